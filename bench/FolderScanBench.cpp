@@ -1,0 +1,49 @@
+// Listing the image files of a 10,000-file folder, beside a bare readdir loop.
+#include "imagelist/FolderScan.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <dirent.h>
+
+namespace {
+
+const QTemporaryDir& BigFolder() {
+    static QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        for (int i = 0; i < 10000; ++i) {
+            QFile f(d.filePath(QStringLiteral("page %1.%2").arg(i).arg(i % 10 == 0 ? "txt" : "jpg")));
+            f.open(QIODevice::WriteOnly);
+        }
+        return d;
+    }();
+    return dir;
+}
+
+void BM_ScanImageFiles(benchmark::State& state) {
+    const QString folder = BigFolder().path();
+    for (auto _ : state) {
+        QStringList list;
+        ScanImageFiles(list, folder, QStringLiteral("*.*"), nullptr);
+        benchmark::DoNotOptimize(list.data());
+    }
+}
+
+void BM_BareReaddir(benchmark::State& state) {
+    const QByteArray folder = QFile::encodeName(BigFolder().path());
+    for (auto _ : state) {
+        DIR* d = ::opendir(folder.constData());
+        size_t n = 0;
+        while (const dirent* e = ::readdir(d)) n += e->d_name[0] != 0;
+        ::closedir(d);
+        benchmark::DoNotOptimize(n);
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ScanImageFiles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_BareReaddir)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

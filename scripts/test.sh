@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test: a plain build, then
+# one under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+
+jobs=$(nproc)
+export QT_QPA_PLATFORM=offscreen
+
+run_suite() { # build-folder label [cmake options...]
+  local dir=$1 label=$2
+  shift 2
+  echo "== $label =="
+  cmake -S . -B "$dir" -G Ninja -DFOLVANE_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+}
+
+run_suite build "plain build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Qt keeps some allocations until exit: leak reports would be its own.
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  run_suite build-asan "AddressSanitizer + UndefinedBehaviorSanitizer" \
+  -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=address,undefined

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+// The window services the viewer core needs. The view widget implements it;
+// tests use a fake that paints into an image and answers dialogs from a script.
+class ViewHost {
+public:
+    virtual ~ViewHost() = default;
+
+    // Invalidate the whole client area without erasing and paint at once.
+    virtual void Repaint() = 0;
+    virtual QSize ClientSize() const = 0;
+    // A modal message box with an OK button.
+    virtual void ShowMessage(const QString& text) = 0;
+};

@@ -1,0 +1,56 @@
+#include "app/CfolvaneView.h"
+#include "settings/IniFile.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+void DescribeCommandLine(QCommandLineParser& parser) {
+    parser.setApplicationDescription(
+        QStringLiteral("Reads a folder of images as one continuous vertical strip."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("path"),
+                                 QStringLiteral("An image file or a folder to open."),
+                                 QStringLiteral("[path]"));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication::setApplicationName(QStringLiteral("folvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(FOLVANE_VERSION));
+
+    // Help and version are answered before any display is needed.
+    QString path;
+    {
+        QCoreApplication probe(argc, argv);
+        QCommandLineParser parser;
+        DescribeCommandLine(parser);
+        parser.process(probe);
+        // A path typed relative to the shell's folder is made absolute, so that
+        // its folder can be listed.
+        if (!parser.positionalArguments().isEmpty())
+            path = QDir::toNativeSeparators(
+                QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
+    }
+
+    QApplication app(argc, argv);
+    SetSettingsFolder(QCoreApplication::applicationDirPath());
+
+    QMainWindow window;
+    window.setWindowTitle(QStringLiteral("folvane"));
+    auto* view = new CfolvaneView(&window);
+    window.setCentralWidget(view);
+    window.resize(1024, 768);
+    window.show();
+    view->Core().InitialUpdate(path);
+    return app.exec();
+}

@@ -1,0 +1,129 @@
+#include "imagelist/NaturalOrder.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <numeric>
+#include <string>
+
+namespace {
+
+inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+
+// Value of the digit run [begin, end) as the nearest double, as a decimal
+// text-to-double conversion gives it.
+double DigitRunValue(const char16_t* begin, const char16_t* end) {
+    while (begin < end && *begin == u'0') ++begin;
+    const auto digits = end - begin;
+    if (digits <= 19) { // exact in 64 bits, so one rounding to double
+        std::uint64_t v = 0;
+        for (const char16_t* p = begin; p < end; ++p) v = v * 10 + std::uint64_t(*p - u'0');
+        return double(v);
+    }
+    std::string text(begin, end); // rare: very long runs
+    double v = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (result.ec == std::errc::result_out_of_range) return HUGE_VAL;
+    return v;
+}
+
+inline int Sign(int v) { return (v > 0) - (v < 0); }
+
+} // namespace
+
+int CompareNatural(const QString& a, const QString& b) {
+    const char16_t* pa = reinterpret_cast<const char16_t*>(a.utf16());
+    const char16_t* pb = reinterpret_cast<const char16_t*>(b.utf16());
+    const char16_t* const ea = pa + a.size();
+    const char16_t* const eb = pb + b.size();
+
+    for (;;) {
+        if (pa == ea && pb == eb) return 0;
+        const bool da = pa < ea && IsDigit(*pa);
+        const bool db = pb < eb && IsDigit(*pb);
+        if (da && db) {
+            const char16_t* ra = pa;
+            const char16_t* rb = pb;
+            while (ra < ea && IsDigit(*ra)) ++ra;
+            while (rb < eb && IsDigit(*rb)) ++rb;
+            const double va = DigitRunValue(pa, ra);
+            const double vb = DigitRunValue(pb, rb);
+            if (va < vb) return -1;
+            if (va > vb) return 1;
+            pa = ra;
+            pb = rb;
+            continue;
+        }
+        if (da != db) {
+            // A digit run against a text run or an empty run: the runs differ
+            // in their first unit, or the empty one comes first.
+            if (pa == ea) return -1;
+            if (pb == eb) return 1;
+            return Sign(int(FoldAscii(*pa)) - int(FoldAscii(*pb)));
+        }
+        // Two text runs (either may be empty): unit by unit, a prefix first.
+        for (;;) {
+            const bool endA = pa == ea || IsDigit(*pa);
+            const bool endB = pb == eb || IsDigit(*pb);
+            if (endA || endB) {
+                if (endA && !endB) return -1;
+                if (endB && !endA) return 1;
+                break; // equal runs
+            }
+            const char16_t ca = FoldAscii(*pa);
+            const char16_t cb = FoldAscii(*pb);
+            if (ca != cb) return ca < cb ? -1 : 1;
+            ++pa;
+            ++pb;
+        }
+    }
+}
+
+bool CSortStringArray::ExchangeIfGreater(int index) {
+    Q_ASSERT(index >= 0 && index + 1 < size());
+    if (CompareNatural(at(index), at(index + 1)) <= 0) return false;
+    swapItemsAt(index, index + 1);
+    m_originIndex.swapItemsAt(index, index + 1);
+    return true;
+}
+
+void CSortStringArray::SortNatural() {
+    const int n = int(size());
+    Q_ASSERT(m_originIndex.isEmpty()); // one array per sort
+    for (int i = 0; i < n; ++i) m_originIndex.append(i);
+    if (n <= 1) return;
+
+    // A stable sort under the natural comparison gives the same order as
+    // repeated exchange passes, in O(n log n).
+    std::vector<int> order(static_cast<std::size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+                     [this](int x, int y) { return CompareNatural(at(x), at(y)) < 0; });
+
+    QStringList sorted;
+    sorted.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        sorted.append(std::move((*this)[order[std::size_t(i)]]));
+        m_originIndex[i] = order[std::size_t(i)];
+    }
+    QStringList::operator=(std::move(sorted));
+}
+
+void SortPathList(QStringList& paths) {
+    CSortStringArray array;
+    array.QStringList::operator=(std::move(paths));
+    array.SortNatural();
+    paths = std::move(static_cast<QStringList&>(array));
+}
+
+void SortEntriesByName(std::vector<FolderEntry>& entries) {
+    CSortStringArray array;
+    array.reserve(qsizetype(entries.size()));
+    for (const FolderEntry& e : entries) array.append(e.name);
+    array.SortNatural();
+    std::vector<FolderEntry> copy = std::move(entries);
+    entries.clear();
+    entries.reserve(copy.size());
+    for (int origin : array.m_originIndex) entries.push_back(std::move(copy[std::size_t(origin)]));
+}

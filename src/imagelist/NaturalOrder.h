@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <vector>
+
+// Three-way natural comparison: digit runs by numeric value, other runs by
+// code unit with ASCII letters folded. Returns -1, 0 or +1.
+int CompareNatural(const QString& a, const QString& b);
+
+// A directory entry as a folder search reports it.
+struct FolderEntry {
+    static constexpr quint32 kDirectoryBit = 0x10;
+    quint32 attributes = 0;
+    QString name;
+    bool IsDirectory() const { return (attributes & kDirectoryBit) != 0; }
+};
+
+// Strings to be put in natural order. After SortNatural, m_originIndex[i]
+// holds the position that the string now at i had before the sort.
+class CSortStringArray : public QStringList {
+public:
+    QList<int> m_originIndex;
+
+    void SortNatural();
+    // Exchanges elements index and index + 1 (and their origin entries) when
+    // the first sorts after the second.
+    bool ExchangeIfGreater(int index);
+};
+
+void SortPathList(QStringList& paths);
+void SortEntriesByName(std::vector<FolderEntry>& entries);

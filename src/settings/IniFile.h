@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+class IniFile;
+class IniSection;
+
+// Order and equality of section and key names: code units with ASCII
+// letters folded, a prefix first.
+int CompareIniNames(const QString& a, const QString& b);
+
+class IniEntry {
+public:
+    IniEntry(IniSection& section, QString key) : section_(&section), key_(std::move(key)) {}
+    IniSection& Section() const { return *section_; }
+    const QString& Key() const { return key_; }
+
+    QString value;
+
+private:
+    IniSection* section_;
+    QString key_;
+};
+
+class IniSection {
+public:
+    IniSection(IniFile& file, QString name) : file_(&file), name_(std::move(name)) {}
+    IniFile& File() const { return *file_; }
+    const QString& Name() const { return name_; }
+
+    IniEntry* FindEntry(const QString& key) const;
+    IniEntry& GetOrAddEntry(const QString& key);
+    const std::vector<std::unique_ptr<IniEntry>>& Entries() const { return entries_; }
+
+private:
+    IniFile* file_;
+    QString name_;
+    std::vector<std::unique_ptr<IniEntry>> entries_; // ordered by CompareIniNames
+};
+
+// A whole INI file in memory: sections and keys ordered without regard to
+// ASCII case, written back whole. Returned sections and entries stay valid
+// until Clear or destruction.
+class IniFile {
+public:
+    IniFile() = default;
+    IniFile(const IniFile&) = delete;
+    IniFile& operator=(const IniFile&) = delete;
+
+    bool Load(const QString& path);
+    // Writes to a temporary file beside path and renames it over path, so a
+    // failed write never leaves a truncated file. False on any failure.
+    bool Save(const QString& path) const;
+    void Clear() { sections_.clear(); }
+
+    IniSection* FindSection(const QString& name) const;
+    IniSection& GetOrAddSection(const QString& name);
+    const std::vector<std::unique_ptr<IniSection>>& Sections() const { return sections_; }
+
+    QString GetValue(const QString& section, const QString& key) const;
+    void SetValue(const QString& section, const QString& key, const QString& value);
+
+    // The text form and its parser, unit by unit UTF-8 without byte-order mark.
+    QByteArray Serialize() const;
+    void Parse(const QByteArray& bytes);
+
+private:
+    std::vector<std::unique_ptr<IniSection>> sections_; // ordered by CompareIniNames
+};
+
+// Settings files live in one folder: the executable's, or one set by tests.
+void SetSettingsFolder(const QString& folder);
+QString SettingsFolder();
+QString SettingsFilePath(const QString& fileName);

@@ -1,0 +1,181 @@
+#include "imagelist/FolderScan.h"
+
+#include "support/FakeHost.h"
+#include "support/TempTree.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+QString Sep() { return QString(PathSeparator()); }
+
+TEST(FolderOf, CutsAtTheLastSeparator) {
+    EXPECT_EQ(FolderOf("/a/b/c.jpg"), "/a/b");
+    EXPECT_EQ(FolderOf("/c.jpg"), ""); // the root
+    EXPECT_EQ(FolderOf("c.jpg"), "");
+    EXPECT_FALSE(HasSeparator("c.jpg"));
+}
+
+struct NameCase {
+    const char* text;
+    bool image;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) { *os << c.text; }
+
+class IsImageNameTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(IsImageNameTest, MatchesAnExtensionAfterTheFirstCharacter) {
+    EXPECT_EQ(IsImageName(GetParam().text), GetParam().image) << GetParam().text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IsImageNameTest,
+                         ::testing::Values(NameCase{"/x/a.jpg", true}, NameCase{"/x/A.PNG", true},
+                                           NameCase{"/my.gifts/folder", true},
+                                           NameCase{".jpg", false}, NameCase{"x.jpeg", false},
+                                           NameCase{"/x/folder", false},
+                                           NameCase{"===.tiff", true}, NameCase{"===.jpe", false}));
+
+class ExtensionTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(ExtensionTest, UsesTheTextAfterTheLastDot) {
+    EXPECT_EQ(HasImageExtension(GetParam().text), GetParam().image) << GetParam().text;
+    // Same answer as the name test on "===." plus the extension.
+    const QString name = GetParam().text;
+    const qsizetype dot = name.lastIndexOf('.');
+    if (dot >= 0) {
+        EXPECT_EQ(IsImageName("===." + name.mid(dot + 1)), GetParam().image);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExtensionTest,
+    ::testing::Values(NameCase{"a.png", true}, NameCase{"b.JPG", true}, NameCase{"e.tiff", true},
+                      NameCase{"i.icon", true}, NameCase{"d.jpeg", false},
+                      NameCase{"d.jpe", false}, NameCase{"d.jfif", false},
+                      NameCase{"d.dib", false}, NameCase{"c.txt", false},
+                      NameCase{"noext", false}, NameCase{"archive.jpg.zip", false},
+                      NameCase{"x.gif", true}, NameCase{"x.bmp", true}, NameCase{"x.jp", false}));
+
+TEST(ScanImageFiles, ListsImageFilesOnly) {
+    TempTree tree;
+    for (const char* name : {"b.JPG", "a.png", "c.txt", "d.jpeg", "e.tiff", "noext", "z.jpg.zip"})
+        tree.MakeFile(QString("f/") + name);
+    tree.MakeDir("f/f.jpg");
+    QStringList list{"kept"};
+    FakeHost host;
+    ScanImageFiles(list, tree.Path("f"), "*.*", &host);
+    QStringList sorted = list.mid(1);
+    SortPathList(sorted);
+    EXPECT_EQ(list.first(), "kept"); // appends, never clears
+    EXPECT_EQ(sorted, (QStringList{tree.Path("f/a.png"), tree.Path("f/b.JPG"),
+                                   tree.Path("f/e.tiff")}));
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST(ScanImageFiles, MissingFolderYieldsNothingSilently) {
+    QStringList list;
+    FakeHost host;
+    ScanImageFiles(list, "/no/such/folder", "*.*", &host);
+    ScanSubfolders("/no/such/folder", list, &host);
+    EXPECT_TRUE(list.isEmpty());
+    EXPECT_TRUE(host.messages.isEmpty());
+}
+
+TEST(ScanImageFiles, RefusesAFolderLongerThan260Characters) {
+    TempTree tree;
+    QString folder = tree.Path();
+    folder += Sep() + QString(259 - folder.size(), 'd'); // exactly 260: accepted
+    ASSERT_EQ(folder.size(), 260);
+    FakeHost host;
+    QStringList list;
+    ScanImageFiles(list, folder, "*.*", &host);
+    EXPECT_TRUE(host.messages.isEmpty());
+    ScanImageFiles(list, folder + "d", "*.*", &host);
+    ScanSubfolders(folder + "d", list, &host);
+    EXPECT_EQ(host.messages, QStringList(2, "File path is too long and it is not supported."));
+}
+
+TEST(ScanSubfolders, AppendsFoldersThenSortsTheWholeList) {
+    TempTree tree;
+    tree.MakeDir("r/ch10");
+    tree.MakeDir("r/ch9");
+    tree.MakeFile("r/ch1.jpg");
+    QStringList list{tree.Path("r/ch2")};
+    ScanSubfolders(tree.Path("r"), list, nullptr);
+    EXPECT_EQ(list, (QStringList{tree.Path("r/ch2"), tree.Path("r/ch9"), tree.Path("r/ch10")}));
+}
+
+TEST(ListFolder, OrdersNamesByCodeUnit) {
+    TempTree tree;
+    for (const char* name : {"b", "B", "a", "_"}) tree.MakeFile(QString("l/") + name);
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(tree.Path("l"), entries));
+    QStringList names;
+    for (const auto& e : entries) names << e.name;
+    EXPECT_EQ(names, (QStringList{"B", "_", "a", "b"}));
+}
+
+// Comics: Vol1 (ch1, ch2 with images), Vol2 (images), and images of its own.
+class ComicsTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.MakeImage("Comics/Vol1/ch1/p1.png");
+        tree.MakeImage("Comics/Vol1/ch2/p1.png");
+        tree.MakeImage("Comics/Vol2/p1.png");
+        tree.MakeImage("Comics/cover.png");
+        tree.MakeFile("Comics/Vol1/notes.txt");
+    }
+    TempTree tree;
+};
+
+TEST_F(ComicsTree, FindsTheFirstFolderInPostOrder) {
+    EXPECT_EQ(FindImageFolder(tree.Path("Comics"), +1, nullptr), tree.Path("Comics/Vol1/ch1"));
+}
+
+TEST_F(ComicsTree, FindsTheLastFolderInPostOrder) {
+    EXPECT_EQ(FindImageFolder(tree.Path("Comics"), -1, nullptr), tree.Path("Comics"));
+    QFile::remove(tree.Path("Comics/cover.png"));
+    EXPECT_EQ(FindImageFolder(tree.Path("Comics"), -1, nullptr), tree.Path("Comics/Vol2"));
+}
+
+TEST_F(ComicsTree, FindsNothingInATreeWithoutImages) {
+    EXPECT_EQ(FindImageFolder(tree.MakeDir("Empty/a/b"), +1, nullptr), std::nullopt);
+    EXPECT_EQ(FindImageFolder(tree.Path("Empty"), -1, nullptr), std::nullopt);
+    EXPECT_EQ(FindImageFolder(tree.Path("missing"), +1, nullptr), std::nullopt);
+}
+
+TEST(FindImageFolder, DoesNotFollowALinkLoop) {
+    TempTree tree;
+    tree.MakeDir("top/a/b");
+    // b/up points back at top: following it would never end.
+    ASSERT_EQ(::symlink(QFile::encodeName(tree.Path("top")).constData(),
+                        QFile::encodeName(tree.Path("top/a/b/up")).constData()),
+              0);
+    EXPECT_EQ(FindImageFolder(tree.Path("top"), +1, nullptr), std::nullopt);
+    EXPECT_EQ(FindImageFolder(tree.Path("top"), -1, nullptr), std::nullopt);
+
+    // A link to a folder outside the current path is still searched.
+    tree.MakeImage("elsewhere/p.png");
+    ASSERT_EQ(::symlink(QFile::encodeName(tree.Path("elsewhere")).constData(),
+                        QFile::encodeName(tree.Path("top/a/z")).constData()),
+              0);
+    EXPECT_EQ(FindImageFolder(tree.Path("top"), +1, nullptr), tree.Path("top/a/z"));
+}
+
+TEST(FindImageFolder, PassesOverATooLongSubfolder) {
+    TempTree tree;
+    const QString base = tree.Path("t");
+    const QString longName(qMax(1, 262 - int(base.size()) - 1), 'x');
+    tree.MakeImage("t/" + longName + "/p.png");
+    tree.MakeImage("t/zz/p.png");
+    FakeHost host;
+    EXPECT_EQ(FindImageFolder(base, +1, &host), tree.Path("t/zz"));
+    EXPECT_EQ(host.messages.size(), 1);
+}
+
+} // namespace

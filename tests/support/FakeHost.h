@@ -1,0 +1,17 @@
+#pragma once
+
+#include "app/ViewHost.h"
+
+#include <QStringList>
+
+// Records what the core asks of its window.
+class FakeHost : public ViewHost {
+public:
+    QSize clientSize{800, 600};
+    int repaints = 0;
+    QStringList messages;
+
+    void Repaint() override { ++repaints; }
+    QSize ClientSize() const override { return clientSize; }
+    void ShowMessage(const QString& text) override { messages.append(text); }
+};
