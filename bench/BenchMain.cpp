@@ -1,9 +1,12 @@
+#include "app/MemoryTuning.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    TuneAllocator(); // as the viewer runs
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -15,7 +15,8 @@ const QTemporaryDir& BigFolder() {
     static QTemporaryDir dir = [] {
         QTemporaryDir d;
         for (int i = 0; i < 10000; ++i) {
-            QFile f(d.filePath(QStringLiteral("page %1.%2").arg(i).arg(i % 10 == 0 ? "txt" : "jpg")));
+            QFile f(
+                d.filePath(QStringLiteral("page %1.%2").arg(i).arg(i % 10 == 0 ? "txt" : "jpg")));
             f.open(QIODevice::WriteOnly);
         }
         return d;

@@ -20,7 +20,9 @@ void Viewer::OpenFolder(const QString& folder) {
     Apply(::OpenFolder(images, folders, scrollOffset, folder, &host_) == OpenOutcome::Reload);
 }
 
-void Viewer::DropSlots() { needsReload = true; }
+void Viewer::DropSlots() {
+    needsReload = true;
+}
 
 void Viewer::Apply(bool reload) {
     if (!reload) return;

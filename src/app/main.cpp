@@ -1,4 +1,5 @@
 #include "app/CfolvaneView.h"
+#include "app/MemoryTuning.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
@@ -25,6 +26,7 @@ void DescribeCommandLine(QCommandLineParser& parser) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    TuneAllocator();
     QCoreApplication::setApplicationName(QStringLiteral("folvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(FOLVANE_VERSION));
 

@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #ifdef _WIN32
 #include <QDirIterator>
@@ -22,7 +25,9 @@ bool TooLong(const QString& folder, ViewHost* host) {
     return true;
 }
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 constexpr const char16_t* kImageExtensions[] = {u"jpg", u"bmp", u"png", u"gif", u"tif", u"ico"};
 
@@ -112,7 +117,9 @@ QString JoinPath(const QString& folder, const QString& name) {
     return path;
 }
 
-bool HasSeparator(const QString& path) { return path.contains(PathSeparator()); }
+bool HasSeparator(const QString& path) {
+    return path.contains(PathSeparator());
+}
 
 bool IsImageName(const QString& text) {
     QString lower = text;
@@ -123,74 +130,168 @@ bool IsImageName(const QString& text) {
     return false;
 }
 
-bool HasImageExtension(const QString& fileName) {
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    if (dot < 0 || fileName.size() - dot - 1 < 3) return false;
-    const QChar* ext = fileName.constData() + dot + 1;
+namespace {
+
+template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
+    std::size_t dot = length;
+    while (dot > 0 && name[dot - 1] != Char('.')) --dot;
+    if (dot == 0 || length - dot < 3) return false;
+    const Char* ext = name + dot;
     for (const char16_t* candidate : kImageExtensions) {
-        if (FoldAscii(ext[0].unicode()) == candidate[0] &&
-            FoldAscii(ext[1].unicode()) == candidate[1] &&
-            FoldAscii(ext[2].unicode()) == candidate[2])
+        if (FoldAscii(char16_t(ext[0])) == candidate[0] &&
+            FoldAscii(char16_t(ext[1])) == candidate[1] &&
+            FoldAscii(char16_t(ext[2])) == candidate[2])
             return true;
     }
     return false;
 }
 
-bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries) {
+bool Keep(ListFilter filter, bool isDir, bool imageName) {
+    switch (filter) {
+    case ListFilter::All:
+        return true;
+    case ListFilter::ImageFiles:
+        return !isDir && imageName;
+    case ListFilter::Directories:
+        return isDir;
+    }
+    return true;
+}
+
+} // namespace
+
+bool HasImageExtension(const QString& fileName) {
+    return HasImageExtension(reinterpret_cast<const char16_t*>(fileName.utf16()),
+                             std::size_t(fileName.size()));
+}
+
+namespace {
+
+#ifdef _WIN32
+using NameRef = QStringView;
+void AppendName(QString& out, NameRef name) {
+    out += name;
+}
+#else
+using NameRef = std::string_view;
+// Names are bytes in the file-name encoding; ASCII needs no decoder.
+void AppendName(QString& out, NameRef name) {
+    for (const char c : name) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            out += QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+            return;
+        }
+    }
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(name.size()));
+    QChar* dst = out.data() + at;
+    for (const char c : name) *dst++ = QLatin1Char(c);
+}
+#endif
+
+QString NameText(NameRef name) {
+    QString text;
+    AppendName(text, name);
+    return text;
+}
+
+// Calls reserve(count) once, then visit(isDirectory, name) for the kept
+// entries of folder in name order.
+template <typename Reserve, typename Visit>
+bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visit visit) {
 #ifdef _WIN32
     const QString root = folder.isEmpty() ? QStringLiteral("\\") : folder + QLatin1Char('\\');
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     if (!QFileInfo(root).isDir()) return false;
+    std::vector<FolderEntry> entries;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit : 0u, info.fileName()});
+        const QString name = info.fileName();
+        if (!Keep(filter, info.isDir(), HasImageExtension(name))) continue;
+        entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit : 0u, name});
     }
+    std::sort(entries.begin(), entries.end(),
+              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
+    reserve(entries.size());
+    for (const FolderEntry& e : entries) visit(e.IsDirectory(), QStringView(e.name));
 #else
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
     DIR* dir = ::opendir(native.constData());
     if (!dir) return false;
+    // Names stay bytes until they are kept and sorted: a stat or a string per
+    // entry would cost several times the listing itself.
+    struct Raw {
+        std::size_t offset, length;
+        bool isDir;
+    };
+    // Kept between calls: fresh large buffers cost more in page faults than
+    // the listing itself.
+    thread_local std::string arena;
+    thread_local std::vector<Raw> raws;
+    arena.clear();
+    raws.clear();
     const int fd = ::dirfd(dir);
     while (const dirent* e = ::readdir(dir)) {
         const char* name = e->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        const std::size_t length = std::strlen(name);
+        const bool imageName = HasImageExtension(name, length);
+        if (filter == ListFilter::ImageFiles && !imageName) continue;
         bool isDir = e->d_type == DT_DIR;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             // A link counts as what it points to, as a folder search reports it.
             struct stat st {};
             isDir = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
         }
-        entries.push_back({isDir ? FolderEntry::kDirectoryBit : 0u, QFile::decodeName(name)});
+        if (!Keep(filter, isDir, imageName)) continue;
+        raws.push_back({arena.size(), length, isDir});
+        arena.append(name, length);
     }
     ::closedir(dir);
+    // UTF-8 byte order is code-point order: the UTF-16 code-unit order but for
+    // supplementary characters against U+E000..U+FFFF.
+    const char* base = arena.data();
+    auto view = [base](const Raw& r) { return std::string_view(base + r.offset, r.length); };
+    std::sort(raws.begin(), raws.end(),
+              [&view](const Raw& a, const Raw& b) { return view(a) < view(b); });
+    reserve(raws.size());
+    for (const Raw& r : raws) visit(r.isDir, view(r));
 #endif
-    // Plain code-unit order first, so that names the natural order ties keep
-    // one repeatable order whatever the file system returns.
-    std::sort(entries.begin(), entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     return true;
+}
+
+} // namespace
+
+bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, ListFilter filter) {
+    return VisitFolder(
+        folder, filter, [&entries](std::size_t n) { entries.reserve(entries.size() + n); },
+        [&entries](bool isDir, NameRef name) {
+            entries.push_back({isDir ? FolderEntry::kDirectoryBit : 0u, NameText(name)});
+        });
 }
 
 void ScanImageFiles(QStringList& list, const QString& folder, const QString& pattern,
                     ViewHost* host) {
     if (TooLong(folder, host)) return;
-    std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
     const bool all = WildcardAll(pattern);
-    for (const FolderEntry& e : entries) {
-        if (e.IsDirectory() || !HasImageExtension(e.name)) continue;
-        if (!all && !QDir::match(pattern, e.name)) continue;
-        list.append(JoinPath(folder, e.name));
-    }
+    auto reserve = [&list](std::size_t n) { list.reserve(list.size() + qsizetype(n)); };
+    VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, NameRef name) {
+        if (!all && !QDir::match(pattern, NameText(name))) return;
+        QString path;
+        path.reserve(folder.size() + 1 + qsizetype(name.size()));
+        path += folder;
+        path += PathSeparator();
+        AppendName(path, name);
+        list.append(std::move(path));
+    });
 }
 
 void ScanSubfolders(const QString& folder, QStringList& list, ViewHost* host) {
     if (TooLong(folder, host)) return;
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries)) return;
-    for (const FolderEntry& e : entries) {
-        if (e.IsDirectory()) list.append(JoinPath(folder, e.name));
-    }
+    if (!ListFolder(folder, entries, ListFilter::Directories)) return;
+    for (const FolderEntry& e : entries) list.append(JoinPath(folder, e.name));
     SortPathList(list);
 }
 

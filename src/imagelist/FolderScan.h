@@ -35,9 +35,13 @@ bool IsImageName(const QString& text);
 // six image extensions.
 bool HasImageExtension(const QString& fileName);
 
-// Lists a folder without "." and "..", in plain code-unit order of the names.
-// False when the folder cannot be read.
-bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries);
+enum class ListFilter { All, ImageFiles, Directories };
+
+// Lists a folder without "." and "..", sorted by name so that names the
+// natural order ties keep one repeatable order. False when the folder cannot
+// be read.
+bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries,
+                ListFilter filter = ListFilter::All);
 
 // Appends the image files of folder (full paths). Neither clears nor sorts.
 void ScanImageFiles(QStringList& list, const QString& folder, const QString& pattern,

@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numeric>
 #include <string>
+#include <string_view>
 
 namespace {
 
-inline bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
-inline char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+inline bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
+inline char16_t FoldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
 // Value of the digit run [begin, end) as the nearest double, as a decimal
 // text-to-double conversion gives it.
@@ -28,7 +34,9 @@ double DigitRunValue(const char16_t* begin, const char16_t* end) {
     return v;
 }
 
-inline int Sign(int v) { return (v > 0) - (v < 0); }
+inline int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 } // namespace
 
@@ -88,24 +96,79 @@ bool CSortStringArray::ExchangeIfGreater(int index) {
     return true;
 }
 
+namespace {
+
+// Appends a key whose plain byte order is the natural order of the text, so
+// that a sort compares each pair with one memcmp instead of parsing runs.
+// Symbols are 16-bit big-endian: 0 ends a text run (below every unit, so a
+// shorter run sorts first); a text unit below '0' is itself + 1; a digit run
+// is 0x31 followed by the eight bytes of its value, which order like the
+// value for non-negative doubles; a text unit above '9' is itself - 8 (text
+// runs hold no digits, so these stay apart). The key ends where the text ends.
+void AppendNaturalKey(std::string& key, const QString& text) {
+    auto put = [&key](std::uint32_t symbol) {
+        key.push_back(char(symbol >> 8));
+        key.push_back(char(symbol));
+    };
+    const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
+    const char16_t* const end = p + text.size();
+    while (p < end) {
+        if (IsDigit(*p)) {
+            const char16_t* runEnd = p;
+            while (runEnd < end && IsDigit(*runEnd)) ++runEnd;
+            std::uint64_t bits = 0;
+            const double value = DigitRunValue(p, runEnd);
+            std::memcpy(&bits, &value, sizeof bits);
+            put(0x31);
+            for (int shift = 56; shift >= 0; shift -= 8) key.push_back(char(bits >> shift));
+            p = runEnd;
+        } else {
+            for (; p < end && !IsDigit(*p); ++p) {
+                const std::uint32_t c = FoldAscii(*p);
+                put(c < u'0' ? c + 1 : c - 8);
+            }
+            put(0);
+        }
+    }
+}
+
+} // namespace
+
 void CSortStringArray::SortNatural() {
     const int n = int(size());
     Q_ASSERT(m_originIndex.isEmpty()); // one array per sort
     for (int i = 0; i < n; ++i) m_originIndex.append(i);
     if (n <= 1) return;
 
-    // A stable sort under the natural comparison gives the same order as
-    // repeated exchange passes, in O(n log n).
-    std::vector<int> order(static_cast<std::size_t>(n));
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [this](int x, int y) { return CompareNatural(at(x), at(y)) < 0; });
+    // Any stable sort under the natural comparison gives the same order as
+    // repeated exchange passes: keys once per string, then O(n log n), ties
+    // kept in input order by the index.
+    struct Key {
+        std::size_t offset, length;
+        int index;
+    };
+    thread_local std::string arena; // kept: fresh large buffers cost page faults
+    arena.clear();
+    std::vector<Key> keys;
+    keys.reserve(std::size_t(n));
+    for (int i = 0; i < n; ++i) {
+        const std::size_t offset = arena.size();
+        AppendNaturalKey(arena, at(i));
+        keys.push_back({offset, arena.size() - offset, i});
+    }
+    const char* base = arena.data();
+    std::sort(keys.begin(), keys.end(), [base](const Key& x, const Key& y) {
+        const int c = std::string_view(base + x.offset, x.length)
+                          .compare(std::string_view(base + y.offset, y.length));
+        return c != 0 ? c < 0 : x.index < y.index;
+    });
 
     QStringList sorted;
     sorted.reserve(n);
     for (int i = 0; i < n; ++i) {
-        sorted.append(std::move((*this)[order[std::size_t(i)]]));
-        m_originIndex[i] = order[std::size_t(i)];
+        const int from = keys[std::size_t(i)].index;
+        sorted.append(std::move((*this)[from]));
+        m_originIndex[i] = from;
     }
     QStringList::operator=(std::move(sorted));
 }

@@ -18,8 +18,8 @@ bool ListFolderOfFile(ImageList& images, const QString& file, ViewHost* host) {
     return true;
 }
 
-OpenOutcome OpenPath(ImageList& images, FolderList& folders, int& scrollOffset,
-                     const QString& path, ViewHost* host) {
+OpenOutcome OpenPath(ImageList& images, FolderList& folders, int& scrollOffset, const QString& path,
+                     ViewHost* host) {
     if (path.isEmpty()) return OpenOutcome::Unchanged;
     folders.folderPaths.clear();
     if (!IsImageName(path)) return OpenFolder(images, folders, scrollOffset, path, host);

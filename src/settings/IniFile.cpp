@@ -13,10 +13,16 @@
 
 namespace {
 
-char16_t FoldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c; }
+char16_t FoldAscii(char16_t c) {
+    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
+}
 
-bool IsBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-bool IsLineEnd(QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); }
+bool IsBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t');
+}
+bool IsLineEnd(QChar c) {
+    return c == QLatin1Char('\r') || c == QLatin1Char('\n');
+}
 
 QString TrimName(const QString& name) {
     qsizetype begin = 0, end = name.size();
@@ -105,13 +111,15 @@ int CompareIniNames(const QString& a, const QString& b) {
 
 IniEntry* IniSection::FindEntry(const QString& key) const {
     const QString name = TrimName(key);
-    auto it = LowerBound(entries_, name, [](const IniEntry& e) -> const QString& { return e.Key(); });
+    auto it =
+        LowerBound(entries_, name, [](const IniEntry& e) -> const QString& { return e.Key(); });
     return (it != entries_.end() && CompareIniNames((*it)->Key(), name) == 0) ? it->get() : nullptr;
 }
 
 IniEntry& IniSection::GetOrAddEntry(const QString& key) {
     const QString name = TrimName(key);
-    auto it = LowerBound(entries_, name, [](const IniEntry& e) -> const QString& { return e.Key(); });
+    auto it =
+        LowerBound(entries_, name, [](const IniEntry& e) -> const QString& { return e.Key(); });
     if (it != entries_.end() && CompareIniNames((*it)->Key(), name) == 0) return **it;
     return **entries_.insert(it, std::make_unique<IniEntry>(*this, name));
 }
@@ -215,9 +223,13 @@ bool IniFile::Save(const QString& path) const {
     return file.commit();
 }
 
-void SetSettingsFolder(const QString& folder) { SettingsFolderStorage() = folder; }
+void SetSettingsFolder(const QString& folder) {
+    SettingsFolderStorage() = folder;
+}
 
-QString SettingsFolder() { return SettingsFolderStorage(); }
+QString SettingsFolder() {
+    return SettingsFolderStorage();
+}
 
 QString SettingsFilePath(const QString& fileName) {
     return JoinPath(SettingsFolderStorage(), fileName);

@@ -11,7 +11,9 @@
 
 namespace {
 
-QString Sep() { return QString(PathSeparator()); }
+QString Sep() {
+    return QString(PathSeparator());
+}
 
 TEST(FolderOf, CutsAtTheLastSeparator) {
     EXPECT_EQ(FolderOf("/a/b/c.jpg"), "/a/b");
@@ -25,7 +27,9 @@ struct NameCase {
     bool image;
 };
 
-void PrintTo(const NameCase& c, std::ostream* os) { *os << c.text; }
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << c.text;
+}
 
 class IsImageNameTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -37,8 +41,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IsImageNameTest,
                          ::testing::Values(NameCase{"/x/a.jpg", true}, NameCase{"/x/A.PNG", true},
                                            NameCase{"/my.gifts/folder", true},
                                            NameCase{".jpg", false}, NameCase{"x.jpeg", false},
-                                           NameCase{"/x/folder", false},
-                                           NameCase{"===.tiff", true}, NameCase{"===.jpe", false}));
+                                           NameCase{"/x/folder", false}, NameCase{"===.tiff", true},
+                                           NameCase{"===.jpe", false}));
 
 class ExtensionTest : public ::testing::TestWithParam<NameCase> {};
 
@@ -55,9 +59,8 @@ TEST_P(ExtensionTest, UsesTheTextAfterTheLastDot) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ExtensionTest,
     ::testing::Values(NameCase{"a.png", true}, NameCase{"b.JPG", true}, NameCase{"e.tiff", true},
-                      NameCase{"i.icon", true}, NameCase{"d.jpeg", false},
-                      NameCase{"d.jpe", false}, NameCase{"d.jfif", false},
-                      NameCase{"d.dib", false}, NameCase{"c.txt", false},
+                      NameCase{"i.icon", true}, NameCase{"d.jpeg", false}, NameCase{"d.jpe", false},
+                      NameCase{"d.jfif", false}, NameCase{"d.dib", false}, NameCase{"c.txt", false},
                       NameCase{"noext", false}, NameCase{"archive.jpg.zip", false},
                       NameCase{"x.gif", true}, NameCase{"x.bmp", true}, NameCase{"x.jp", false}));
 
@@ -72,8 +75,8 @@ TEST(ScanImageFiles, ListsImageFilesOnly) {
     QStringList sorted = list.mid(1);
     SortPathList(sorted);
     EXPECT_EQ(list.first(), "kept"); // appends, never clears
-    EXPECT_EQ(sorted, (QStringList{tree.Path("f/a.png"), tree.Path("f/b.JPG"),
-                                   tree.Path("f/e.tiff")}));
+    EXPECT_EQ(sorted,
+              (QStringList{tree.Path("f/a.png"), tree.Path("f/b.JPG"), tree.Path("f/e.tiff")}));
     EXPECT_TRUE(host.messages.isEmpty());
 }
 

@@ -39,8 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Brackets, backslash and underscore come before letters once folded.
         CompareCase{u"[x]", u"a", -1}, CompareCase{u"_", u"A", -1},
         // Non-ASCII letters keep their case: U+00C9 < U+00E9.
-        CompareCase{u"\u00C9t\u00E9", u"\u00E9t\u00E9", -1},
-        CompareCase{u"\u00E9", u"z", 1},
+        CompareCase{u"\u00C9t\u00E9", u"\u00E9t\u00E9", -1}, CompareCase{u"\u00E9", u"z", 1},
         // Digit runs beyond double precision compare equal; shorter ones do not.
         CompareCase{u"p12345678901234567890", u"p12345678901234567891", 0},
         CompareCase{u"p123456789012345", u"p123456789012346", -1},
@@ -51,10 +50,15 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SortNatural, SortsStablyAndRecordsOrigins) {
     CSortStringArray array;
-    array << "page10.jpg" << "x7.png" << "page9.jpg" << "x007.png" << "page1.jpg" << "x08.png";
+    array << "page10.jpg"
+          << "x7.png"
+          << "page9.jpg"
+          << "x007.png"
+          << "page1.jpg"
+          << "x08.png";
     array.SortNatural();
-    EXPECT_EQ(static_cast<QStringList&>(array),
-              (QStringList{"page1.jpg", "page9.jpg", "page10.jpg", "x7.png", "x007.png", "x08.png"}));
+    EXPECT_EQ(static_cast<QStringList&>(array), (QStringList{"page1.jpg", "page9.jpg", "page10.jpg",
+                                                             "x7.png", "x007.png", "x08.png"}));
     EXPECT_EQ(array.m_originIndex, (QList<int>{4, 2, 0, 1, 3, 5}));
 }
 
@@ -72,7 +76,9 @@ TEST(SortNatural, EmptyAndSingleLists) {
 
 TEST(SortNatural, ExchangeIfGreaterSwapsOnlyStrictlyGreater) {
     CSortStringArray array;
-    array << "b" << "A" << "a";
+    array << "b"
+          << "A"
+          << "a";
     array.m_originIndex = {0, 1, 2};
     EXPECT_TRUE(array.ExchangeIfGreater(0));
     EXPECT_EQ(static_cast<QStringList&>(array), (QStringList{"A", "b", "a"}));
@@ -83,8 +89,42 @@ TEST(SortNatural, ExchangeIfGreaterSwapsOnlyStrictlyGreater) {
 
 TEST(SortNatural, MatchesRepeatedExchangePasses) {
     // The exchange passes are the reference order; the fast sort must agree.
-    const QStringList names{"Vol 10", "vol 2", "x7", "X007", "a_1", "a-1", "a1", "a 1", "-5",
-                            "5",      "_5",    "b",  "B",    "",    "a",   "10", "010", "9"};
+    QStringList names{"Vol 10",
+                      "vol 2",
+                      "x7",
+                      "X007",
+                      "a_1",
+                      "a-1",
+                      "a1",
+                      "a 1",
+                      "-5",
+                      "5",
+                      "_5",
+                      "b",
+                      "B",
+                      "",
+                      "a",
+                      "10",
+                      "010",
+                      "9",
+                      "a/b",
+                      "a0",
+                      "a.",
+                      "a.1",
+                      "a1.",
+                      "a1a",
+                      "a01",
+                      "1a",
+                      "1 a",
+                      "1",
+                      "/",
+                      ":",
+                      "p12345678901234567890",
+                      "p12345678901234567891",
+                      "p9e999"};
+    names << QString::fromUtf16(u"é") << QString::fromUtf16(u"É") << QString(1, QChar(0))
+          << QString::fromUtf16(u"a😀") << QString::fromUtf16(u"a￿") << QString(400, '9')
+          << QString(401, '9') << QString(400, '8');
     CSortStringArray reference;
     reference << names;
     reference.m_originIndex = {};

@@ -1,5 +1,5 @@
-#include "app/Viewer.h"
 #include "imagelist/PathOpening.h"
+#include "app/Viewer.h"
 
 #include "support/FakeHost.h"
 #include "support/TempTree.h"
@@ -75,8 +75,8 @@ TEST_F(PathOpeningTest, OpeningAFolderOpensTheFirstImageFolderOfItsTree) {
 
     viewer.OpenPath(tree.Path("Comics"));
 
-    EXPECT_EQ(viewer.images.imagePaths,
-              (QStringList{tree.Path("Comics/Vol1/ch1/p2.png"), tree.Path("Comics/Vol1/ch1/p10.png")}));
+    EXPECT_EQ(viewer.images.imagePaths, (QStringList{tree.Path("Comics/Vol1/ch1/p2.png"),
+                                                     tree.Path("Comics/Vol1/ch1/p10.png")}));
     EXPECT_EQ(viewer.images.currentIndex, 0);
     EXPECT_EQ(viewer.scrollOffset, 0);
     EXPECT_EQ(viewer.images.anchorPath, tree.Path("Comics/Vol1/ch1/p2.png"));
@@ -92,7 +92,8 @@ TEST_F(PathOpeningTest, AFolderWithoutImagesKeepsItsSubfoldersOnly) {
     viewer.images.anchorPath = "anchor";
     viewer.images.currentIndex = 3;
     viewer.OpenPath(tree.Path("Empty"));
-    EXPECT_EQ(viewer.folders.folderPaths, (QStringList{tree.Path("Empty/a"), tree.Path("Empty/b")}));
+    EXPECT_EQ(viewer.folders.folderPaths,
+              (QStringList{tree.Path("Empty/a"), tree.Path("Empty/b")}));
     EXPECT_TRUE(viewer.images.IsEmpty());
     EXPECT_EQ(viewer.images.currentIndex, 0);
     EXPECT_EQ(viewer.scrollOffset, 77);

@@ -26,15 +26,18 @@ TEST(IniFile, RoundTripGivesTheSameDocumentAndBytes) {
     TempTree tree;
     IniFile ini;
     ini.SetValue("keysetting", "su", "38");
-    ini.SetValue("displaysetting", "currentimgpath", QString::fromUtf16(u"/b\u00FCcher/\u6F2B\u753B.png"));
+    ini.SetValue("displaysetting", "currentimgpath",
+                 QString::fromUtf16(u"/b\u00FCcher/\u6F2B\u753B.png"));
     ini.SetValue("displaysetting", "key2", " spaced value\t");
     ini.SetValue("displaysetting", "key10", "");
     ini.GetOrAddSection("empty");
     const QString path = tree.Path("config.ini");
     ASSERT_TRUE(ini.Save(path));
     const QByteArray first = ReadAll(path);
-    EXPECT_EQ(first, QByteArray("[displaysetting]\r\ncurrentimgpath=/b\xC3\xBC" "cher/\xE6\xBC\xAB\xE7\x94\xBB.png\r\n"
-                                "key10=\r\nkey2= spaced value\t\r\n[empty]\r\n[keysetting]\r\nsu=38\r\n"));
+    EXPECT_EQ(first,
+              QByteArray("[displaysetting]\r\ncurrentimgpath=/b\xC3\xBC"
+                         "cher/\xE6\xBC\xAB\xE7\x94\xBB.png\r\n"
+                         "key10=\r\nkey2= spaced value\t\r\n[empty]\r\n[keysetting]\r\nsu=38\r\n"));
 
     IniFile again;
     ASSERT_TRUE(again.Load(path));
@@ -54,9 +57,9 @@ TEST(IniFile, HeadersMergeWithoutRegardToCase) {
 }
 
 TEST(IniFile, KeysAreTrimmedAndValuesKept) {
-    Parsed parsed(" \t key \t=  value  \n"   // before any header: ignored
-                         "[keysetting]  \t\n"
-                         " \t key \t=  value  \r\n");
+    Parsed parsed(" \t key \t=  value  \n" // before any header: ignored
+                  "[keysetting]  \t\n"
+                  " \t key \t=  value  \r\n");
     IniFile& ini = parsed.ini;
     EXPECT_EQ(ini.GetValue("keysetting", "key"), "  value  ");
     EXPECT_EQ(ini.GetValue(" keysetting\t", "\tkey "), "  value  ");
@@ -75,7 +78,8 @@ TEST(IniFile, SectionsAndKeysSortAsFoldedText) {
     Parsed parsed("[keysetting]\nsu=1\n[displaysetting]\nk2=a\nK10=b\nk_=c\nkA=d\n");
     IniFile& ini = parsed.ini;
     EXPECT_EQ(ini.Serialize(),
-              QByteArray("[displaysetting]\r\nK10=b\r\nk2=a\r\nk_=c\r\nkA=d\r\n[keysetting]\r\nsu=1\r\n"));
+              QByteArray(
+                  "[displaysetting]\r\nK10=b\r\nk2=a\r\nk_=c\r\nkA=d\r\n[keysetting]\r\nsu=1\r\n"));
 }
 
 TEST(IniFile, AByteOrderMarkIsNotSkipped) {
@@ -93,7 +97,8 @@ TEST(IniFile, InvalidUtf8EndsTheRead) {
     EXPECT_EQ(ini.GetValue("s", "b"), "cut");
     EXPECT_EQ(ini.FindSection("s")->FindEntry("c"), nullptr);
 
-    for (const char* bad : {"[s]\na=\xC0\x80", "[s]\na=\xE0\x80\x80", "[s]\na=\xE6\xBC", "[s]\na=\x80"}) {
+    for (const char* bad :
+         {"[s]\na=\xC0\x80", "[s]\na=\xE0\x80\x80", "[s]\na=\xE6\xBC", "[s]\na=\x80"}) {
         EXPECT_EQ(Parsed(bad).ini.GetValue("s", "a"), "") << bad;
     }
 }
@@ -157,7 +162,8 @@ TEST(IniFile, AFailedWriteLeavesTheOldFileWhole) {
 TEST(SettingsFilePath, JoinsTheFolderAndName) {
     const QString before = SettingsFolder();
     SetSettingsFolder("/opt/folvane");
-    EXPECT_EQ(SettingsFilePath("config.ini"), QString("/opt/folvane") + PathSeparator() + "config.ini");
+    EXPECT_EQ(SettingsFilePath("config.ini"),
+              QString("/opt/folvane") + PathSeparator() + "config.ini");
     SetSettingsFolder(before);
 }
 
