@@ -1,5 +1,6 @@
 #include "app/CfolvaneView.h"
 #include "app/MemoryTuning.h"
+#include "app/QuitOnSignal.h"
 #include "settings/IniFile.h"
 
 #include <QApplication>
@@ -45,7 +46,8 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
-    SetSettingsFolder(QCoreApplication::applicationDirPath());
+    QuitOnTerminationSignals();
+    SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 
     QMainWindow window;
     window.setWindowTitle(QStringLiteral("folvane"));

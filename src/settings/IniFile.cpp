@@ -2,8 +2,11 @@
 
 #include "imagelist/FolderScan.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -221,6 +224,13 @@ bool IniFile::Save(const QString& path) const {
     }
 #endif
     return file.commit();
+}
+
+QString ChooseSettingsFolder(const QString& executableFolder) {
+    if (QFileInfo(executableFolder).isWritable()) return QDir::toNativeSeparators(executableFolder);
+    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
+    QDir().mkpath(user);
+    return QDir::toNativeSeparators(user);
 }
 
 void SetSettingsFolder(const QString& folder) {

@@ -113,7 +113,7 @@ TEST_F(PathOpeningTest, FirstUpdateOpensTheDocumentFromItsTopOrResumesTheAnchor)
     tree.MakeImage("f/a.png");
     tree.MakeImage("f/b.png");
     viewer.images.anchorPath = tree.Path("f/b.png");
-    viewer.scrollOffset = -300;
+    viewer.displayRecord.soffset = -300; // the remembered offset
     viewer.InitialUpdate(QString());
     EXPECT_EQ(viewer.images.currentIndex, 1);
     EXPECT_EQ(viewer.scrollOffset, -300);
