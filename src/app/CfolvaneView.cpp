@@ -10,15 +10,22 @@ CfolvaneView::CfolvaneView(QWidget* parent) : QWidget(parent), viewer_(*this) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CfolvaneView::Repaint() {
-    repaint();
-}
+void CfolvaneView::Repaint() { repaint(); }
 
 void CfolvaneView::ShowMessage(const QString& text) {
     QMessageBox::information(this, QString(), text, QMessageBox::Ok);
 }
 
+void CfolvaneView::SetStatusText(StatusPane pane, const QString& text) {
+    Q_EMIT StatusTextChanged(pane, text);
+}
+
 void CfolvaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::black);
+    viewer_.Paint(painter, size());
+}
+
+void CfolvaneView::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    viewer_.Resized();
 }

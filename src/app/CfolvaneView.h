@@ -16,9 +16,14 @@ public:
     void Repaint() override;
     QSize ClientSize() const override { return size(); }
     void ShowMessage(const QString& text) override;
+    void SetStatusText(StatusPane pane, const QString& text) override;
+
+Q_SIGNALS:
+    void StatusTextChanged(StatusPane pane, const QString& text);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     Viewer viewer_;

@@ -3,6 +3,9 @@
 #include <QSize>
 #include <QString>
 
+// Status-bar panes the paint writes, by command number.
+enum class StatusPane { Path = 0, Page = 101, Sizes = 104 };
+
 // The window services the viewer core needs. The view widget implements it;
 // tests use a fake that paints into an image and answers dialogs from a script.
 class ViewHost {
@@ -14,4 +17,5 @@ public:
     virtual QSize ClientSize() const = 0;
     // A modal message box with an OK button.
     virtual void ShowMessage(const QString& text) = 0;
+    virtual void SetStatusText(StatusPane pane, const QString& text) = 0;
 };

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "imagelist/ImageList.h"
+#include "render/ImageSlots.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
 
 #include <QString>
 
+class QPainter;
 class ViewHost;
 
 // The view's working copies of the display settings; the mode commands
@@ -21,6 +23,21 @@ struct ViewSettings {
     int mw = 0;
 };
 
+// A scroll offset asking the next paint to align the current image's bottom
+// with the window's bottom.
+inline constexpr int kBottomAlign = -1000000;
+
+// Viewer command numbers.
+enum Command : int {
+    kCmdFitUserWidth = 32775,
+    kCmdFitHeight = 32777,
+    kCmdActualSize = 32778,
+    kCmdFitScreen = 32786,
+    kCmdTearIfWider = 32787,
+    kCmdTearAlways = 32813,
+    kCmdFitWholeWidth = 32816,
+};
+
 // The state of one view and the actions on it. The widget translates events
 // into these calls; everything a window must do goes through the host.
 class Viewer {
@@ -28,20 +45,27 @@ public:
     // Loads both records from config.ini and takes the remembered image as
     // the anchor path.
     explicit Viewer(ViewHost& host);
-    // Remembers the current image and offset for the next start.
+    // Waits for a running prefetch, then remembers the current image and
+    // offset for the next start.
     ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
 
     ImageList images;
     FolderList folders;
+    ImageSlots slots;
     int scrollOffset = 0;
-    bool needsReload = true;
 
     DisplaySettings displayRecord; // edited by the display settings dialog
     KeyBindings keyRecord;         // edited by the key settings dialog
     ViewSettings settings;
     KeyBindings keys;
+
+    bool WholeWidth = false;
+    int SavedScale = 100;
+    int ClientWidth = 0, ClientHeight = 0;
+    int PanX = 0, PanY = 0;
+    int autoSliderMode = 0;
 
     // Copies both records into the working fields and the stored offset into
     // the scroll offset.
@@ -54,10 +78,26 @@ public:
     // Empties every slot so that the next paint loads them anew.
     void DropSlots();
 
+    // Paints the visible strip into a client area of that size and writes the
+    // status texts.
+    void Paint(QPainter& painter, QSize client);
+    // The window changed size: every slot is scaled anew at the next paint.
+    void Resized();
+
+    // Fit and tear commands; Run returns false for a command it does not know.
+    bool Run(int command);
+    bool IsChecked(int command) const;
+
+    // The values loading and scaling read, as of now.
+    LoadParams CurrentLoadParams() const;
     ViewHost& Host() const { return host_; }
 
 private:
     void Apply(bool reload);
+    void LeaveWholeWidth();
+    void StoreModes() const;
+    void Refresh();
+    void WriteStatus();
 
     ViewHost& host_;
 };

@@ -7,7 +7,9 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMainWindow>
+#include <QStatusBar>
 
 #include <cstdio>
 #include <memory>
@@ -32,7 +34,7 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationVersion(QStringLiteral(FOLVANE_VERSION));
 
     // Help and version are answered before any display is needed.
-    QString path;
+    QString documentPath;
     {
         QCoreApplication probe(argc, argv);
         QCommandLineParser parser;
@@ -41,7 +43,7 @@ int main(int argc, char* argv[]) {
         // A path typed relative to the shell's folder is made absolute, so that
         // its folder can be listed.
         if (!parser.positionalArguments().isEmpty())
-            path = QDir::toNativeSeparators(
+            documentPath = QDir::toNativeSeparators(
                 QFileInfo(parser.positionalArguments().first()).absoluteFilePath());
     }
 
@@ -53,8 +55,21 @@ int main(int argc, char* argv[]) {
     window.setWindowTitle(QStringLiteral("folvane"));
     auto* view = new CfolvaneView(&window);
     window.setCentralWidget(view);
+    auto* path = new QLabel(&window);
+    auto* page = new QLabel(&window);
+    auto* sizes = new QLabel(&window);
+    window.statusBar()->addWidget(path, 1);
+    window.statusBar()->addPermanentWidget(sizes);
+    window.statusBar()->addPermanentWidget(page);
+    QObject::connect(view, &CfolvaneView::StatusTextChanged,
+                     [=](StatusPane pane, const QString& text) {
+                         (pane == StatusPane::Path   ? path
+                          : pane == StatusPane::Page ? page
+                                                     : sizes)
+                             ->setText(text);
+                     });
     window.resize(1024, 768);
     window.show();
-    view->Core().InitialUpdate(path);
+    view->Core().InitialUpdate(documentPath);
     return app.exec();
 }

@@ -82,13 +82,16 @@ double ParseSettingNumber(const QString& text) {
     return negative ? -value : value;
 }
 
-int SettingInteger(const QString& text) {
-    const double v = std::trunc(ParseSettingNumber(text));
+int TruncateToInt(double value) {
+    const double v = std::trunc(value);
+    if (std::isnan(v)) return 0;
     // Out of range (or infinite) numbers are held to the nearest int.
     if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
     if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
     return int(v);
 }
+
+int SettingInteger(const QString& text) { return TruncateToInt(ParseSettingNumber(text)); }
 
 bool SettingFlag(const QString& text) {
     return SettingInteger(text) == 1;

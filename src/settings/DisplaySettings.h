@@ -30,6 +30,8 @@ QString FormatSettingNumber(double value);
 // A decimal real from the start of the text, as strtod reads it in the C
 // locale but without hexadecimal, infinity or NaN forms; 0 when none.
 double ParseSettingNumber(const QString& text);
+// Truncated toward zero and held to the int range (NaN gives 0).
+int TruncateToInt(double value);
 // The number truncated toward zero, held to the int range.
 int SettingInteger(const QString& text);
 // On only when the truncated number is exactly 1.

@@ -20,7 +20,7 @@ TEST_F(PathOpeningTest, OpeningAFileListsItsFolderAndKeepsTheOffset) {
     tree.MakeDir("f/sub");
     viewer.folders.folderPaths = {"stale"};
     viewer.scrollOffset = -42;
-    viewer.needsReload = false;
+    viewer.slots.NeedsReload = false;
 
     viewer.OpenPath(tree.Path("f/p10.png"));
 
@@ -30,7 +30,7 @@ TEST_F(PathOpeningTest, OpeningAFileListsItsFolderAndKeepsTheOffset) {
     EXPECT_EQ(viewer.images.imagePaths.at(1), tree.Path("f/p2.png"));
     EXPECT_EQ(viewer.scrollOffset, -42);
     EXPECT_TRUE(viewer.folders.folderPaths.isEmpty());
-    EXPECT_TRUE(viewer.needsReload);
+    EXPECT_TRUE(viewer.slots.NeedsReload);
     EXPECT_EQ(host.repaints, 1);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ViewHost.h"
 
+#include <QMap>
 #include <QStringList>
 
 // Records what the core asks of its window.
@@ -10,8 +11,10 @@ public:
     QSize clientSize{800, 600};
     int repaints = 0;
     QStringList messages;
+    QMap<StatusPane, QString> status;
 
     void Repaint() override { ++repaints; }
     QSize ClientSize() const override { return clientSize; }
     void ShowMessage(const QString& text) override { messages.append(text); }
+    void SetStatusText(StatusPane pane, const QString& text) override { status[pane] = text; }
 };

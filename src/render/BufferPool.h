@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QImage>
+
+#include <mutex>
+#include <vector>
+
+// Large image buffers kept for reuse. On these machines the page faults of a
+// fresh 30 MB buffer cost several times the decode that fills it, and a
+// reader turns pages of one size over and over.
+class BufferPool {
+public:
+    // A Format_RGB32 image of that size with undefined contents, or a null
+    // image when it cannot be allocated.
+    QImage Take(QSize size);
+    // Keeps an image no one else shares, dropping the oldest beyond a few.
+    void Give(QImage&& image);
+    void Clear();
+
+private:
+    static constexpr std::size_t kMaxKept = 4;
+    std::mutex mutex_;
+    std::vector<QImage> kept_;
+};

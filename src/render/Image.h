@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+class BufferPool;
+
+// A decoded picture as the viewer draws it: QImage::Format_RGB32, row 0 at
+// the top, transparent parts composited on black.
+class Image {
+public:
+    // Decodes a file, the format taken from its content (first frame of an
+    // animation, first image of an icon). Reuses this image's buffer when
+    // the size matches. False, with the image empty, when nothing decoded;
+    // a file cut short yields what was decoded of it.
+    // With a pool, the buffer comes from it and the old one goes back to it.
+    bool Load(const QString& path, BufferPool* pool = nullptr);
+    bool IsValid() const { return !pixels_.isNull(); }
+    int Width() const { return pixels_.width(); }
+    int Height() const { return pixels_.height(); }
+    // A blank image of that size that draws black.
+    void Create(int width, int height);
+    void Destroy() { pixels_ = QImage(); }
+
+    QImage& Pixels() { return pixels_; }
+    const QImage& Pixels() const { return pixels_; }
+    void Swap(Image& other) noexcept { pixels_.swap(other.pixels_); }
+
+private:
+    QImage pixels_;
+};
+
+// Largest decoded image accepted, in MiB; a header asking for more makes the
+// file undecodable.
+inline constexpr int kDecodeLimitMiB = 1024;
+void InstallDecodeLimit();
+
+// Makes any decoded image Format_RGB32, compositing alpha on black.
+void ToOpaqueRgb32(QImage& image);

@@ -1,0 +1,100 @@
+#include "render/Scaling.h"
+
+#include "render/BufferPool.h"
+#include "render/Image.h"
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+// 32-bit signed arithmetic that wraps instead of overflowing.
+std::int32_t Mul32(std::int32_t a, std::int32_t b) {
+    return std::int32_t(std::uint32_t(a) * std::uint32_t(b));
+}
+std::int32_t Div32(std::int32_t a, std::int32_t b) {
+    if (b == 0) return 0;
+    if (a == std::numeric_limits<std::int32_t>::min() && b == -1) return a;
+    return a / b;
+}
+
+// A target size as OpenCV gets it: truncated toward zero; 0 when unusable.
+int TargetPixels(double v) {
+    if (!(v >= 1) || v > double(std::numeric_limits<int>::max())) return 0;
+    return int(v);
+}
+
+cv::Mat Wrap(QImage& image) {
+    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(),
+                   std::size_t(image.bytesPerLine()));
+}
+
+} // namespace
+
+FitTarget UserWidthTarget(int w, int h, int clientWidth, int scale) {
+    const int width = Div32(Mul32(scale, clientWidth), 100);
+    const double height = double(unsigned(h)) / double(unsigned(w)) * clientWidth * scale / 100;
+    return {double(width), height};
+}
+
+FitTarget ScreenHeightTarget(int w, int h, int clientHeight, int tearFactor, int scale) {
+    const int height = Div32(Mul32(Mul32(tearFactor, scale), clientHeight), 100);
+    const double width =
+        double(unsigned(w)) / double(unsigned(h)) * clientHeight * tearFactor * scale / 100;
+    return {width, double(height)};
+}
+
+bool LargerThanBox(int w, int h, int clientWidth, int clientHeight, int tearFactor) {
+    return unsigned(w) > unsigned(clientWidth) ||
+           unsigned(h) > unsigned(Mul32(tearFactor, clientHeight));
+}
+
+FitTarget ScreenBoxTarget(int w, int h, int clientWidth, int clientHeight, int tearFactor) {
+    const double W = double(unsigned(w)), H = double(unsigned(h));
+    const int boxHeight = Mul32(tearFactor, clientHeight);
+    if (W / clientWidth < H / boxHeight) {
+        return {std::trunc(W / H * clientHeight * tearFactor), double(boxHeight)};
+    }
+    return {double(clientWidth), std::trunc(H / W * clientWidth)};
+}
+
+void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool) {
+    const int w = TargetPixels(width), h = TargetPixels(height);
+    if (!image.IsValid() || w == 0 || h == 0) return;
+    QImage target = pool ? pool->Take(QSize(w, h)) : QImage(w, h, QImage::Format_RGB32);
+    if (target.isNull()) return; // too large to allocate
+    try {
+        cv::Mat dst = Wrap(target);
+        cv::resize(Wrap(image.Pixels()), dst, cv::Size(w, h), 0, 0, resizeType);
+        // The alpha byte is resampled from opaque pixels, so stays opaque.
+    } catch (const cv::Exception&) {
+        if (pool) pool->Give(std::move(target));
+        return;
+    }
+    QImage source = std::move(image.Pixels());
+    image.Pixels() = std::move(target);
+    if (pool) pool->Give(std::move(source));
+}
+
+void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
+    if (p.fit_w) {
+        const FitTarget t = UserWidthTarget(image.Width(), image.Height(), p.clientWidth,
+                                            p.scale_value);
+        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+    }
+    if (p.fit_h) {
+        const FitTarget t = ScreenHeightTarget(image.Width(), image.Height(), p.clientHeight,
+                                               tearFactor, p.scale_value);
+        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+    }
+    if (p.fit_s || (p.sinImg && LargerThanBox(image.Width(), image.Height(), p.clientWidth,
+                                              p.clientHeight, tearFactor))) {
+        const FitTarget t = ScreenBoxTarget(image.Width(), image.Height(), p.clientWidth,
+                                            p.clientHeight, tearFactor);
+        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+    }
+}

@@ -1,0 +1,150 @@
+#include "render/ImageSlots.h"
+
+#include "imagelist/ImageList.h"
+#include "render/TestImages.h"
+
+namespace {
+
+TEST(TearImage, RightHalfOnTopOddColumnLost) {
+    Image image;
+    image.Create(1001, 700);
+    QImage& pixels = image.Pixels();
+    for (int y = 0; y < 700; ++y) {
+        for (int x = 0; x < 1001; ++x) pixels.setPixel(x, y, qRgb(x & 0xFF, x >> 8, y & 0xFF));
+    }
+    TearImage(image, nullptr);
+    const QImage& torn = image.Pixels();
+    ASSERT_EQ(torn.size(), QSize(500, 1400));
+    EXPECT_EQ(torn.pixel(0, 0), qRgb(500 & 0xFF, 500 >> 8, 0));     // top: columns 500..999
+    EXPECT_EQ(torn.pixel(499, 699), qRgb(999 & 0xFF, 999 >> 8, 699 & 0xFF));
+    EXPECT_EQ(torn.pixel(0, 700), qRgb(0, 0, 0));                  // bottom: columns 0..499
+    EXPECT_EQ(torn.pixel(499, 1399), qRgb(499 & 0xFF, 499 >> 8, 699 & 0xFF));
+    EXPECT_EQ(torn.pixel(123, 1000), qRgb(123, 0, 300 & 0xFF));
+}
+
+class SlotsTest : public ViewerFixture {
+protected:
+    ImageList list;
+    ImageSlots slots;
+    LoadParams params;
+
+    void List(int count, QSize size = {40, 30}) {
+        MakeBook(std::vector<QSize>(std::size_t(count), size));
+        for (int i = 1; i <= count; ++i) list.imagePaths << tree.Path(QString("book/p%1.png").arg(i));
+        params.fit.clientWidth = 800;
+        params.fit.clientHeight = 600;
+    }
+    void Reload() { slots.ReloadSlots(list, params, 0, 0); }
+    int PageOf(const ImageSlot& slot) const {
+        if (slot.IsEmpty()) return -1;
+        for (int i = 0; i < 64; ++i) {
+            if (slot.image.Pixels().pixelColor(0, 0) == ColourOf(i)) return i;
+        }
+        return -2;
+    }
+};
+
+TEST_F(SlotsTest, EndsOfTheListLeaveASlotEmpty) {
+    List(3);
+    Reload();
+    EXPECT_TRUE(slots.previous.IsEmpty());
+    EXPECT_EQ(PageOf(slots.current), 0);
+    EXPECT_EQ(PageOf(slots.next), 1);
+    EXPECT_FALSE(slots.NeedsReload);
+
+    list.currentIndex = 2;
+    slots.DropSlots();
+    Reload();
+    EXPECT_EQ(PageOf(slots.previous), 1);
+    EXPECT_EQ(PageOf(slots.current), 2);
+    EXPECT_TRUE(slots.next.IsEmpty());
+}
+
+TEST_F(SlotsTest, ShiftsReuseImagesWithoutDecoding) {
+    List(5, {900, 30});
+    params.TearIfWider = true;
+    params.hp_threshold = 800; // every page is torn: the factor travels too
+    list.currentIndex = 1;
+    Reload();
+    EXPECT_EQ(slots.DecodeCount(), 3);
+
+    list.currentIndex = 2;
+    slots.MovedForward = slots.NeedsReload = true;
+    Reload();
+    EXPECT_EQ(slots.DecodeCount(), 4); // only the new next image
+    EXPECT_EQ(PageOf(slots.previous), 1);
+    EXPECT_EQ(slots.previous.TearFactor, 2);
+    EXPECT_EQ(slots.previous.DecodedWidth, 900);
+    EXPECT_EQ(PageOf(slots.current), 2);
+    EXPECT_EQ(PageOf(slots.next), 3);
+
+    list.currentIndex = 1;
+    slots.MovedBack = slots.NeedsReload = true;
+    Reload();
+    EXPECT_EQ(slots.DecodeCount(), 5); // only the new previous image
+    EXPECT_EQ(PageOf(slots.next), 2);
+    EXPECT_EQ(slots.next.DecodedWidth, 900);
+    EXPECT_EQ(slots.next.TearFactor, 2);
+    EXPECT_EQ(slots.next.Width(), 450);
+    EXPECT_EQ(PageOf(slots.current), 1);
+    EXPECT_EQ(PageOf(slots.previous), 0);
+}
+
+TEST_F(SlotsTest, UndecodableFilesVanishAndTheNextOneTakesTheirPlace) {
+    List(6);
+    for (int i : {2, 3, 4}) tree.MakeFile(QString("book/p%1.png").arg(i), "broken");
+    Reload();
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.imagePaths.at(1), tree.Path("book/p5.png"));
+    EXPECT_EQ(PageOf(slots.next), 4);
+
+    // A previous image that fails stays listed and leaves its slot empty.
+    tree.MakeFile("book/p1.png", "broken");
+    list.currentIndex = 1;
+    slots.DropSlots();
+    Reload();
+    EXPECT_TRUE(slots.previous.IsEmpty());
+    EXPECT_EQ(list.Count(), 3);
+    EXPECT_EQ(PageOf(slots.current), 4);
+}
+
+TEST_F(SlotsTest, EveryFileFailingEmptiesTheList) {
+    List(2);
+    tree.MakeFile("book/p1.png", "");
+    tree.MakeFile("book/p2.png", "");
+    Reload();
+    EXPECT_EQ(list.Count(), 0);
+    EXPECT_TRUE(slots.current.IsEmpty());
+    EXPECT_TRUE(slots.next.IsEmpty());
+}
+
+struct TearCase {
+    bool ifWider, always;
+    int threshold, width;
+    int factor;
+};
+
+class TearDecisionTest : public SlotsTest, public ::testing::WithParamInterface<TearCase> {};
+
+TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
+    const TearCase& c = GetParam();
+    List(1, {c.width, 20});
+    params.TearIfWider = c.ifWider;
+    params.TearAlways = c.always;
+    params.hp_threshold = c.threshold;
+    Reload();
+    EXPECT_EQ(slots.current.TearFactor, c.factor);
+    EXPECT_EQ(slots.current.Width(), c.factor == 2 ? c.width / 2 : c.width);
+    EXPECT_EQ(slots.current.Height(), 20 * c.factor);
+    EXPECT_EQ(slots.current.DecodedWidth, c.width);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TearDecisionTest,
+                         ::testing::Values(TearCase{true, false, 100, 100, 1},
+                                           TearCase{true, false, 100, 101, 2},
+                                           TearCase{true, false, -5, 101, 1},
+                                           TearCase{false, false, 10, 101, 1},
+                                           TearCase{false, true, 1000, 101, 2},
+                                           TearCase{true, true, 10, 101, 2}));
+
+} // namespace
