@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: a plain build, then
-# one under AddressSanitizer and UndefinedBehaviorSanitizer.
+# under AddressSanitizer with UndefinedBehaviorSanitizer, then under
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +23,7 @@ run_suite build "plain build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan "AddressSanitizer + UndefinedBehaviorSanitizer" \
   -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=address,undefined
+# The prefetch worker shares the slots and the image list with the UI thread.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  run_suite build-tsan "ThreadSanitizer" \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_SANITIZE=thread

@@ -96,6 +96,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
             // What the status texts need while the worker owns the list.
             listAtPrefetch_ = {images.CurrentPath(), images.Count()};
             busy_.store(true, std::memory_order_release);
+            ++prefetches_;
             worker_ = std::thread(&ImageSlots::PrefetchNext, this, std::ref(images), index, params);
         }
     }

@@ -75,6 +75,8 @@ public:
 
     // Files decoded so far (successful or not), for tests and diagnostics.
     int DecodeCount() const { return decodes_.load(std::memory_order_relaxed); }
+    // Workers started so far.
+    int PrefetchCount() const { return prefetches_; }
 
 private:
     bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
@@ -85,5 +87,6 @@ private:
     ListView listAtPrefetch_;
     std::atomic<bool> busy_{false};
     std::atomic<int> decodes_{0};
+    int prefetches_ = 0;
     std::thread worker_;
 };
