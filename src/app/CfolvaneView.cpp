@@ -10,7 +10,9 @@ CfolvaneView::CfolvaneView(QWidget* parent) : QWidget(parent), viewer_(*this) {
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CfolvaneView::Repaint() { repaint(); }
+void CfolvaneView::Repaint() {
+    repaint();
+}
 
 void CfolvaneView::ShowMessage(const QString& text) {
     QMessageBox::information(this, QString(), text, QMessageBox::Ok);

@@ -57,7 +57,9 @@ void Viewer::OpenFolder(const QString& folder) {
     Apply(::OpenFolder(images, folders, scrollOffset, folder, &host_) == OpenOutcome::Reload);
 }
 
-void Viewer::DropSlots() { slots.DropSlots(); }
+void Viewer::DropSlots() {
+    slots.DropSlots();
+}
 
 void Viewer::Apply(bool reload) {
     if (reload) Refresh();
@@ -68,12 +70,14 @@ void Viewer::Refresh() {
     host_.Repaint();
 }
 
-void Viewer::Resized() { DropSlots(); } // the window paints after every resize
+void Viewer::Resized() {
+    DropSlots();
+} // the window paints after every resize
 
 LoadParams Viewer::CurrentLoadParams() const {
     LoadParams p;
-    p.fit = {settings.fit_w, settings.fit_h, settings.fit_s, settings.sinImg,
-             settings.scale_value, settings.resize_type, ClientWidth, ClientHeight};
+    p.fit = {settings.fit_w,       settings.fit_h,       settings.fit_s, settings.sinImg,
+             settings.scale_value, settings.resize_type, ClientWidth,    ClientHeight};
     p.TearIfWider = slots.TearIfWider;
     p.TearAlways = slots.TearAlways;
     p.hp_threshold = settings.hp_threshold;
@@ -84,7 +88,8 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     ClientHeight = client.height();
     ClientWidth = client.width();
     // A step below 1 is a share of the window height, made pixels once.
-    if (settings.srcollstep < 1.0) settings.srcollstep = TruncateToInt(ClientHeight * settings.srcollstep);
+    if (settings.srcollstep < 1.0)
+        settings.srcollstep = TruncateToInt(ClientHeight * settings.srcollstep);
 
     if (slots.NeedsReload && !images.IsEmpty())
         slots.ReloadSlots(images, CurrentLoadParams(), scrollOffset, autoSliderMode);
@@ -109,10 +114,10 @@ void Viewer::WriteStatus() {
                         QString::asprintf("%d / %d ", images.currentIndex + 1, count));
     const int nextWidth = busy ? 0 : slots.next.Width();
     const int nextHeight = busy ? 0 : slots.next.Height();
-    host_.SetStatusText(StatusPane::Sizes, QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ",
-                                                             slots.current.DecodedWidth,
-                                                             slots.current.DecodedHeight,
-                                                             nextWidth, nextHeight));
+    host_.SetStatusText(StatusPane::Sizes,
+                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ",
+                                          slots.current.DecodedWidth, slots.current.DecodedHeight,
+                                          nextWidth, nextHeight));
 }
 
 void Viewer::LeaveWholeWidth() {
@@ -175,13 +180,21 @@ bool Viewer::Run(int command) {
 
 bool Viewer::IsChecked(int command) const {
     switch (command) {
-    case kCmdFitUserWidth: return settings.fit_w;
-    case kCmdFitHeight: return settings.fit_h;
-    case kCmdFitScreen: return settings.fit_s;
-    case kCmdFitWholeWidth: return WholeWidth;
-    case kCmdActualSize: return !settings.fit_w && !settings.fit_h && !settings.fit_s && !WholeWidth;
-    case kCmdTearIfWider: return slots.TearIfWider;
-    case kCmdTearAlways: return slots.TearAlways;
-    default: return false;
+    case kCmdFitUserWidth:
+        return settings.fit_w;
+    case kCmdFitHeight:
+        return settings.fit_h;
+    case kCmdFitScreen:
+        return settings.fit_s;
+    case kCmdFitWholeWidth:
+        return WholeWidth;
+    case kCmdActualSize:
+        return !settings.fit_w && !settings.fit_h && !settings.fit_s && !WholeWidth;
+    case kCmdTearIfWider:
+        return slots.TearIfWider;
+    case kCmdTearAlways:
+        return slots.TearAlways;
+    default:
+        return false;
     }
 }

@@ -4,7 +4,9 @@
 
 #include <QImageReader>
 
-void InstallDecodeLimit() { QImageReader::setAllocationLimit(kDecodeLimitMiB); }
+void InstallDecodeLimit() {
+    QImageReader::setAllocationLimit(kDecodeLimitMiB);
+}
 
 void ToOpaqueRgb32(QImage& image) {
     if (image.isNull() || image.format() == QImage::Format_RGB32) return;

@@ -5,18 +5,25 @@
 #include <cstring>
 #include <utility>
 
-void TearImage(Image& image, BufferPool* pool) {
-    const QImage& source = image.Pixels();
+void TearInto(const QImage& source, QImage& target) {
     const int w = source.width() / 2;
     const int h = source.height();
-    QImage target = pool ? pool->Take(QSize(w, 2 * h)) : QImage(w, 2 * h, QImage::Format_RGB32);
-    if (target.isNull()) return; // too large: shown whole
+    Q_ASSERT(target.width() == w && target.height() == 2 * h);
     const std::size_t rowBytes = std::size_t(w) * 4;
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
     for (int y = 0; y < h; ++y) {
         const uchar* row = source.constScanLine(y);
-        std::memcpy(target.scanLine(y), row + rowBytes, rowBytes);
-        std::memcpy(target.scanLine(h + y), row, rowBytes);
+        std::memcpy(bits + y * stride, row + rowBytes, rowBytes);
+        std::memcpy(bits + (h + y) * stride, row, rowBytes);
     }
+}
+
+void TearImage(Image& image, BufferPool* pool) {
+    const QSize torn(image.Width() / 2, image.Height() * 2);
+    QImage target = pool ? pool->Take(torn) : QImage(torn, QImage::Format_RGB32);
+    if (target.isNull()) return; // too large: shown whole
+    TearInto(image.Pixels(), target);
     QImage old = std::exchange(image.Pixels(), std::move(target));
     if (pool) pool->Give(std::move(old));
 }
@@ -48,8 +55,9 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     }
     slot.DecodedWidth = slot.image.Width();
     slot.DecodedHeight = slot.image.Height();
-    const bool tear = params.TearAlways ||
-                      (params.TearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.hp_threshold));
+    const bool tear =
+        params.TearAlways ||
+        (params.TearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.hp_threshold));
     if (tear) TearImage(slot.image, &pool_);
     slot.TearFactor = tear ? 2 : 1;
     return true;

@@ -27,6 +27,8 @@ struct ImageSlot {
 // Tears a page pair into a strip half as wide and twice as high: the right
 // half on top, the left half below; an odd last column is dropped.
 void TearImage(Image& image, BufferPool* pool);
+// The same into a target of the torn size.
+void TearInto(const QImage& source, QImage& target);
 
 // What loading reads from the view; the worker gets its own copy.
 struct LoadParams {

@@ -82,8 +82,8 @@ void ResizeSlotImage(Image& image, double width, double height, int resizeType, 
 
 void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
     if (p.fit_w) {
-        const FitTarget t = UserWidthTarget(image.Width(), image.Height(), p.clientWidth,
-                                            p.scale_value);
+        const FitTarget t =
+            UserWidthTarget(image.Width(), image.Height(), p.clientWidth, p.scale_value);
         ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
     }
     if (p.fit_h) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-int Left(int clientWidth, int imageWidth) { return clientWidth / 2 - imageWidth / 2; }
+int Left(int clientWidth, int imageWidth) {
+    return clientWidth / 2 - imageWidth / 2;
+}
 
 } // namespace
 

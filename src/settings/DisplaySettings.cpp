@@ -91,7 +91,9 @@ int TruncateToInt(double value) {
     return int(v);
 }
 
-int SettingInteger(const QString& text) { return TruncateToInt(ParseSettingNumber(text)); }
+int SettingInteger(const QString& text) {
+    return TruncateToInt(ParseSettingNumber(text));
+}
 
 bool SettingFlag(const QString& text) {
     return SettingInteger(text) == 1;

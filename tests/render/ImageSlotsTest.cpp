@@ -15,9 +15,9 @@ TEST(TearImage, RightHalfOnTopOddColumnLost) {
     TearImage(image, nullptr);
     const QImage& torn = image.Pixels();
     ASSERT_EQ(torn.size(), QSize(500, 1400));
-    EXPECT_EQ(torn.pixel(0, 0), qRgb(500 & 0xFF, 500 >> 8, 0));     // top: columns 500..999
+    EXPECT_EQ(torn.pixel(0, 0), qRgb(500 & 0xFF, 500 >> 8, 0)); // top: columns 500..999
     EXPECT_EQ(torn.pixel(499, 699), qRgb(999 & 0xFF, 999 >> 8, 699 & 0xFF));
-    EXPECT_EQ(torn.pixel(0, 700), qRgb(0, 0, 0));                  // bottom: columns 0..499
+    EXPECT_EQ(torn.pixel(0, 700), qRgb(0, 0, 0)); // bottom: columns 0..499
     EXPECT_EQ(torn.pixel(499, 1399), qRgb(499 & 0xFF, 499 >> 8, 699 & 0xFF));
     EXPECT_EQ(torn.pixel(123, 1000), qRgb(123, 0, 300 & 0xFF));
 }
@@ -30,7 +30,8 @@ protected:
 
     void List(int count, QSize size = {40, 30}) {
         MakeBook(std::vector<QSize>(std::size_t(count), size));
-        for (int i = 1; i <= count; ++i) list.imagePaths << tree.Path(QString("book/p%1.png").arg(i));
+        for (int i = 1; i <= count; ++i)
+            list.imagePaths << tree.Path(QString("book/p%1.png").arg(i));
         params.fit.clientWidth = 800;
         params.fit.clientHeight = 600;
     }
@@ -139,12 +140,10 @@ TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
     EXPECT_EQ(slots.current.DecodedWidth, c.width);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, TearDecisionTest,
-                         ::testing::Values(TearCase{true, false, 100, 100, 1},
-                                           TearCase{true, false, 100, 101, 2},
-                                           TearCase{true, false, -5, 101, 1},
-                                           TearCase{false, false, 10, 101, 1},
-                                           TearCase{false, true, 1000, 101, 2},
-                                           TearCase{true, true, 10, 101, 2}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TearDecisionTest,
+    ::testing::Values(TearCase{true, false, 100, 100, 1}, TearCase{true, false, 100, 101, 2},
+                      TearCase{true, false, -5, 101, 1}, TearCase{false, false, 10, 101, 1},
+                      TearCase{false, true, 1000, 101, 2}, TearCase{true, true, 10, 101, 2}));
 
 } // namespace

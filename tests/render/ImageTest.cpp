@@ -91,7 +91,6 @@ TEST(Image, FirstFrameOpaqueOnBlack) {
         EXPECT_NEAR(half.red(), 100, 2);
         EXPECT_NEAR(half.green(), 50, 2);
     }
-
 }
 
 TEST(Image, AnAnimationShowsItsFirstFrame) {

@@ -8,7 +8,7 @@ TEST_F(PaintTest, OffsetZeroHidesThePreviousImage) {
     MakeBook({{400, 300}, {400, 300}, {400, 300}});
     Open(1);
     const QImage canvas = Paint({1000, 800});
-    EXPECT_EQ(PageAt(canvas, 500, 0), 1);   // current image's top at the window's top
+    EXPECT_EQ(PageAt(canvas, 500, 0), 1); // current image's top at the window's top
     EXPECT_EQ(PageAt(canvas, 500, 299), 1);
     EXPECT_EQ(PageAt(canvas, 500, 300), 2); // next image right below
     EXPECT_EQ(PageAt(canvas, 500, 650), -1);
@@ -43,7 +43,7 @@ TEST_F(PaintTest, BottomAlignAndPan) {
     const QImage panned = Paint({1000, 900});
     EXPECT_EQ(PageAt(panned, 349, 100), -1);
     EXPECT_EQ(PageAt(panned, 350, 100), 0);
-    EXPECT_EQ(PageAt(panned, 500, 889), 0); // 1500 - 600 - 10
+    EXPECT_EQ(PageAt(panned, 500, 889), 0);  // 1500 - 600 - 10
     EXPECT_EQ(PageAt(panned, 500, 890), -1); // the next image is not due: 1500 - 600 = 900
 }
 

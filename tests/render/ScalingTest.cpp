@@ -75,10 +75,10 @@ TEST(ResizeSlotImage, PassesTheMethodThroughAndSurvivesBadInput) {
     EXPECT_TRUE(blended);
     EXPECT_EQ(qAlpha(resized(2, 9, 3).pixel(4, 1)), 255);
     // Methods OpenCV refuses, empty and absurd sizes leave the image as it was.
-    for (auto [method, w, h] : {std::tuple{99, 8.0, 2.0}, std::tuple{1, 0.5, 2.0},
-                                std::tuple{1, -3.0, 2.0},
-                                std::tuple{1, std::numeric_limits<double>::quiet_NaN(), 2.0},
-                                std::tuple{1, 1e12, 1e12}}) {
+    for (auto [method, w, h] :
+         {std::tuple{99, 8.0, 2.0}, std::tuple{1, 0.5, 2.0}, std::tuple{1, -3.0, 2.0},
+          std::tuple{1, std::numeric_limits<double>::quiet_NaN(), 2.0},
+          std::tuple{1, 1e12, 1e12}}) {
         EXPECT_EQ(resized(method, w, h), source.Pixels()) << method << " " << w;
     }
 }

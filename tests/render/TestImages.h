@@ -19,8 +19,8 @@ protected:
     // Pages p1..pN of the given sizes, each in its own colour (see ColourOf).
     void MakeBook(const std::vector<QSize>& sizes) {
         for (std::size_t i = 0; i < sizes.size(); ++i)
-            tree.MakeImage(QString("book/p%1.png").arg(i + 1), sizes[i].width(),
-                           sizes[i].height(), ColourOf(int(i)));
+            tree.MakeImage(QString("book/p%1.png").arg(i + 1), sizes[i].width(), sizes[i].height(),
+                           ColourOf(int(i)));
     }
     static QColor ColourOf(int page) {
         return QColor(QColor::fromHsv((page * 47) % 360, 255, 255).rgb()); // 8-bit exact

@@ -6,8 +6,8 @@
 #include <QTemporaryDir>
 
 #include <clocale>
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace {

@@ -1,0 +1,188 @@
+// Page turns, scrolling paints and tearing, each beside the bare primitive
+// that bounds it, measured in the same run.
+#include "app/ViewHost.h"
+#include "app/Viewer.h"
+#include "imagelist/ImageList.h"
+#include "render/ImageSlots.h"
+#include "settings/IniFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+#include <QImageReader>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kPages = 4;
+
+// A 2480x3508 (A4 at 300 dpi) page of text lines with scanner noise.
+QImage ScanPage(int seed) {
+    QImage page(2480, 3508, QImage::Format_RGB32);
+    page.fill(QColor(250, 248, 240));
+    QPainter p(&page);
+    QFont font;
+    font.setPixelSize(38);
+    p.setFont(font);
+    p.setPen(QColor(30, 30, 30));
+    QRandomGenerator rng{quint32(seed)};
+    for (int y = 200; y < 3300; y += 56) {
+        QString line;
+        for (int i = 0; i < 70; ++i) line += QChar(char16_t('a' + rng.bounded(26)));
+        p.drawText(180, y, line);
+    }
+    p.end();
+    for (int i = 0; i < 400000; ++i) {
+        const int x = int(rng.bounded(2480)), y = int(rng.bounded(3508));
+        page.setPixel(x, y, qRgb(200, 200, 200));
+    }
+    return page;
+}
+
+const QTemporaryDir& Book() {
+    static QTemporaryDir dir = [] {
+        QTemporaryDir d;
+        for (int i = 0; i < kPages; ++i)
+            ScanPage(i).save(d.filePath(QStringLiteral("p%1.jpg").arg(i)), "JPEG", 90);
+        SetSettingsFolder(d.path());
+        return d;
+    }();
+    return dir;
+}
+
+QString PagePath(int i) {
+    return Book().filePath(QStringLiteral("p%1.jpg").arg(i % kPages));
+}
+
+cv::Mat Wrap(QImage& image) {
+    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(),
+                   std::size_t(image.bytesPerLine()));
+}
+
+void BM_PageTurnPrimitives(benchmark::State& state) {
+    QImage decoded;
+    cv::Mat scaled;
+    int i = 0;
+    for (auto _ : state) {
+        QImageReader reader(PagePath(i++));
+        reader.read(&decoded);
+        const int height = decoded.height() * 1920 / decoded.width();
+        cv::resize(Wrap(decoded), scaled, cv::Size(1920, height), 0, 0, cv::INTER_LINEAR);
+        benchmark::DoNotOptimize(scaled.data);
+    }
+}
+
+void BM_PageTurn(benchmark::State& state) {
+    ImageList list;
+    for (int i = 0; i < 10000; ++i) list.imagePaths << PagePath(i);
+    ImageSlots slots;
+    LoadParams params;
+    params.fit.fit_w = true;
+    params.fit.resize_type = 1;
+    params.fit.clientWidth = 1920;
+    params.fit.clientHeight = 1080;
+    slots.ReloadSlots(list, params, 0, 0);
+    for (auto _ : state) {
+        ++list.currentIndex;
+        slots.MovedForward = slots.NeedsReload = true;
+        slots.ReloadSlots(list, params, 0, 0);
+        benchmark::DoNotOptimize(slots.next.image.Pixels().constBits());
+    }
+}
+
+class QuietHost : public ViewHost {
+public:
+    void Repaint() override {}
+    QSize ClientSize() const override { return {1920, 1080}; }
+    void ShowMessage(const QString&) override {}
+    void SetStatusText(StatusPane, const QString&) override {}
+};
+
+void BM_ScrollPaint(benchmark::State& state) {
+    QuietHost host;
+    Viewer viewer(host);
+    viewer.InitialUpdate(PagePath(1));
+    viewer.settings.fit_w = true;
+    viewer.settings.scale_value = 100;
+    viewer.settings.fit_h = viewer.settings.fit_s = viewer.settings.sinImg = false;
+    QImage canvas(1920, 1080, QImage::Format_RGB32);
+    {
+        QPainter painter(&canvas);
+        viewer.scrollOffset = 100;
+        viewer.Paint(painter, canvas.size()); // loads the three slots
+    }
+    int offset = 0;
+    for (auto _ : state) {
+        // Previous, current and next all in view as the strip moves.
+        viewer.scrollOffset = 200 + (offset++ % 64);
+        viewer.slots.current.image.Pixels().height(); // ready slots only
+        QPainter painter(&canvas);
+        viewer.Paint(painter, canvas.size());
+    }
+}
+
+void BM_ScrollPaintMemcpy(benchmark::State& state) {
+    QImage source(1920, 1080, QImage::Format_RGB32), target(1920, 1080, QImage::Format_RGB32);
+    source.fill(Qt::gray);
+    target.fill(Qt::black);
+    for (auto _ : state) {
+        std::memcpy(target.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
+        benchmark::ClobberMemory();
+    }
+}
+
+const QImage& DoublePage() {
+    static const QImage page = [] {
+        QImage p(4960, 3508, QImage::Format_RGB32);
+        p.fill(Qt::white);
+        return p;
+    }();
+    return page;
+}
+
+void BM_Tear(benchmark::State& state) {
+    QImage target(DoublePage().width() / 2, DoublePage().height() * 2, QImage::Format_RGB32);
+    target.fill(Qt::black);
+    for (auto _ : state) {
+        TearInto(DoublePage(), target);
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TearMemcpy(benchmark::State& state) {
+    QImage target(DoublePage().size(), QImage::Format_RGB32);
+    target.fill(Qt::black);
+    for (auto _ : state) {
+        std::memcpy(target.bits(), DoublePage().constBits(),
+                    std::size_t(DoublePage().sizeInBytes()));
+        benchmark::ClobberMemory();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_PageTurnPrimitives)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_PageTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ScrollPaintMemcpy)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_Tear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_TearMemcpy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
