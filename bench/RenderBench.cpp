@@ -104,6 +104,10 @@ public:
     QSize ClientSize() const override { return {1920, 1080}; }
     void ShowMessage(const QString&) override {}
     void SetStatusText(StatusPane, const QString&) override {}
+    QString BrowseFolder(const QString&) override { return {}; }
+    QString ChooseImageFile(const QString&, const QString&) override { return {}; }
+    void StopSliderTimer() override {}
+    void ToggleFullScreen() override {}
 };
 
 void BM_ScrollPaint(benchmark::State& state) {

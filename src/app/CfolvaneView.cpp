@@ -1,25 +1,42 @@
 #include "app/CfolvaneView.h"
 
-#include <QMessageBox>
-#include <QPainter>
+#include "app/CMainFrame.h"
+#include "app/DialogService.h"
 
-CfolvaneView::CfolvaneView(QWidget* parent) : QWidget(parent), viewer_(*this) {
+#include <QPainter>
+#include <QTimerEvent>
+
+CfolvaneView::CfolvaneView(QWidget* parent)
+    : QWidget(parent), viewer_(*this), dialogs_(&DialogService::Default()) {
     // Every paint covers the whole client area.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CfolvaneView::Repaint() {
-    repaint();
-}
+void CfolvaneView::Repaint() { repaint(); }
 
-void CfolvaneView::ShowMessage(const QString& text) {
-    QMessageBox::information(this, QString(), text, QMessageBox::Ok);
-}
+void CfolvaneView::ShowMessage(const QString& text) { dialogs_->Message(window(), text); }
 
 void CfolvaneView::SetStatusText(StatusPane pane, const QString& text) {
-    Q_EMIT StatusTextChanged(pane, text);
+    if (frame_) frame_->SetStatusText(pane, text);
+}
+
+QString CfolvaneView::BrowseFolder(const QString& start) {
+    return dialogs_->BrowseFolder(window(), start);
+}
+
+QString CfolvaneView::ChooseImageFile(const QString& startFolder, const QString& filters) {
+    return dialogs_->OpenImageFile(window(), startFolder, filters);
+}
+
+void CfolvaneView::StopSliderTimer() {
+    if (sliderTimer_ != 0) killTimer(sliderTimer_);
+    sliderTimer_ = 0;
+}
+
+void CfolvaneView::ToggleFullScreen() {
+    if (frame_) frame_->ToggleFullScreen();
 }
 
 void CfolvaneView::paintEvent(QPaintEvent*) {
@@ -31,3 +48,5 @@ void CfolvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     viewer_.Resized();
 }
+
+void CfolvaneView::timerEvent(QTimerEvent* event) { QWidget::timerEvent(event); }

@@ -18,4 +18,14 @@ public:
     // A modal message box with an OK button.
     virtual void ShowMessage(const QString& text) = 0;
     virtual void SetStatusText(StatusPane pane, const QString& text) = 0;
+    // The modal folder chooser titled "Please select a path", starting at
+    // start; empty on Cancel.
+    virtual QString BrowseFolder(const QString& start) = 0;
+    // The file-open dialog starting in startFolder with Qt-style filters;
+    // empty on Cancel.
+    virtual QString ChooseImageFile(const QString& startFolder, const QString& filters) = 0;
+    // Stops timer 1, which drives the auto slider.
+    virtual void StopSliderTimer() = 0;
+    // Enters or leaves full screen.
+    virtual void ToggleFullScreen() = 0;
 };

@@ -1,6 +1,7 @@
 #include "app/Viewer.h"
 
 #include "app/ViewHost.h"
+#include "imagelist/FolderScan.h"
 #include "imagelist/PathOpening.h"
 #include "render/StripPainter.h"
 
@@ -130,8 +131,46 @@ void Viewer::StoreModes() const {
                    settings.mw, settings.sinImg);
 }
 
+void Viewer::OpenFileCommand() {
+    const QString start =
+        images.anchorPath.isEmpty() ? QString() : FolderOf(images.anchorPath) + PathSeparator();
+    host_.StopSliderTimer();
+    autoSliderOn = false;
+    const QString chosen = host_.ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
+    if (chosen.isEmpty()) return;
+    slots.WaitForPrefetch();
+    scrollOffset = 0;
+    images.anchorPath = chosen;
+    // The folder list stays; the file is not tested for an image extension.
+    if (!ListFolderOfFile(images, chosen, &host_)) return;
+    Refresh();
+}
+
+void Viewer::BrowseFoldersCommand() {
+    const QString chosen = host_.BrowseFolder(FolderOf(images.anchorPath));
+    if (!chosen.isEmpty()) OpenPath(chosen);
+}
+
+void Viewer::FullScreenCommand() {
+    host_.ToggleFullScreen();
+    DropSlots();
+    settings.srcollstep = displayRecord.srcollstep;
+    if (settings.srcollstep <= 1.0) settings.srcollstep *= ClientHeight;
+    host_.Repaint();
+}
+
 bool Viewer::Run(int command) {
     switch (command) {
+    case kCmdOpen:
+    case kCmdBrowseFilesButton:
+        OpenFileCommand();
+        return true;
+    case kCmdBrowseFoldersButton:
+        BrowseFoldersCommand();
+        return true;
+    case kCmdToggleFullScreen:
+        FullScreenCommand();
+        return true;
     case kCmdFitUserWidth:
         settings.fit_w = !settings.fit_w;
         settings.fit_h = settings.fit_s = false;

@@ -36,7 +36,25 @@ enum Command : int {
     kCmdTearIfWider = 32787,
     kCmdTearAlways = 32813,
     kCmdFitWholeWidth = 32816,
+    kCmdOpen = 57601,
+    kCmdBrowseFilesButton = 32773,
+    kCmdBrowseFoldersButton = 32804,
+    kCmdToggleFullScreen = 32783,
+    kCmdWheelStep = 32791,
+    kCmdWheelScreen = 32814,
+    kCmdWheelWithinImage = 32815,
+    kCmdWheelImage = 32817,
+    kCmdSmoothScroll = 32822,
+    kCmdSliderPage = 32793,
+    kCmdSliderStep = 32796,
+    kCmdSingleImage = 32826,
 };
+
+// The Open dialog's filters.
+inline const char* const kOpenFilters =
+    "All files (*);;JPEG files (*.jpg *.jpeg *.jpe *.jfif);;Png files (*.png);;"
+    "Bitmap files (*.bmp *.dib *.rle);;"
+    "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)";
 
 // The state of one view and the actions on it. The widget translates events
 // into these calls; everything a window must do goes through the host.
@@ -66,6 +84,7 @@ public:
     int ClientWidth = 0, ClientHeight = 0;
     int PanX = 0, PanY = 0;
     int autoSliderMode = 0;
+    bool autoSliderOn = false;
 
     // Copies both records into the working fields and the stored offset into
     // the scroll offset.
@@ -84,7 +103,16 @@ public:
     // The window changed size: every slot is scaled anew at the next paint.
     void Resized();
 
-    // Fit and tear commands; Run returns false for a command it does not know.
+    // The Open command: a file chosen in the dialog becomes current in its
+    // folder, from its top.
+    void OpenFileCommand();
+    // The Browse Folders command: a folder chosen in the picker is opened.
+    void BrowseFoldersCommand();
+    // Full screen on or off, then every slot anew and the step taken again
+    // from the display settings.
+    void FullScreenCommand();
+
+    // Viewer commands; Run returns false for a command it does not know.
     bool Run(int command);
     bool IsChecked(int command) const;
 

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "app/CfolvaneDoc.h"
+#include "app/RecentFileList.h"
+
+#include <memory>
+
+class CMainFrame;
+class CfolvaneView;
+
+// The program: one document, one main frame with its view, and the
+// recent-file list. A new path replaces the document's path and runs the
+// view's first update again.
+class CfolvaneApp {
+public:
+    static constexpr const char* kOrganization = "Local AppWizard-Generated Applications";
+    static constexpr const char* kApplication = "folvane";
+
+    CfolvaneApp();
+    ~CfolvaneApp();
+
+    // Builds the main frame, opens path (or, without one, a new document,
+    // which resumes the remembered image) and shows the window.
+    void InitInstance(const QString& path);
+    // Opens a path as the document, from its top.
+    void OpenDocumentFile(const QString& path);
+    // A new document: the same path again, from its top.
+    void OnFileNew();
+
+    CMainFrame* Frame() const { return frame_.get(); }
+    CfolvaneView* View() const { return view_; }
+    const CfolvaneDoc& Doc() const { return doc_; }
+    RecentFileList& Recent() { return recent_; }
+
+private:
+    CfolvaneDoc doc_;
+    RecentFileList recent_;
+    std::unique_ptr<CMainFrame> frame_;
+    CfolvaneView* view_ = nullptr;
+};
