@@ -13,8 +13,8 @@
 namespace {
 
 QLabel* Link(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(QStringLiteral("<a href=\"readme\">%1</a>").arg(text.toHtmlEscaped()),
-                             parent);
+    auto* label =
+        new QLabel(QStringLiteral("<a href=\"readme\">%1</a>").arg(text.toHtmlEscaped()), parent);
     QObject::connect(label, &QLabel::linkActivated, label, [] {
         const QString readme = CAboutDlg::ReadmePath();
         if (!readme.isEmpty()) QDesktopServices::openUrl(QUrl::fromLocalFile(readme));
@@ -40,8 +40,10 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/folvane.svg")).pixmap(48, 48));
     auto* text = new QVBoxLayout;
-    text->addWidget(new QLabel(QStringLiteral("folvane %1").arg(QCoreApplication::applicationVersion()), this));
-    text->addWidget(new QLabel(QStringLiteral("Reads a folder of images as one continuous strip."), this));
+    text->addWidget(
+        new QLabel(QStringLiteral("folvane %1").arg(QCoreApplication::applicationVersion()), this));
+    text->addWidget(
+        new QLabel(QStringLiteral("Reads a folder of images as one continuous strip."), this));
     text->addWidget(Link(QStringLiteral("If you think this software is cool,"), this));
     text->addWidget(Link(QStringLiteral("please consider donation(click here), thanks"), this));
     auto* top = new QHBoxLayout;

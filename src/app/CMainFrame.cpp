@@ -70,8 +70,7 @@ constexpr int kCheckable[] = {32775, 32816, 32777, 32786, 32778, 32787, 32813, 3
                               32815, 32817, 32822, 32812, 32793, 32796, 32798, 32826};
 
 bool IsCheckable(int command) {
-    return std::find(std::begin(kCheckable), std::end(kCheckable), command) !=
-           std::end(kCheckable);
+    return std::find(std::begin(kCheckable), std::end(kCheckable), command) != std::end(kCheckable);
 }
 
 const char* MenuLabel(int command) {
@@ -84,7 +83,9 @@ const char* MenuLabel(int command) {
 } // namespace
 
 // The icons are compiled into this static library; its users need not know.
-static void InitIconResources() { Q_INIT_RESOURCE(folvane); }
+static void InitIconResources() {
+    Q_INIT_RESOURCE(folvane);
+}
 
 CMainFrame::CMainFrame(CfolvaneView* view, RecentFileList& recent, Handlers handlers)
     : view_(view), recent_(recent), handlers_(std::move(handlers)) {
@@ -157,7 +158,8 @@ void CMainFrame::BuildMenus() {
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
     statusToggle->setStatusTip(CommandText(59393));
-    connect(statusToggle, &QAction::toggled, this, [this](bool on) { statusBar()->setVisible(on); });
+    connect(statusToggle, &QAction::toggled, this,
+            [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addAction(statusToggle);
     connect(viewMenu, &QMenu::aboutToShow, this, [this, statusToggle] {
         statusToggle->setChecked(statusBar()->isVisible());

@@ -14,9 +14,13 @@ CfolvaneView::CfolvaneView(QWidget* parent)
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void CfolvaneView::Repaint() { repaint(); }
+void CfolvaneView::Repaint() {
+    repaint();
+}
 
-void CfolvaneView::ShowMessage(const QString& text) { dialogs_->Message(window(), text); }
+void CfolvaneView::ShowMessage(const QString& text) {
+    dialogs_->Message(window(), text);
+}
 
 void CfolvaneView::SetStatusText(StatusPane pane, const QString& text) {
     if (frame_) frame_->SetStatusText(pane, text);
@@ -49,4 +53,6 @@ void CfolvaneView::resizeEvent(QResizeEvent* event) {
     viewer_.Resized();
 }
 
-void CfolvaneView::timerEvent(QTimerEvent* event) { QWidget::timerEvent(event); }
+void CfolvaneView::timerEvent(QTimerEvent* event) {
+    QWidget::timerEvent(event);
+}

@@ -72,17 +72,17 @@ QString CommandText(int command) {
 
 const std::array<ToolbarCommand, kToolbarButtonCount>& ToolbarCommands() {
     static const std::array<ToolbarCommand, kToolbarButtonCount> commands{{
-        {32804, "browse-folders"},  {32773, "browse-files"},      {32794, "previous-folder"},
-        {32795, "next-folder"},     {32824, "show-in-files"},     {32775, "fit-user-width"},
-        {32816, "fit-whole-width"}, {32777, "fit-height"},        {32786, "fit-screen"},
-        {32778, "actual-size"},     {32783, "full-screen"},       {32787, "tear-if-wider"},
-        {32813, "tear-always"},     {32779, "display-settings"},  {32788, "key-settings"},
-        {32791, "wheel-step"},      {32814, "wheel-screen"},      {32815, "wheel-within-image"},
-        {32817, "wheel-image"},     {32822, "smooth-scroll"},     {32812, "click-to-top"},
-        {32793, "slider-page"},     {32796, "slider-step"},       {32798, "loop-folder"},
-        {32789, "path-settings"},   {32799, "move-image-a"},      {32819, "move-image-b"},
-        {32800, "copy-image-a"},    {32820, "copy-image-b"},      {32802, "move-folder-a"},
-        {32821, "move-folder-b"},   {32807, "bookmarks"},         {32826, "single-image"},
+        {32804, "browse-folders"},  {32773, "browse-files"},     {32794, "previous-folder"},
+        {32795, "next-folder"},     {32824, "show-in-files"},    {32775, "fit-user-width"},
+        {32816, "fit-whole-width"}, {32777, "fit-height"},       {32786, "fit-screen"},
+        {32778, "actual-size"},     {32783, "full-screen"},      {32787, "tear-if-wider"},
+        {32813, "tear-always"},     {32779, "display-settings"}, {32788, "key-settings"},
+        {32791, "wheel-step"},      {32814, "wheel-screen"},     {32815, "wheel-within-image"},
+        {32817, "wheel-image"},     {32822, "smooth-scroll"},    {32812, "click-to-top"},
+        {32793, "slider-page"},     {32796, "slider-step"},      {32798, "loop-folder"},
+        {32789, "path-settings"},   {32799, "move-image-a"},     {32819, "move-image-b"},
+        {32800, "copy-image-a"},    {32820, "copy-image-b"},     {32802, "move-folder-a"},
+        {32821, "move-folder-b"},   {32807, "bookmarks"},        {32826, "single-image"},
     }};
     return commands;
 }
@@ -102,4 +102,6 @@ QString InitialSizesPaneText() {
     return dots;
 }
 
-QString InitialPagePaneText() { return QStringLiteral("page number "); }
+QString InitialPagePaneText() {
+    return QStringLiteral("page number ");
+}

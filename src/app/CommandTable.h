@@ -33,8 +33,7 @@ enum FrameCommand : int {
 // The quick move and copy buttons (toolbar positions 26 to 31) and the
 // commands whose texts their tips carry.
 inline constexpr int kQuickButtonCount = 6;
-inline constexpr int kQuickCommands[kQuickButtonCount] = {32799, 32819, 32800,
-                                                          32820, 32802, 32821};
+inline constexpr int kQuickCommands[kQuickButtonCount] = {32799, 32819, 32800, 32820, 32802, 32821};
 
 // The tooltip of a toolbar button: the command's text; a quick button's text
 // is followed by ":" and its target folder. At most 79 characters.

@@ -28,4 +28,6 @@ void RecentFileList::Clear() {
     Save();
 }
 
-void RecentFileList::Save() const { QSettings().setValue(QLatin1String(kKey), paths_); }
+void RecentFileList::Save() const {
+    QSettings().setValue(QLatin1String(kKey), paths_);
+}

@@ -162,15 +162,9 @@ void Viewer::FullScreenCommand() {
 bool Viewer::Run(int command) {
     switch (command) {
     case kCmdOpen:
-    case kCmdBrowseFilesButton:
-        OpenFileCommand();
-        return true;
-    case kCmdBrowseFoldersButton:
-        BrowseFoldersCommand();
-        return true;
-    case kCmdToggleFullScreen:
-        FullScreenCommand();
-        return true;
+    case kCmdBrowseFilesButton: OpenFileCommand(); return true;
+    case kCmdBrowseFoldersButton: BrowseFoldersCommand(); return true;
+    case kCmdToggleFullScreen: FullScreenCommand(); return true;
     case kCmdFitUserWidth:
         settings.fit_w = !settings.fit_w;
         settings.fit_h = settings.fit_s = false;
@@ -210,8 +204,7 @@ bool Viewer::Run(int command) {
         (command == kCmdTearIfWider ? slots.TearIfWider : slots.TearAlways) ^= true;
         scrollOffset = 0;
         break;
-    default:
-        return false;
+    default: return false;
     }
     Refresh();
     return true;
@@ -219,21 +212,22 @@ bool Viewer::Run(int command) {
 
 bool Viewer::IsChecked(int command) const {
     switch (command) {
-    case kCmdFitUserWidth:
-        return settings.fit_w;
-    case kCmdFitHeight:
-        return settings.fit_h;
-    case kCmdFitScreen:
-        return settings.fit_s;
-    case kCmdFitWholeWidth:
-        return WholeWidth;
+    case kCmdFitUserWidth: return settings.fit_w;
+    case kCmdFitHeight: return settings.fit_h;
+    case kCmdFitScreen: return settings.fit_s;
+    case kCmdFitWholeWidth: return WholeWidth;
     case kCmdActualSize:
         return !settings.fit_w && !settings.fit_h && !settings.fit_s && !WholeWidth;
-    case kCmdTearIfWider:
-        return slots.TearIfWider;
-    case kCmdTearAlways:
-        return slots.TearAlways;
-    default:
-        return false;
+    case kCmdTearIfWider: return slots.TearIfWider;
+    case kCmdTearAlways: return slots.TearAlways;
+    case kCmdWheelStep: return settings.mw == 0;
+    case kCmdWheelScreen: return settings.mw == 1;
+    case kCmdWheelWithinImage: return settings.mw == 2;
+    case kCmdWheelImage: return settings.mw == 4;
+    case kCmdSmoothScroll: return settings.bSmoothShift;
+    case kCmdSingleImage: return settings.sinImg;
+    case kCmdSliderPage: return autoSliderMode == 1;
+    case kCmdSliderStep: return autoSliderMode == 2;
+    default: return false;
     }
 }

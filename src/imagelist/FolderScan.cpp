@@ -148,12 +148,9 @@ template <typename Char> bool HasImageExtension(const Char* name, std::size_t le
 
 bool Keep(ListFilter filter, bool isDir, bool imageName) {
     switch (filter) {
-    case ListFilter::All:
-        return true;
-    case ListFilter::ImageFiles:
-        return !isDir && imageName;
-    case ListFilter::Directories:
-        return isDir;
+    case ListFilter::All: return true;
+    case ListFilter::ImageFiles: return !isDir && imageName;
+    case ListFilter::Directories: return isDir;
     }
     return true;
 }
