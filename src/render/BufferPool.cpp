@@ -1,6 +1,38 @@
 #include "render/BufferPool.h"
 
 #include <algorithm>
+#include <cstdlib>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
+namespace {
+
+// A large image in memory backed by huge pages where the kernel offers them:
+// touching a fresh 35 MB buffer then costs a few dozen page faults instead
+// of thousands, which on these machines is more than the decode itself.
+QImage AllocateImage(QSize size) {
+#ifdef __linux__
+    constexpr std::size_t kHugePage = std::size_t(2) << 20;
+    const qsizetype bytesPerLine = qsizetype(size.width()) * 4;
+    const double total = double(bytesPerLine) * size.height();
+    if (size.width() > 0 && size.height() > 0 && total >= 2.0 * kHugePage &&
+        total < double(std::size_t(1) << 40)) {
+        const std::size_t bytes =
+            (std::size_t(total) + kHugePage - 1) / kHugePage * kHugePage;
+        if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
+            ::madvise(memory, bytes, MADV_HUGEPAGE);
+            return QImage(static_cast<uchar*>(memory), size.width(), size.height(),
+                          bytesPerLine, QImage::Format_RGB32, std::free, memory);
+        }
+        return QImage();
+    }
+#endif
+    return QImage(size, QImage::Format_RGB32);
+}
+
+} // namespace
 
 QImage BufferPool::Take(QSize size) {
     {
@@ -14,7 +46,7 @@ QImage BufferPool::Take(QSize size) {
             return image;
         }
     }
-    return QImage(size, QImage::Format_RGB32);
+    return AllocateImage(size);
 }
 
 void BufferPool::Give(QImage&& image) {
