@@ -8,13 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstring>
+
 namespace {
 
-// The path to open, made absolute so that its folder can be listed; help
-// and version are answered here, before any display is needed.
-QString ParseCommandLine(int argc, char* argv[]) {
-    QCoreApplication probe(argc, argv);
-    QCommandLineParser parser;
+void Describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(
         QStringLiteral("Reads a folder of images as one continuous vertical strip."));
     parser.addHelpOption();
@@ -22,7 +20,22 @@ QString ParseCommandLine(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("path"),
                                  QStringLiteral("An image file or a folder to open."),
                                  QStringLiteral("[path]"));
-    parser.process(probe);
+}
+
+bool AsksForHelpOrVersion(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "--help-all", "-?", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) return true;
+        }
+    }
+    return false;
+}
+
+// The path to open, made absolute so that its folder can be listed.
+QString DocumentPath(const QCoreApplication& app) {
+    QCommandLineParser parser;
+    Describe(parser);
+    parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty()) return QString();
     return QDir::toNativeSeparators(QFileInfo(args.first()).absoluteFilePath());
@@ -35,9 +48,16 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setOrganizationName(QString::fromLatin1(CfolvaneApp::kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(CfolvaneApp::kApplication));
     QCoreApplication::setApplicationVersion(QStringLiteral(FOLVANE_VERSION));
-    const QString documentPath = ParseCommandLine(argc, argv);
+    if (AsksForHelpOrVersion(argc, argv)) {
+        // Answered without a display.
+        QCoreApplication probe(argc, argv);
+        DocumentPath(probe);
+        return 0;
+    }
 
+    // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
+    const QString documentPath = DocumentPath(app);
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 
