@@ -15,19 +15,34 @@ struct ToolbarCommand {
 inline constexpr int kToolbarButtonCount = 33;
 const std::array<ToolbarCommand, kToolbarButtonCount>& ToolbarCommands();
 
-// Framework command numbers the shell uses.
-enum FrameCommand : int {
+// Command numbers: the viewer's own (32773 to 32826) and the shell's.
+enum Command : int {
+    kCmdBrowseFiles = 32773,
+    kCmdFitUserWidth = 32775,
+    kCmdFitHeight = 32777,
+    kCmdActualSize = 32778,
+    kCmdFullScreen = 32783,
+    kCmdFitScreen = 32786,
+    kCmdTearIfWider = 32787,
+    kCmdWheelStep = 32791,
+    kCmdSliderPage = 32793,
+    kCmdSliderStep = 32796,
+    kCmdBrowseFolders = 32804,
+    kCmdClearRecent = 32808,
+    kCmdTearAlways = 32813,
+    kCmdWheelScreen = 32814,
+    kCmdWheelWithinImage = 32815,
+    kCmdFitWholeWidth = 32816,
+    kCmdWheelImage = 32817,
+    kCmdSmoothScroll = 32822,
+    kCmdSingleImage = 32826,
     kCmdFileNew = 57600,
     kCmdFileOpen = 57601,
+    kCmdFilePrintSetup = 57606,
     kCmdFilePrint = 57607,
     kCmdFilePrintPreview = 57609,
-    kCmdFilePrintSetup = 57606,
-    kCmdAppExit = 57665,
     kCmdAppAbout = 57664,
-    kCmdClearRecent = 32808,
-    kCmdBrowseFiles = 32773,
-    kCmdBrowseFolders = 32804,
-    kCmdFullScreen = 32783,
+    kCmdAppExit = 57665,
 };
 
 // The quick move and copy buttons (toolbar positions 26 to 31) and the

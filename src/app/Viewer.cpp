@@ -21,20 +21,8 @@ Viewer::~Viewer() {
 }
 
 void Viewer::CopySettingsToView() {
-    const DisplaySettings& r = displayRecord;
-    settings.scale_value = r.scale_value;
-    settings.resize_type = r.resize_type;
-    settings.srcollstep = r.srcollstep;
-    settings.hp_threshold = r.hp_threshold;
-    settings.timer = r.timer;
-    settings.ScrollOverlapPx = r.ScrollOverlapPx;
-    settings.fit_w = r.fit_w;
-    settings.fit_h = r.fit_h;
-    settings.fit_s = r.fit_s;
-    settings.sinImg = r.sinImg;
-    settings.mw = r.mw;
-    settings.bSmoothShift = r.bSmoothShift;
-    scrollOffset = r.soffset;
+    settings = displayRecord; // every field but the last position
+    scrollOffset = displayRecord.soffset;
     keys = keyRecord;
 }
 
@@ -161,10 +149,10 @@ void Viewer::FullScreenCommand() {
 
 bool Viewer::Run(int command) {
     switch (command) {
-    case kCmdOpen:
-    case kCmdBrowseFilesButton: OpenFileCommand(); return true;
-    case kCmdBrowseFoldersButton: BrowseFoldersCommand(); return true;
-    case kCmdToggleFullScreen: FullScreenCommand(); return true;
+    case kCmdFileOpen:
+    case kCmdBrowseFiles: OpenFileCommand(); return true;
+    case kCmdBrowseFolders: BrowseFoldersCommand(); return true;
+    case kCmdFullScreen: FullScreenCommand(); return true;
     case kCmdFitUserWidth:
         settings.fit_w = !settings.fit_w;
         settings.fit_h = settings.fit_s = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CommandTable.h"
 #include "imagelist/ImageList.h"
 #include "render/ImageSlots.h"
 #include "settings/DisplaySettings.h"
@@ -10,45 +11,9 @@
 class QPainter;
 class ViewHost;
 
-// The view's working copies of the display settings; the mode commands
-// change these, and the records keep what was loaded or set in the dialogs.
-struct ViewSettings {
-    int scale_value = 100;
-    int resize_type = 1;
-    double srcollstep = 100;
-    int hp_threshold = 1300;
-    int timer = 500;
-    int ScrollOverlapPx = 0;
-    bool fit_w = false, fit_h = false, fit_s = false, sinImg = false, bSmoothShift = false;
-    int mw = 0;
-};
-
 // A scroll offset asking the next paint to align the current image's bottom
 // with the window's bottom.
 inline constexpr int kBottomAlign = -1000000;
-
-// Viewer command numbers.
-enum Command : int {
-    kCmdFitUserWidth = 32775,
-    kCmdFitHeight = 32777,
-    kCmdActualSize = 32778,
-    kCmdFitScreen = 32786,
-    kCmdTearIfWider = 32787,
-    kCmdTearAlways = 32813,
-    kCmdFitWholeWidth = 32816,
-    kCmdOpen = 57601,
-    kCmdBrowseFilesButton = 32773,
-    kCmdBrowseFoldersButton = 32804,
-    kCmdToggleFullScreen = 32783,
-    kCmdWheelStep = 32791,
-    kCmdWheelScreen = 32814,
-    kCmdWheelWithinImage = 32815,
-    kCmdWheelImage = 32817,
-    kCmdSmoothScroll = 32822,
-    kCmdSliderPage = 32793,
-    kCmdSliderStep = 32796,
-    kCmdSingleImage = 32826,
-};
 
 // The Open dialog's filters.
 inline const char* const kOpenFilters =
@@ -76,7 +41,7 @@ public:
 
     DisplaySettings displayRecord; // edited by the display settings dialog
     KeyBindings keyRecord;         // edited by the key settings dialog
-    ViewSettings settings;
+    ViewSettings settings;         // the working copies, changed by the mode commands
     KeyBindings keys;
 
     bool WholeWidth = false;

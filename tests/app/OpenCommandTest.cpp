@@ -19,7 +19,7 @@ TEST_F(OpenCommandTest, CancelOnlyStopsTheAutoSlider) {
     viewer.folders.folderPaths = {"kept"};
     viewer.autoSliderOn = true;
     const int repaints = host.repaints;
-    viewer.Run(kCmdOpen);
+    viewer.Run(kCmdFileOpen);
     EXPECT_EQ(host.timerStops, 1);
     EXPECT_FALSE(viewer.autoSliderOn);
     EXPECT_EQ(host.fileStarts, QStringList{tree.Path("b") + PathSeparator()});
@@ -34,7 +34,7 @@ TEST_F(OpenCommandTest, AChosenFileNeedNotLookLikeAnImage) {
     const QString other = tree.MakeFile("b/readme.txt", "x");
     Viewer viewer(host);
     host.fileAnswer = other;
-    viewer.Run(kCmdOpen);
+    viewer.Run(kCmdFileOpen);
     EXPECT_TRUE(host.fileStarts.first().isEmpty()); // no anchor yet: no start folder
     EXPECT_EQ(viewer.images.Count(), 2);
     EXPECT_EQ(viewer.images.currentIndex, 2); // not listed: one past the end
@@ -44,11 +44,11 @@ TEST_F(OpenCommandTest, AChosenFileNeedNotLookLikeAnImage) {
 TEST_F(OpenCommandTest, BrowseFoldersOpensTheChoiceOrNothing) {
     tree.MakeImage("b/p1.png");
     Viewer viewer(host);
-    viewer.Run(kCmdBrowseFoldersButton);
+    viewer.Run(kCmdBrowseFolders);
     EXPECT_EQ(host.folderStarts, QStringList{QString()});
     EXPECT_TRUE(viewer.images.IsEmpty());
     host.folderAnswer = tree.Path("b");
-    viewer.Run(kCmdBrowseFoldersButton);
+    viewer.Run(kCmdBrowseFolders);
     EXPECT_EQ(viewer.images.CurrentPath(), tree.Path("b/p1.png"));
 }
 
