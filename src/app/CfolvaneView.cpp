@@ -4,7 +4,6 @@
 #include "app/DialogService.h"
 
 #include <QPainter>
-#include <QTimerEvent>
 
 CfolvaneView::CfolvaneView(QWidget* parent)
     : QWidget(parent), viewer_(*this), dialogs_(&DialogService::Default()) {
@@ -53,6 +52,3 @@ void CfolvaneView::resizeEvent(QResizeEvent* event) {
     viewer_.Resized();
 }
 
-void CfolvaneView::timerEvent(QTimerEvent* event) {
-    QWidget::timerEvent(event);
-}

@@ -18,11 +18,6 @@ void RecentFileList::Add(const QString& path) {
     Save();
 }
 
-void RecentFileList::Remove(const QString& path) {
-    paths_.removeAll(path);
-    Save();
-}
-
 void RecentFileList::Clear() {
     paths_.clear();
     Save();

@@ -12,7 +12,6 @@ public:
     const QStringList& Paths() const { return paths_; }
     // Moves path to the front, dropping the oldest beyond the limit.
     void Add(const QString& path);
-    void Remove(const QString& path);
     void Clear();
 
 private:

@@ -55,8 +55,3 @@ void BufferPool::Give(QImage&& image) {
     if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
     kept_.push_back(std::move(image));
 }
-
-void BufferPool::Clear() {
-    std::lock_guard lock(mutex_);
-    kept_.clear();
-}

@@ -15,7 +15,6 @@ public:
     QImage Take(QSize size);
     // Keeps an image no one else shares, dropping the oldest beyond a few.
     void Give(QImage&& image);
-    void Clear();
 
 private:
     static constexpr std::size_t kMaxKept = 4;
