@@ -60,8 +60,8 @@ void Viewer::Refresh() {
 }
 
 void Viewer::Resized() {
-    DropSlots();
-} // the window paints after every resize
+    DropSlots(); // the window paints after every resize
+}
 
 LoadParams Viewer::CurrentLoadParams() const {
     LoadParams p;

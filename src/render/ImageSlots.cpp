@@ -19,13 +19,14 @@ void TearInto(const QImage& source, QImage& target) {
     }
 }
 
-void TearImage(Image& image, BufferPool* pool) {
+bool TearImage(Image& image, BufferPool* pool) {
     const QSize torn(image.Width() / 2, image.Height() * 2);
     QImage target = pool ? pool->Take(torn) : QImage(torn, QImage::Format_RGB32);
-    if (target.isNull()) return; // too large: shown whole
+    if (target.isNull()) return false; // one pixel wide, or too large: shown whole
     TearInto(image.Pixels(), target);
     QImage old = std::exchange(image.Pixels(), std::move(target));
     if (pool) pool->Give(std::move(old));
+    return true;
 }
 
 void ImageSlots::WaitForPrefetch() {
@@ -58,8 +59,7 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     const bool tear =
         params.TearAlways ||
         (params.TearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.hp_threshold));
-    if (tear) TearImage(slot.image, &pool_);
-    slot.TearFactor = tear ? 2 : 1;
+    slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
     return true;
 }
 

@@ -25,8 +25,9 @@ struct ImageSlot {
 };
 
 // Tears a page pair into a strip half as wide and twice as high: the right
-// half on top, the left half below; an odd last column is dropped.
-void TearImage(Image& image, BufferPool* pool);
+// half on top, the left half below; an odd last column is dropped. False,
+// with the image whole, when it is one pixel wide or too large to tear.
+bool TearImage(Image& image, BufferPool* pool);
 // The same into a target of the torn size.
 void TearInto(const QImage& source, QImage& target);
 

@@ -12,7 +12,7 @@ TEST(TearImage, RightHalfOnTopOddColumnLost) {
     for (int y = 0; y < 700; ++y) {
         for (int x = 0; x < 1001; ++x) pixels.setPixel(x, y, qRgb(x & 0xFF, x >> 8, y & 0xFF));
     }
-    TearImage(image, nullptr);
+    ASSERT_TRUE(TearImage(image, nullptr));
     const QImage& torn = image.Pixels();
     ASSERT_EQ(torn.size(), QSize(500, 1400));
     EXPECT_EQ(torn.pixel(0, 0), qRgb(500 & 0xFF, 500 >> 8, 0)); // top: columns 500..999
@@ -136,6 +136,7 @@ TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
     Reload();
     EXPECT_EQ(slots.current.TearFactor, c.factor);
     EXPECT_EQ(slots.current.Width(), c.factor == 2 ? c.width / 2 : c.width);
+    EXPECT_FALSE(slots.current.IsEmpty());
     EXPECT_EQ(slots.current.Height(), 20 * c.factor);
     EXPECT_EQ(slots.current.DecodedWidth, c.width);
 }
