@@ -247,13 +247,15 @@ void CMainFrame::RunCommand(int command) {
     UpdateCheckMarks();
 }
 
+void CMainFrame::PrintTo(QPrinter& printer) {
+    QPainter painter(&printer);
+    view_->Core().Paint(painter, view_->size());
+}
+
 void CMainFrame::Print(bool preview) {
     // Printed with the window's geometry, one screen pixel to one printer dot.
     QPrinter printer(QPrinter::ScreenResolution);
-    auto paint = [this](QPrinter* target) {
-        QPainter painter(target);
-        view_->Core().Paint(painter, view_->size());
-    };
+    auto paint = [this](QPrinter* target) { PrintTo(*target); };
     if (preview) {
         QPrintPreviewDialog dialog(&printer, this);
         connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);

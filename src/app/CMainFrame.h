@@ -14,6 +14,7 @@ class CfolvaneView;
 class QAction;
 class QLabel;
 class QMenu;
+class QPrinter;
 class QToolBar;
 class RecentFileList;
 
@@ -45,6 +46,8 @@ public:
     // Every checkable action takes its check mark from the view.
     void UpdateCheckMarks();
     void RebuildRecentMenu();
+    // Paints what the view shows into a printer, with the view's geometry.
+    void PrintTo(QPrinter& printer);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -10,6 +10,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QMenu>
+#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
@@ -226,6 +227,20 @@ TEST_F(MainFrameTest, OpenAndBrowseFoldersUseTheirDialogs) {
     Trigger(32804);
     EXPECT_EQ(dialogs.folderStarts, QStringList{tree.Path("book")});
     EXPECT_EQ(Core().images.CurrentPath(), tree.Path("other/ch1/q1.png"));
+}
+
+TEST_F(MainFrameTest, PrintsWhatTheViewShows) {
+    app->InitInstance(tree.Path("book"));
+    app->View()->resize(400, 300);
+    QPrinter printer(QPrinter::ScreenResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(tree.Path("out.pdf"));
+    frame->PrintTo(printer);
+    QFile pdf(tree.Path("out.pdf"));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/Image")); // the page went in as an image
 }
 
 } // namespace
