@@ -21,7 +21,7 @@ Viewer::~Viewer() {
 }
 
 void Viewer::CopySettingsToView() {
-    settings = displayRecord; // every field but the last position
+    settings = displayRecord;
     scrollOffset = displayRecord.soffset;
     keys = keyRecord;
 }

@@ -41,7 +41,9 @@ public:
 
     DisplaySettings displayRecord; // edited by the display settings dialog
     KeyBindings keyRecord;         // edited by the key settings dialog
-    ViewSettings settings;         // the working copies, changed by the mode commands
+    // The working copies, changed by the mode commands. Their last-position
+    // fields are not used: the view's position is scrollOffset and the list.
+    DisplaySettings settings;
     KeyBindings keys;
 
     bool WholeWidth = false;

@@ -2,23 +2,19 @@
 
 #include <QString>
 
-// The display settings the view works on: all but the last position.
-struct ViewSettings {
+// Section "displaysetting" of config.ini; each field is named after its key.
+// The initial values are those of a missing file.
+struct DisplaySettings {
     double srcollstep = 100;
     int hp_threshold = 1300;
     int scale_value = 100;
     int resize_type = 1;
     int timer = 500;
     int ScrollOverlapPx = 0;
-    bool fit_w = false, fit_h = false, fit_s = false, sinImg = false, bSmoothShift = false;
-    int mw = 0;
-};
-
-// Section "displaysetting" of config.ini; each field is named after its key.
-// The initial values are those of a missing file.
-struct DisplaySettings : ViewSettings {
     QString currentimgpath;
     int soffset = 0;
+    bool fit_w = false, fit_h = false, fit_s = false, sinImg = false, bSmoothShift = false;
+    int mw = 0;
 };
 
 inline const char* const kConfigFileName = "config.ini";
