@@ -13,17 +13,19 @@ run_suite() { # build-folder label [cmake options...]
   local dir=$1 label=$2
   shift 2
   echo "== $label =="
-  cmake -S . -B "$dir" -G Ninja -DFOLVANE_BUILD_BENCH=OFF "$@" >/dev/null
+  cmake -S . -B "$dir" -G Ninja "$@" >/dev/null
   cmake --build "$dir" -j "$jobs"
   ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-run_suite build "plain build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The plain build also builds the benchmarks (never run here), so that they
+# keep compiling.
+run_suite build "plain build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_BUILD_BENCH=ON
 # Qt keeps some allocations until exit: leak reports would be its own.
 ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   run_suite build-asan "AddressSanitizer + UndefinedBehaviorSanitizer" \
-  -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=address,undefined
+  -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=address,undefined -DFOLVANE_BUILD_BENCH=OFF
 # The prefetch worker shares the slots and the image list with the UI thread.
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   run_suite build-tsan "ThreadSanitizer" \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_SANITIZE=thread
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_SANITIZE=thread -DFOLVANE_BUILD_BENCH=OFF

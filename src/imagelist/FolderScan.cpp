@@ -67,20 +67,21 @@ public:
         std::vector<FolderEntry> entries;
         if (!ListFolder(folder, entries)) return std::nullopt;
 
-        std::vector<FolderEntry> dirs, files;
-        for (FolderEntry& e : entries) (e.IsDirectory() ? dirs : files).push_back(std::move(e));
+        // Sub-folders come before the folder's own files, and the other way
+        // round backwards; which image file is met first does not matter.
+        std::vector<FolderEntry> dirs;
+        bool holdsImage = false;
+        for (FolderEntry& e : entries) {
+            if (e.IsDirectory())
+                dirs.push_back(std::move(e));
+            else
+                holdsImage = holdsImage || HasImageExtension(e.name);
+        }
+        if (direction < 0 && holdsImage) return folder;
         SortEntriesByName(dirs);
-        SortEntriesByName(files);
-        std::vector<FolderEntry> ordered = std::move(dirs);
-        ordered.insert(ordered.end(), std::make_move_iterator(files.begin()),
-                       std::make_move_iterator(files.end()));
-        if (direction < 0) std::reverse(ordered.begin(), ordered.end());
+        if (direction < 0) std::reverse(dirs.begin(), dirs.end());
 
-        for (const FolderEntry& e : ordered) {
-            if (!e.IsDirectory()) {
-                if (HasImageExtension(e.name)) return folder;
-                continue;
-            }
+        for (const FolderEntry& e : dirs) {
             const QString sub = JoinPath(folder, e.name);
             FolderId id;
             if (!IdentifyFolder(sub, id)) continue;
@@ -92,6 +93,7 @@ public:
             onPath_.pop_back();
             if (found) return found;
         }
+        if (holdsImage) return folder;
         return std::nullopt;
     }
 
