@@ -4,11 +4,14 @@
 set -euo pipefail
 
 packages=(
+  # build
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-image-formats-plugins
-  qt6-qpa-plugins libqt6svg6
-  libopencv-core-dev libopencv-imgproc-dev
-  libgtest-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libopencv-core-dev libopencv-imgproc-dev
+  # viewer (TIFF and other formats, the platform plugins, SVG icons)
+  qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
+  # tests and benchmarks (locales: the decimal-comma locale test)
+  libgtest-dev libbenchmark-dev locales
+  # the screenshot and start-up scripts: a virtual display and screen grabs
   xvfb xauth imagemagick
 )
 
