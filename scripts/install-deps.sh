@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   # build
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libopencv-core-dev libopencv-imgproc-dev
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
