@@ -21,67 +21,6 @@
 #include <QStatusBar>
 #include <QToolBar>
 
-namespace {
-
-struct MenuEntry {
-    int command;
-    const char* label;
-};
-
-// Menu labels of the viewer's commands, in toolbar order.
-constexpr MenuEntry kViewerMenu[] = {
-    {32804, "Browse &Folders..."},
-    {32773, "Browse F&iles..."},
-    {32794, "&Previous Folder"},
-    {32795, "&Next Folder"},
-    {32824, "Show in File &Manager"},
-    {32775, "Fit to &User Width"},
-    {32816, "Fit to &Whole Width"},
-    {32777, "Fit to Screen &Height"},
-    {32786, "Fit to Screen &Size"},
-    {32778, "&Actual Size"},
-    {32783, "F&ull Screen"},
-    {32787, "&Tear Wide Pages"},
-    {32813, "Tear &Every Page"},
-    {32779, "&Display Settings..."},
-    {32788, "&Keyboard Settings..."},
-    {32791, "Wheel: Scroll by Step"},
-    {32814, "Wheel: Scroll by Screen"},
-    {32815, "Wheel: Scroll by Screen within Image"},
-    {32817, "Wheel: Next/Previous Image"},
-    {32822, "Smoot&h Scroll"},
-    {32812, "Right Click to Top"},
-    {32793, "Auto Slider by Screen"},
-    {32796, "Auto Slider by Step"},
-    {32798, "&Loop within Folder"},
-    {32789, "Pa&th Settings..."},
-    {32799, "Move Image to A"},
-    {32819, "Move Image to B"},
-    {32800, "Copy Image to A"},
-    {32820, "Copy Image to B"},
-    {32802, "Move Folder to A"},
-    {32821, "Move Folder to B"},
-    {32807, "&Bookmarks..."},
-    {32826, "Single Ima&ge"},
-};
-
-// Commands whose menu item and button carry a check mark.
-constexpr int kCheckable[] = {32775, 32816, 32777, 32786, 32778, 32787, 32813, 32791, 32814,
-                              32815, 32817, 32822, 32812, 32793, 32796, 32798, 32826};
-
-bool IsCheckable(int command) {
-    return std::find(std::begin(kCheckable), std::end(kCheckable), command) != std::end(kCheckable);
-}
-
-const char* MenuLabel(int command) {
-    for (const MenuEntry& e : kViewerMenu) {
-        if (e.command == command) return e.label;
-    }
-    return "";
-}
-
-} // namespace
-
 // The icons are compiled into this static library; its users need not know.
 static void InitIconResources() {
     Q_INIT_RESOURCE(folvane);
@@ -103,10 +42,10 @@ CMainFrame::CMainFrame(CfolvaneView* view, RecentFileList& recent, Handlers hand
     UpdateCheckMarks();
 }
 
-QAction* CMainFrame::MakeAction(int command, const QString& menuText) {
+QAction* CMainFrame::MakeAction(int command, const QString& menuText, bool checkable) {
     auto* action = new QAction(menuText, this);
     action->setStatusTip(CommandText(command)); // fly-by help in pane 0
-    action->setCheckable(IsCheckable(command));
+    action->setCheckable(checkable);
     action->setData(command);
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     actions_.insert(command, action);
@@ -120,7 +59,8 @@ void CMainFrame::BuildToolBar() {
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
     toolbar_->setIconSize(QSize(16, 16));
     for (const ToolbarCommand& button : ToolbarCommands()) {
-        QAction* action = MakeAction(button.command, QString::fromUtf8(MenuLabel(button.command)));
+        QAction* action =
+            MakeAction(button.command, QString::fromUtf8(button.menuLabel), button.checkable);
         action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.icon))));
         action->setToolTip(ToolTipText(button.command, quickTargets_));
         toolbar_->addAction(action);

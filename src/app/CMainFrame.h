@@ -55,7 +55,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* MakeAction(int command, const QString& menuText);
+    QAction* MakeAction(int command, const QString& menuText, bool checkable = false);
     void RunCommand(int command);
     void BuildMenus();
     void BuildToolBar();

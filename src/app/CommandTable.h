@@ -7,10 +7,12 @@
 // The string-table text of a command, empty for numbers without one.
 QString CommandText(int command);
 
-// One button of the main toolbar, in toolbar order.
+// One button of the main toolbar, in toolbar order, with its View menu item.
 struct ToolbarCommand {
     int command;
-    const char* icon; // resource name under :/icons/, without ".svg"
+    const char* icon;      // resource name under :/icons/, without ".svg"
+    const char* menuLabel; // its item in the View menu
+    bool checkable;        // carries a check mark
 };
 inline constexpr int kToolbarButtonCount = 33;
 const std::array<ToolbarCommand, kToolbarButtonCount>& ToolbarCommands();
