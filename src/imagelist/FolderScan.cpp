@@ -1,5 +1,7 @@
 #include "imagelist/FolderScan.h"
 
+#include "imagelist/AsciiFold.h"
+
 #include "app/ViewHost.h"
 
 #include <QDir>
@@ -23,10 +25,6 @@ bool TooLong(const QString& folder, ViewHost* host) {
     if (folder.size() <= kMaxFolderPathLength) return false;
     if (host) host->ShowMessage(QString::fromLatin1(kPathTooLongMessage));
     return true;
-}
-
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
 constexpr const char16_t* kImageExtensions[] = {u"jpg", u"bmp", u"png", u"gif", u"tif", u"ico"};

@@ -1,5 +1,7 @@
 #include "imagelist/NaturalOrder.h"
 
+#include "imagelist/AsciiFold.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -12,9 +14,6 @@ namespace {
 
 inline bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
-}
-inline char16_t FoldAscii(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
 }
 
 // Value of the digit run [begin, end) as the nearest double, as a decimal

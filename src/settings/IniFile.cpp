@@ -1,5 +1,7 @@
 #include "settings/IniFile.h"
 
+#include "imagelist/AsciiFold.h"
+
 #include "imagelist/FolderScan.h"
 
 #include <QDir>
@@ -15,10 +17,6 @@
 #endif
 
 namespace {
-
-char16_t FoldAscii(char16_t c) {
-    return (c >= u'A' && c <= u'Z') ? char16_t(c + 32) : c;
-}
 
 bool IsBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t');
