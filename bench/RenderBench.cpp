@@ -1,10 +1,9 @@
 // Page turns, scrolling paints and tearing, each beside the bare primitive
 // that bounds it, measured in the same run.
-#include "app/ViewHost.h"
-#include "app/Viewer.h"
+#include "common/SettingsPath.h"
 #include "imagelist/ImageList.h"
 #include "render/ImageSlots.h"
-#include "settings/IniFile.h"
+#include "render/StripPainter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -80,56 +79,46 @@ void BM_PageTurnPrimitives(benchmark::State& state) {
     }
 }
 
-void BM_PageTurn(benchmark::State& state) {
+// A list of the book's pages, fitted to a 1920-wide window.
+struct FittedBook {
     ImageList list;
-    for (int i = 0; i < 10000; ++i) list.imagePaths << PagePath(i);
-    ImageSlots slots;
     LoadParams params;
-    params.fit.fit_w = true;
-    params.fit.resize_type = 1;
-    params.fit.clientWidth = 1920;
-    params.fit.clientHeight = 1080;
-    slots.ReloadSlots(list, params, 0, 0);
+    FittedBook() {
+        QStringList paths;
+        for (int i = 0; i < 10000; ++i) paths << PagePath(i);
+        list.SetPaths(paths);
+        params.fit.fitWidth = true;
+        params.fit.resizeMethod = 1;
+        params.fit.clientWidth = 1920;
+        params.fit.clientHeight = 1080;
+    }
+};
+
+void BM_PageTurn(benchmark::State& state) {
+    FittedBook book;
+    ImageSlots slots;
+    slots.ReloadSlots(book.list, book.params, 0, false);
     for (auto _ : state) {
-        ++list.currentIndex;
-        slots.MovedForward = slots.NeedsReload = true;
-        slots.ReloadSlots(list, params, 0, 0);
-        benchmark::DoNotOptimize(slots.next.image.Pixels().constBits());
+        book.list.SetCurrentIndex(book.list.CurrentIndex() + 1);
+        slots.MovedForward();
+        slots.ReloadSlots(book.list, book.params, 0, false);
+        benchmark::DoNotOptimize(slots.Next().image.Pixels().constBits());
     }
 }
 
-class QuietHost : public ViewHost {
-public:
-    void Repaint() override {}
-    QSize ClientSize() const override { return {1920, 1080}; }
-    void ShowMessage(const QString&) override {}
-    void SetStatusText(StatusPane, const QString&) override {}
-    QString BrowseFolder(const QString&) override { return {}; }
-    QString ChooseImageFile(const QString&, const QString&) override { return {}; }
-    void StopSliderTimer() override {}
-    void ToggleFullScreen() override {}
-};
-
 void BM_ScrollPaint(benchmark::State& state) {
-    QuietHost host;
-    Viewer viewer(host);
-    viewer.InitialUpdate(PagePath(1));
-    viewer.settings.fit_w = true;
-    viewer.settings.scale_value = 100;
-    viewer.settings.fit_h = viewer.settings.fit_s = viewer.settings.sinImg = false;
-    QImage canvas(1920, 1080, QImage::Format_RGB32);
-    {
-        QPainter painter(&canvas);
-        viewer.scrollOffset = 100;
-        viewer.Paint(painter, canvas.size()); // loads the three slots
-    }
+    FittedBook book;
+    book.list.SetCurrentIndex(1);
+    ImageSlots slots;
+    slots.ReloadSlots(book.list, book.params, 100, false); // the three slots, ready
+    const QSize client(1920, 1080);
+    QImage canvas(client, QImage::Format_RGB32);
     int offset = 0;
     for (auto _ : state) {
         // Previous, current and next all in view as the strip moves.
-        viewer.scrollOffset = 200 + (offset++ % 64);
-        viewer.slots.current.image.Pixels().height(); // ready slots only
+        const int y = 200 + (offset++ % 64);
         QPainter painter(&canvas);
-        viewer.Paint(painter, canvas.size());
+        PaintStrip(painter, client, slots, PlaceStrip(client, SizesOf(slots), y, 0, 0, false));
     }
 }
 

@@ -1,57 +1,76 @@
 #include "app/Viewer.h"
 
+#include "app/Dialogs.h"
 #include "app/ViewHost.h"
-#include "imagelist/FolderScan.h"
-#include "imagelist/PathOpening.h"
+#include "common/NumberText.h"
+#include "common/Paths.h"
 #include "render/StripPainter.h"
 
 #include <QPainter>
 
-Viewer::Viewer(ViewHost& host) : host_(host) {
-    LoadDisplaySettings(displayRecord);
-    LoadKeyBindings(keyRecord);
-    images.anchorPath = displayRecord.currentimgpath;
+Viewer::Viewer(ViewHost& host, Dialogs& dialogs) : host_(host), dialogs_(&dialogs) {
+    LoadDisplaySettings(displayRecord_);
+    LoadKeyBindings(keyRecord_);
+    walk_.Images().SetAnchorPath(displayRecord_.currentimgpath);
     CopySettingsToView();
 }
 
 Viewer::~Viewer() {
-    slots.WaitForPrefetch();
-    const QString current = images.CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, scrollOffset);
+    slots_.WaitForPrefetch();
+    const QString current = Images().CurrentPath();
+    if (!current.isEmpty()) StoreLastPosition(current, scroll_.Offset());
 }
 
 void Viewer::CopySettingsToView() {
-    settings = displayRecord;
-    scrollOffset = displayRecord.soffset;
-    keys = keyRecord;
+    const DisplaySettings& d = displayRecord_;
+    modes_.Load(d.fit_w, d.fit_h, d.fit_s, d.sinImg, d.scale_value, d.resize_type, d.hp_threshold);
+    input_ = {d.srcollstep, d.ScrollOverlapPx, d.timer, d.bSmoothShift, d.mw};
+    scroll_.SetOffset(d.soffset);
+    keys_ = keyRecord_;
 }
 
 void Viewer::InitialUpdate(const QString& documentPath) {
     CopySettingsToView();
     if (!documentPath.isEmpty()) {
-        scrollOffset = 0;
+        scroll_.SetOffset(0);
         OpenPath(documentPath);
     } else {
-        OpenPath(images.anchorPath);
+        OpenPath(Images().AnchorPath());
     }
 }
 
 void Viewer::OpenPath(const QString& path) {
-    slots.WaitForPrefetch();
-    Apply(::OpenPath(images, folders, scrollOffset, path, &host_) == OpenOutcome::Reload);
+    Apply(walk_.OpenPath(path));
 }
 
 void Viewer::OpenFolder(const QString& folder) {
-    slots.WaitForPrefetch();
-    Apply(::OpenFolder(images, folders, scrollOffset, folder, &host_) == OpenOutcome::Reload);
+    Apply(walk_.OpenFolder(folder));
+}
+
+void Viewer::ReportScanNotes() {
+    for (int i = 0; i < walk_.Notes().tooLong; ++i)
+        Message(QString::fromLatin1(kPathTooLongMessage));
+}
+
+void Viewer::Apply(ListChange change) {
+    ReportScanNotes();
+    switch (change) {
+    case ListChange::Unchanged: return;
+    case ListChange::Reload: break;
+    case ListChange::FromTop: scroll_.SetOffset(0); break;
+    case ListChange::FromBottom: scroll_.RequestBottomAlign(); break;
+    }
+    Refresh();
+}
+
+void Viewer::ShowImageAt(int index, int offset) {
+    walk_.Images().SetCurrentIndex(index);
+    scroll_.SetOffset(offset);
+    Refresh();
 }
 
 void Viewer::DropSlots() {
-    slots.DropSlots();
-}
-
-void Viewer::Apply(bool reload) {
-    if (reload) Refresh();
+    slots_.DropSlots();
 }
 
 void Viewer::Refresh() {
@@ -63,159 +82,127 @@ void Viewer::Resized() {
     DropSlots(); // the window paints after every resize
 }
 
-LoadParams Viewer::CurrentLoadParams() const {
-    LoadParams p;
-    p.fit = {settings.fit_w,       settings.fit_h,       settings.fit_s, settings.sinImg,
-             settings.scale_value, settings.resize_type, ClientWidth,    ClientHeight};
-    p.TearIfWider = slots.TearIfWider;
-    p.TearAlways = slots.TearAlways;
-    p.hp_threshold = settings.hp_threshold;
-    return p;
+void Viewer::Message(const QString& text) {
+    dialogs_->Message(text);
 }
 
 void Viewer::Paint(QPainter& painter, QSize client) {
-    ClientHeight = client.height();
-    ClientWidth = client.width();
+    client_ = client;
     // A step below 1 is a share of the window height, made pixels once.
-    if (settings.srcollstep < 1.0)
-        settings.srcollstep = TruncateToInt(ClientHeight * settings.srcollstep);
+    if (input_.step < 1.0) input_.step = TruncateToInt(client.height() * input_.step);
 
-    if (slots.NeedsReload && !images.IsEmpty())
-        slots.ReloadSlots(images, CurrentLoadParams(), scrollOffset, autoSliderMode);
-    if (scrollOffset == kBottomAlign) scrollOffset = ClientHeight - slots.current.Height();
-
-    // The next slot is the worker's until it ends; wait only when it shows.
-    if (NextIsVisible(client, slots, scrollOffset, settings.sinImg)) slots.WaitForPrefetch();
-    PaintStrip(painter, client, slots,
-               PlaceStrip(client, slots, scrollOffset, PanX, PanY, settings.sinImg));
+    ImageList& images = walk_.Images();
+    if (slots_.NeedsReload() && !images.IsEmpty())
+        slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(),
+                           autoSliderMode_ == 2);
+    scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
+    // A result of the worker is taken in when ready, or waited for when its
+    // image reaches into the window.
+    slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
+                                                 scroll_.Offset(), modes_.SingleImage()));
+    PaintStrip(painter, client, slots_,
+               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(),
+                          scroll_.PanY(), modes_.SingleImage()));
     WriteStatus();
 }
 
 void Viewer::WriteStatus() {
-    // While the worker runs, the list is its own: the texts use what the list
-    // held when it started (the index cannot move meanwhile).
-    const bool busy = slots.PrefetchBusy();
-    const int count = busy ? slots.ListAtPrefetch().count : images.Count();
-    if (count == 0) return;
-    host_.SetStatusText(StatusPane::Path,
-                        busy ? slots.ListAtPrefetch().currentPath : images.CurrentPath());
-    host_.SetStatusText(StatusPane::Page,
-                        QString::asprintf("%d / %d ", images.currentIndex + 1, count));
-    const int nextWidth = busy ? 0 : slots.next.Width();
-    const int nextHeight = busy ? 0 : slots.next.Height();
+    const ImageList& images = Images();
+    if (images.IsEmpty()) return;
+    host_.SetStatusText(StatusPane::Path, images.CurrentPath());
+    host_.SetStatusText(StatusPane::Page, QString::asprintf("%d / %d ", images.CurrentIndex() + 1,
+                                                            images.Count()));
+    const ImageSlot& current = slots_.Current();
     host_.SetStatusText(StatusPane::Sizes,
                         QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ",
-                                          slots.current.DecodedWidth, slots.current.DecodedHeight,
-                                          nextWidth, nextHeight));
-}
-
-void Viewer::LeaveWholeWidth() {
-    if (WholeWidth) settings.scale_value = SavedScale;
-    WholeWidth = false;
+                                          current.DecodedWidth, current.DecodedHeight,
+                                          slots_.Next().Width(), slots_.Next().Height()));
 }
 
 void Viewer::StoreModes() const {
-    StoreViewModes(settings.fit_w, settings.fit_h, settings.fit_s, settings.bSmoothShift,
-                   settings.mw, settings.sinImg);
+    StoreViewModes(modes_.FitWidth(), modes_.FitHeight(), modes_.FitScreen(), input_.smoothScroll,
+                   input_.wheelMode, modes_.SingleImage());
+}
+
+bool Viewer::Run(Cmd command) {
+    const CommandRow* row = FindCommand(command);
+    if (!row || !row->run) return false;
+    row->run(*this);
+    return true;
+}
+
+bool Viewer::IsChecked(Cmd command) const {
+    const CommandRow* row = FindCommand(command);
+    return row && row->checked && row->checked(*this);
 }
 
 void Viewer::OpenFileCommand() {
-    const QString start =
-        images.anchorPath.isEmpty() ? QString() : FolderOf(images.anchorPath) + PathSeparator();
+    const QString anchor = Images().AnchorPath();
+    const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
     host_.StopSliderTimer();
-    autoSliderOn = false;
-    const QString chosen = host_.ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
+    autoSliderOn_ = false;
+    const QString chosen =
+        dialogs_->ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
     if (chosen.isEmpty()) return;
-    slots.WaitForPrefetch();
-    scrollOffset = 0;
-    images.anchorPath = chosen;
-    // The folder list stays; the file is not tested for an image extension.
-    if (!ListFolderOfFile(images, chosen, &host_)) return;
-    Refresh();
+    Apply(walk_.OpenFileInItsFolder(chosen));
 }
 
 void Viewer::BrowseFoldersCommand() {
-    const QString chosen = host_.BrowseFolder(FolderOf(images.anchorPath));
+    const QString chosen = dialogs_->ChooseFolder(FolderOf(Images().AnchorPath()));
     if (!chosen.isEmpty()) OpenPath(chosen);
 }
 
 void Viewer::FullScreenCommand() {
     host_.ToggleFullScreen();
     DropSlots();
-    settings.srcollstep = displayRecord.srcollstep;
-    if (settings.srcollstep <= 1.0) settings.srcollstep *= ClientHeight;
+    input_.step = displayRecord_.srcollstep;
+    if (input_.step <= 1.0) input_.step *= client_.height();
     host_.Repaint();
 }
 
-bool Viewer::Run(int command) {
-    switch (command) {
-    case kCmdFileOpen:
-    case kCmdBrowseFiles: OpenFileCommand(); return true;
-    case kCmdBrowseFolders: BrowseFoldersCommand(); return true;
-    case kCmdFullScreen: FullScreenCommand(); return true;
-    case kCmdFitUserWidth:
-        settings.fit_w = !settings.fit_w;
-        settings.fit_h = settings.fit_s = false;
-        LeaveWholeWidth();
-        StoreModes();
-        break;
-    case kCmdFitHeight:
-        settings.fit_h = !settings.fit_h;
-        settings.fit_w = settings.fit_s = false;
-        LeaveWholeWidth();
-        StoreModes();
-        break;
-    case kCmdFitScreen:
-        settings.fit_s = !settings.fit_s;
-        settings.fit_w = settings.fit_h = false;
-        LeaveWholeWidth();
-        StoreModes();
-        break;
-    case kCmdActualSize:
-        settings.fit_w = settings.fit_h = settings.fit_s = false;
-        LeaveWholeWidth(); // not stored: the next start comes up in the stored mode
-        break;
-    case kCmdFitWholeWidth:
-        if (!WholeWidth) {
-            SavedScale = settings.scale_value;
-            settings.scale_value = 100;
-            WholeWidth = true;
-        } else {
-            LeaveWholeWidth();
-        }
-        settings.fit_h = settings.fit_s = false;
-        StoreModes();
-        break;
-    case kCmdTearIfWider:
-    case kCmdTearAlways:
-        slots.WaitForPrefetch();
-        (command == kCmdTearIfWider ? slots.TearIfWider : slots.TearAlways) ^= true;
-        scrollOffset = 0;
-        break;
-    default: return false;
-    }
+void Viewer::ToggleFitWidth() {
+    modes_.ToggleFitWidth();
+    StoreModes();
     Refresh();
-    return true;
 }
 
-bool Viewer::IsChecked(int command) const {
-    switch (command) {
-    case kCmdFitUserWidth: return settings.fit_w;
-    case kCmdFitHeight: return settings.fit_h;
-    case kCmdFitScreen: return settings.fit_s;
-    case kCmdFitWholeWidth: return WholeWidth;
-    case kCmdActualSize:
-        return !settings.fit_w && !settings.fit_h && !settings.fit_s && !WholeWidth;
-    case kCmdTearIfWider: return slots.TearIfWider;
-    case kCmdTearAlways: return slots.TearAlways;
-    case kCmdWheelStep: return settings.mw == 0;
-    case kCmdWheelScreen: return settings.mw == 1;
-    case kCmdWheelWithinImage: return settings.mw == 2;
-    case kCmdWheelImage: return settings.mw == 4;
-    case kCmdSmoothScroll: return settings.bSmoothShift;
-    case kCmdSingleImage: return settings.sinImg;
-    case kCmdSliderPage: return autoSliderMode == 1;
-    case kCmdSliderStep: return autoSliderMode == 2;
-    default: return false;
-    }
+void Viewer::ToggleFitHeight() {
+    modes_.ToggleFitHeight();
+    StoreModes();
+    Refresh();
+}
+
+void Viewer::ToggleFitScreen() {
+    modes_.ToggleFitScreen();
+    StoreModes();
+    Refresh();
+}
+
+void Viewer::ShowActualSize() {
+    modes_.ShowActualSize(); // not stored: the next start comes up in the stored mode
+    Refresh();
+}
+
+void Viewer::ToggleWholeWidth() {
+    modes_.ToggleWholeWidth();
+    StoreModes();
+    Refresh();
+}
+
+void Viewer::ToggleTearIfWider() {
+    modes_.ToggleTearIfWider();
+    scroll_.SetOffset(0);
+    Refresh();
+}
+
+void Viewer::ToggleTearAlways() {
+    modes_.ToggleTearAlways();
+    scroll_.SetOffset(0);
+    Refresh();
+}
+
+void Viewer::ToggleSingleImage() {
+    modes_.ToggleSingleImage();
+    StoreModes();
+    Refresh();
 }

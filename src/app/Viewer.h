@@ -1,19 +1,20 @@
 #pragma once
 
-#include "app/CommandTable.h"
-#include "imagelist/ImageList.h"
+#include "app/Commands.h"
+#include "imagelist/FolderWalk.h"
+#include "input/InputSettings.h"
+#include "input/ScrollModel.h"
 #include "render/ImageSlots.h"
+#include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
 
+#include <QSize>
 #include <QString>
 
+class Dialogs;
 class QPainter;
 class ViewHost;
-
-// A scroll offset asking the next paint to align the current image's bottom
-// with the window's bottom.
-inline constexpr int kBottomAlign = -1000000;
 
 // The Open dialog's filters.
 inline const char* const kOpenFilters =
@@ -21,46 +22,45 @@ inline const char* const kOpenFilters =
     "Bitmap files (*.bmp *.dib *.rle);;"
     "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)";
 
-// The state of one view and the actions on it. The widget translates events
-// into these calls; everything a window must do goes through the host.
+// One view: the image list, the slots, the scroll position and the modes,
+// and every action on them. The widget translates events into these calls;
+// what a window must do goes through the host, every dialog through dialogs.
 class Viewer {
 public:
     // Loads both records from config.ini and takes the remembered image as
     // the anchor path.
-    explicit Viewer(ViewHost& host);
-    // Waits for a running prefetch, then remembers the current image and
-    // offset for the next start.
+    Viewer(ViewHost& host, Dialogs& dialogs);
+    // Remembers the current image and offset for the next start.
     ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
 
-    ImageList images;
-    FolderList folders;
-    ImageSlots slots;
-    int scrollOffset = 0;
+    void SetDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
-    DisplaySettings displayRecord; // edited by the display settings dialog
-    KeyBindings keyRecord;         // edited by the key settings dialog
-    // The working copies, changed by the mode commands. Their last-position
-    // fields are not used: the view's position is scrollOffset and the list.
-    DisplaySettings settings;
-    KeyBindings keys;
+    // What the view holds, for the widgets and for tests.
+    const ImageList& Images() const { return walk_.Images(); }
+    const QStringList& Folders() const { return walk_.Folders(); }
+    const ImageSlots& Slots() const { return slots_; }
+    const ScrollModel& Scroll() const { return scroll_; }
+    const ViewModes& Modes() const { return modes_; }
+    const InputSettings& Input() const { return input_; }
+    const DisplaySettings& DisplayRecord() const { return displayRecord_; }
+    const KeyBindings& KeyRecord() const { return keyRecord_; }
+    const KeyBindings& Keys() const { return keys_; }
+    int AutoSliderMode() const { return autoSliderMode_; }
+    bool AutoSliderOn() const { return autoSliderOn_; }
 
-    bool WholeWidth = false;
-    int SavedScale = 100;
-    int ClientWidth = 0, ClientHeight = 0;
-    int PanX = 0, PanY = 0;
-    int autoSliderMode = 0;
-    bool autoSliderOn = false;
-
-    // Copies both records into the working fields and the stored offset into
-    // the scroll offset.
+    // Copies both records into the working settings and the stored offset
+    // into the scroll position.
     void CopySettingsToView();
     // The first update: a document path opens from its top; without one the
     // anchor path opens at the current offset.
     void InitialUpdate(const QString& documentPath);
     void OpenPath(const QString& path);
     void OpenFolder(const QString& folder);
+    // Makes the entry at index current at that offset (kBottomAlign: its
+    // bottom on the window's bottom), with every slot loaded anew.
+    void ShowImageAt(int index, int offset);
     // Empties every slot so that the next paint loads them anew.
     void DropSlots();
 
@@ -70,29 +70,44 @@ public:
     // The window changed size: every slot is scaled anew at the next paint.
     void Resized();
 
-    // The Open command: a file chosen in the dialog becomes current in its
-    // folder, from its top.
+    // Runs a command of the table; false when the core has no action for it.
+    bool Run(Cmd command);
+    bool IsChecked(Cmd command) const;
+    // A message box with an OK button.
+    void Message(const QString& text);
+
+    // The commands' actions.
     void OpenFileCommand();
-    // The Browse Folders command: a folder chosen in the picker is opened.
     void BrowseFoldersCommand();
-    // Full screen on or off, then every slot anew and the step taken again
-    // from the display settings.
     void FullScreenCommand();
-
-    // Viewer commands; Run returns false for a command it does not know.
-    bool Run(int command);
-    bool IsChecked(int command) const;
-
-    // The values loading and scaling read, as of now.
-    LoadParams CurrentLoadParams() const;
-    ViewHost& Host() const { return host_; }
+    void ToggleFitWidth();
+    void ToggleFitHeight();
+    void ToggleFitScreen();
+    void ShowActualSize();
+    void ToggleWholeWidth();
+    void ToggleTearIfWider();
+    void ToggleTearAlways();
+    void ToggleSingleImage();
 
 private:
-    void Apply(bool reload);
-    void LeaveWholeWidth();
+    void Apply(ListChange change);
+    void ReportScanNotes();
     void StoreModes() const;
     void Refresh();
     void WriteStatus();
 
     ViewHost& host_;
+    Dialogs* dialogs_;
+
+    FolderWalk walk_;
+    ImageSlots slots_;
+    ScrollModel scroll_;
+    ViewModes modes_;
+    InputSettings input_;
+    DisplaySettings displayRecord_; // edited by the display settings dialog
+    KeyBindings keyRecord_;         // edited by the key settings dialog
+    KeyBindings keys_;              // the working copy the dispatcher reads
+    QSize client_;                  // as of the last paint
+    int autoSliderMode_ = 0;
+    bool autoSliderOn_ = false;
 };

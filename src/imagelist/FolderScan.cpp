@@ -1,8 +1,5 @@
 #include "imagelist/FolderScan.h"
 
-#include "imagelist/AsciiFold.h"
-
-#include "app/ViewHost.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +11,7 @@
 
 #ifdef _WIN32
 #include <QDirIterator>
+#include <windows.h>
 #else
 #include <dirent.h>
 #include <sys/stat.h>
@@ -21,30 +19,34 @@
 
 namespace {
 
-bool TooLong(const QString& folder, ViewHost* host) {
+bool TooLong(const QString& folder, ScanNotes* notes) {
     if (folder.size() <= kMaxFolderPathLength) return false;
-    if (host) host->ShowMessage(QString::fromLatin1(kPathTooLongMessage));
+    if (notes) ++notes->tooLong;
     return true;
 }
-
-constexpr const char16_t* kImageExtensions[] = {u"jpg", u"bmp", u"png", u"gif", u"tif", u"ico"};
 
 bool WildcardAll(const QString& pattern) {
     return pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
 }
 
-// Identity of a directory, to keep a walk on one file system and out of loops.
-struct FolderId {
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    bool operator==(const FolderId&) const = default;
-};
+} // namespace
 
 bool IdentifyFolder(const QString& folder, FolderId& id) {
 #ifdef _WIN32
-    Q_UNUSED(folder);
-    id = {};
-    return true; // no directory links that loop without reparse points; not tracked
+    // The volume and the file index name a folder whatever path reaches it.
+    const QString native = folder.isEmpty() ? QStringLiteral("\\") : folder + QLatin1Char('\\');
+    const HANDLE handle = ::CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), 0,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool ok = ::GetFileInformationByHandle(handle, &info) &&
+                    (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    ::CloseHandle(handle);
+    if (!ok) return false;
+    id = {info.dwVolumeSerialNumber,
+          (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    return true;
 #else
     struct stat st {};
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
@@ -54,14 +56,16 @@ bool IdentifyFolder(const QString& folder, FolderId& id) {
 #endif
 }
 
+namespace {
+
 class ImageFolderSearch {
 public:
-    ImageFolderSearch(ViewHost* host, FolderId root) : host_(host), device_(root.device) {
+    ImageFolderSearch(ScanNotes* notes, FolderId root) : notes_(notes), device_(root.device) {
         onPath_.push_back(root);
     }
 
     std::optional<QString> Find(const QString& folder, int direction) {
-        if (TooLong(folder, host_)) return std::nullopt;
+        if (TooLong(folder, notes_)) return std::nullopt;
         std::vector<FolderEntry> entries;
         if (!ListFolder(folder, entries)) return std::nullopt;
 
@@ -96,55 +100,14 @@ public:
     }
 
 private:
-    ViewHost* host_;
+    ScanNotes* notes_;
     unsigned long long device_;
     std::vector<FolderId> onPath_;
 };
 
 } // namespace
 
-QString FolderOf(const QString& path) {
-    const qsizetype at = path.lastIndexOf(PathSeparator());
-    return at < 0 ? QString() : path.left(at);
-}
-
-QString JoinPath(const QString& folder, const QString& name) {
-    QString path;
-    path.reserve(folder.size() + 1 + name.size());
-    path += folder;
-    path += PathSeparator();
-    path += name;
-    return path;
-}
-
-bool HasSeparator(const QString& path) {
-    return path.contains(PathSeparator());
-}
-
-bool IsImageName(const QString& text) {
-    QString lower = text;
-    for (QChar& c : lower) c = QChar(FoldAscii(c.unicode()));
-    for (const char16_t* ext : {u".jpg", u".bmp", u".png", u".gif", u".tif", u".ico"}) {
-        if (lower.indexOf(QStringView(ext)) >= 1) return true;
-    }
-    return false;
-}
-
 namespace {
-
-template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
-    std::size_t dot = length;
-    while (dot > 0 && name[dot - 1] != Char('.')) --dot;
-    if (dot == 0 || length - dot < 3) return false;
-    const Char* ext = name + dot;
-    for (const char16_t* candidate : kImageExtensions) {
-        if (FoldAscii(char16_t(ext[0])) == candidate[0] &&
-            FoldAscii(char16_t(ext[1])) == candidate[1] &&
-            FoldAscii(char16_t(ext[2])) == candidate[2])
-            return true;
-    }
-    return false;
-}
 
 bool Keep(ListFilter filter, bool isDir, bool imageName) {
     switch (filter) {
@@ -156,11 +119,6 @@ bool Keep(ListFilter filter, bool isDir, bool imageName) {
 }
 
 } // namespace
-
-bool HasImageExtension(const QString& fileName) {
-    return HasImageExtension(reinterpret_cast<const char16_t*>(fileName.utf16()),
-                             std::size_t(fileName.size()));
-}
 
 namespace {
 
@@ -269,8 +227,8 @@ bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, ListFi
 }
 
 void ScanImageFiles(QStringList& list, const QString& folder, const QString& pattern,
-                    ViewHost* host) {
-    if (TooLong(folder, host)) return;
+                    ScanNotes* notes) {
+    if (TooLong(folder, notes)) return;
     const bool all = WildcardAll(pattern);
     auto reserve = [&list](std::size_t n) { list.reserve(list.size() + qsizetype(n)); };
     VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, NameRef name) {
@@ -284,17 +242,17 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
     });
 }
 
-void ScanSubfolders(const QString& folder, QStringList& list, ViewHost* host) {
-    if (TooLong(folder, host)) return;
+void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
+    if (TooLong(folder, notes)) return;
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries, ListFilter::Directories)) return;
     for (const FolderEntry& e : entries) list.append(JoinPath(folder, e.name));
     SortPathList(list);
 }
 
-std::optional<QString> FindImageFolder(const QString& folder, int direction, ViewHost* host) {
-    if (TooLong(folder, host)) return std::nullopt;
+std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes) {
+    if (TooLong(folder, notes)) return std::nullopt;
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
-    return ImageFolderSearch(host, root).Find(folder, direction);
+    return ImageFolderSearch(notes, root).Find(folder, direction);
 }

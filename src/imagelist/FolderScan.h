@@ -2,38 +2,34 @@
 
 #include "imagelist/NaturalOrder.h"
 
+#include "common/ImageNames.h"
+#include "common/Paths.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 #include <vector>
 
-class ViewHost;
-
 // Folders longer than this are refused by every scan.
 inline constexpr int kMaxFolderPathLength = 260;
 inline const char* const kPathTooLongMessage = "File path is too long and it is not supported.";
 
-inline QChar PathSeparator() {
-#ifdef _WIN32
-    return QLatin1Char('\\');
-#else
-    return QLatin1Char('/');
-#endif
-}
+// What scans met that the user is told about: each refused long folder
+// counts once. The caller shows the message; scans show nothing.
+struct ScanNotes {
+    int tooLong = 0;
+};
 
-// The text before the last separator; empty when there is none. An empty
-// folder text stands for the root.
-QString FolderOf(const QString& path);
-QString JoinPath(const QString& folder, const QString& name);
-bool HasSeparator(const QString& path);
-
-// True when the ASCII-lower-cased text holds one of the six image extensions
-// after its first character.
-bool IsImageName(const QString& text);
-// True when the text after the last "." of a file name begins with one of the
-// six image extensions.
-bool HasImageExtension(const QString& fileName);
+// Identity of a directory (device or volume, and inode or file index), to
+// keep a walk on one file system and out of loops. False when folder is not
+// a directory that can be reached.
+struct FolderId {
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    bool operator==(const FolderId&) const = default;
+};
+bool IdentifyFolder(const QString& folder, FolderId& id);
 
 enum class ListFilter { All, ImageFiles, Directories };
 
@@ -45,9 +41,9 @@ bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries,
 
 // Appends the image files of folder (full paths). Neither clears nor sorts.
 void ScanImageFiles(QStringList& list, const QString& folder, const QString& pattern,
-                    ViewHost* host);
+                    ScanNotes* notes);
 // Appends the sub-folders of folder (full paths), then sorts the whole list.
-void ScanSubfolders(const QString& folder, QStringList& list, ViewHost* host);
+void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes);
 // direction +1: the first, -1: the last folder of folder's sub-tree, in
 // post-order, that directly holds an image file.
-std::optional<QString> FindImageFolder(const QString& folder, int direction, ViewHost* host);
+std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes);

@@ -4,23 +4,38 @@
 #include <QStringList>
 
 // The image files of the current folder in natural order and the position of
-// the current one. currentIndex may stand one past the end (a path that the
+// the current one. The index may stand one past the end (a path that the
 // scan did not list); readers go through the bounds-checked accessors.
-struct ImageList {
-    QStringList imagePaths;
-    int currentIndex = 0;
-    QString anchorPath;
-
-    int Count() const { return int(imagePaths.size()); }
-    bool IsEmpty() const { return imagePaths.isEmpty(); }
+class ImageList {
+public:
+    const QStringList& Paths() const { return imagePaths_; }
+    int Count() const { return int(imagePaths_.size()); }
+    bool IsEmpty() const { return imagePaths_.isEmpty(); }
     bool Has(int index) const { return index >= 0 && index < Count(); }
-    bool HasCurrent() const { return Has(currentIndex); }
+    bool HasCurrent() const { return Has(currentIndex_); }
     // The entry at index, or an empty text outside the list.
-    QString PathAt(int index) const { return Has(index) ? imagePaths.at(index) : QString(); }
-    QString CurrentPath() const { return PathAt(currentIndex); }
+    QString PathAt(int index) const { return Has(index) ? imagePaths_.at(index) : QString(); }
+    QString CurrentPath() const { return PathAt(currentIndex_); }
+    int CurrentIndex() const { return currentIndex_; }
+    int LastIndex() const { return Count() - 1; }
+    // A path inside the current folder: where folder steps start from.
+    const QString& AnchorPath() const { return anchorPath_; }
+
+    void SetPaths(QStringList paths) { imagePaths_ = std::move(paths); }
+    void Clear() { imagePaths_.clear(); }
+    void SetCurrentIndex(int index) { currentIndex_ = index; }
+    void SetAnchorPath(const QString& path) { anchorPath_ = path; }
+    // Drops count entries from position on (files that did not decode); the
+    // entries behind them move up.
+    void RemoveAt(int position, int count = 1);
+
+private:
+    QStringList imagePaths_;
+    int currentIndex_ = 0;
+    QString anchorPath_;
 };
 
-// The sub-folders of one folder in natural order.
-struct FolderList {
-    QStringList folderPaths;
-};
+inline void ImageList::RemoveAt(int position, int count) {
+    if (position < 0 || count <= 0 || position >= Count()) return;
+    imagePaths_.remove(position, qMin(count, Count() - position));
+}

@@ -1,6 +1,6 @@
 #include "imagelist/NaturalOrder.h"
 
-#include "imagelist/AsciiFold.h"
+#include "common/AsciiFold.h"
 
 #include <algorithm>
 #include <charconv>

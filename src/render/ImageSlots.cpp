@@ -1,7 +1,10 @@
 #include "render/ImageSlots.h"
 
+#include "render/Scaling.h"
+
 #include "imagelist/ImageList.h"
 
+#include <chrono>
 #include <cstring>
 #include <utility>
 
@@ -29,10 +32,6 @@ bool TearImage(Image& image, BufferPool* pool) {
     return true;
 }
 
-void ImageSlots::WaitForPrefetch() {
-    if (worker_.joinable()) worker_.join();
-}
-
 void ImageSlots::Empty(ImageSlot& slot) {
     pool_.Give(std::move(slot.image.Pixels()));
     slot.image.Destroy();
@@ -41,11 +40,35 @@ void ImageSlots::Empty(ImageSlot& slot) {
 }
 
 void ImageSlots::DropSlots() {
-    WaitForPrefetch();
-    NeedsReload = true;
-    Empty(next);
-    Empty(current);
-    Empty(previous);
+    ++generation_; // a running worker's result no longer fits
+    needsReload_ = true;
+    Empty(next_);
+    Empty(current_);
+    Empty(previous_);
+}
+
+void ImageSlots::WaitForPrefetch() {
+    if (!worker_.valid()) return;
+    Prefetched result = worker_.get();
+    Empty(result.slot);
+}
+
+void ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
+    if (!worker_.valid()) return;
+    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Prefetched result = worker_.get();
+    // Taken in only when nothing moved since the start: same slots, same
+    // entry at the position the worker read from.
+    const bool fits = workerGeneration_ == generation_ && next_.IsEmpty() &&
+                      images.CurrentIndex() + 1 == workerPosition_ &&
+                      images.PathAt(workerPosition_) == workerPath_;
+    if (!fits) {
+        Empty(result.slot);
+        return;
+    }
+    images.RemoveAt(workerPosition_, result.dropped); // undecodable: gone for good
+    std::swap(next_, result.slot);
+    Empty(result.slot);
 }
 
 bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
@@ -57,70 +80,87 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     slot.DecodedWidth = slot.image.Width();
     slot.DecodedHeight = slot.image.Height();
     const bool tear =
-        params.TearAlways ||
-        (params.TearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.hp_threshold));
+        params.tearAlways ||
+        (params.tearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.tearThreshold));
     slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
     return true;
 }
 
-void ImageSlots::LoadSlot(ImageSlot& slot, ImageList& images, int position,
-                          const LoadParams& params) {
-    while (position >= 0 && position < images.Count()) {
-        if (Decode(slot, images.imagePaths.at(position), params)) return;
-        images.imagePaths.removeAt(position); // undecodable: gone from the list for good
+int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
+                                   const LoadParams& params) {
+    int failed = 0;
+    for (int at = position; at >= 0 && at < paths.size(); ++at) {
+        if (Decode(slot, paths.at(at), params)) return failed;
+        ++failed;
     }
     Empty(slot);
+    return failed;
+}
+
+void ImageSlots::LoadSlot(ImageSlot& slot, ImageList& images, int position,
+                          const LoadParams& params) {
+    images.RemoveAt(position, LoadFirstDecodable(slot, images.Paths(), position, params));
+}
+
+void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params) {
+    workerGeneration_ = generation_;
+    workerPosition_ = images.CurrentIndex() + 1;
+    workerPath_ = images.PathAt(workerPosition_);
+    ++prefetches_;
+    // The worker gets its own copy of the list (shared until either side
+    // writes) and its own slot; it touches nothing the UI thread reads.
+    worker_ = std::async(std::launch::async,
+                         [this, paths = images.Paths(), position = workerPosition_, params] {
+                             Prefetched result;
+                             result.dropped =
+                                 LoadFirstDecodable(result.slot, paths, position, params);
+                             if (!result.slot.IsEmpty())
+                                 FitSlotImage(result.slot.image, result.slot.TearFactor,
+                                              params.fit, &pool_);
+                             return result;
+                         });
 }
 
 void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
-                             int autoSliderMode) {
-    WaitForPrefetch();
-    if (MovedForward) {
-        Empty(previous);
-        std::swap(previous, current);
-        std::swap(current, next);
+                             bool continuous) {
+    CollectPrefetch(images, true);
+    if (movedForward_) {
+        Empty(previous_);
+        std::swap(previous_, current_);
+        std::swap(current_, next_);
     }
-    if (MovedBack) {
-        Empty(next);
-        std::swap(next, current);
-        std::swap(current, previous);
+    if (movedBack_) {
+        Empty(next_);
+        std::swap(next_, current_);
+        std::swap(current_, previous_);
     }
 
-    const int index = images.currentIndex;
+    const int index = images.CurrentIndex();
     bool fitPrevious = false, fitCurrent = false, fitNext = false;
-    if (previous.IsEmpty() && index > 0 && images.Has(index - 1)) {
+    if (previous_.IsEmpty() && index > 0 && images.Has(index - 1)) {
         // One attempt: a failure leaves the entry for the next reload.
-        fitPrevious = Decode(previous, images.imagePaths.at(index - 1), params);
+        fitPrevious = Decode(previous_, images.PathAt(index - 1), params);
     }
-    if (current.IsEmpty()) {
-        LoadSlot(current, images, index, params);
+    if (current_.IsEmpty()) {
+        LoadSlot(current_, images, index, params);
         fitCurrent = true;
     }
-    if (index + 1 < images.Count() && next.IsEmpty()) {
-        if (current.Height() + scrollOffset < params.fit.clientHeight || autoSliderMode != 2) {
-            LoadSlot(next, images, index + 1, params);
+    if (index + 1 < images.Count() && next_.IsEmpty()) {
+        if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !continuous) {
+            LoadSlot(next_, images, index + 1, params);
             fitNext = true;
         } else {
-            // What the status texts need while the worker owns the list.
-            listAtPrefetch_ = {images.CurrentPath(), images.Count()};
-            busy_.store(true, std::memory_order_release);
-            ++prefetches_;
-            worker_ = std::thread(&ImageSlots::PrefetchNext, this, std::ref(images), index, params);
+            StartPrefetch(images, params);
         }
     }
-    if (fitPrevious && !previous.IsEmpty())
-        FitSlotImage(previous.image, previous.TearFactor, params.fit, &pool_);
-    if (fitCurrent && !current.IsEmpty())
-        FitSlotImage(current.image, current.TearFactor, params.fit, &pool_);
-    if (fitNext && !next.IsEmpty()) FitSlotImage(next.image, next.TearFactor, params.fit, &pool_);
+    if (fitPrevious && !previous_.IsEmpty())
+        FitSlotImage(previous_.image, previous_.TearFactor, params.fit, &pool_);
+    if (fitCurrent && !current_.IsEmpty())
+        FitSlotImage(current_.image, current_.TearFactor, params.fit, &pool_);
+    if (fitNext && !next_.IsEmpty())
+        FitSlotImage(next_.image, next_.TearFactor, params.fit, &pool_);
 
-    NeedsReload = false;
-    MovedBack = false;
-    MovedForward = false;
-}
-
-void ImageSlots::PrefetchNext(ImageList& images, int index, LoadParams params) {
-    LoadSlot(next, images, index + 1, params);
-    if (!next.IsEmpty()) FitSlotImage(next.image, next.TearFactor, params.fit, &pool_);
-    busy_.store(false, std::memory_order_release);
+    needsReload_ = false;
+    movedBack_ = false;
+    movedForward_ = false;
 }

@@ -2,14 +2,16 @@
 
 #include "render/BufferPool.h"
 #include "render/Image.h"
-#include "render/Scaling.h"
+#include "render/LoadParams.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
-#include <thread>
+#include <cstdint>
+#include <future>
 
-struct ImageList;
+class ImageList;
 
 // One decoded image as it is drawn (torn and scaled), with the size the
 // codec reported before either.
@@ -31,17 +33,11 @@ bool TearImage(Image& image, BufferPool* pool);
 // The same into a target of the torn size.
 void TearInto(const QImage& source, QImage& target);
 
-// What loading reads from the view; the worker gets its own copy.
-struct LoadParams {
-    FitParams fit;
-    bool TearIfWider = false;
-    bool TearAlways = false;
-    int hp_threshold = 1300;
-};
-
 // The previous, current and next images of the list, their loading, tearing
-// and prefetch. While PrefetchBusy is set the worker owns the next slot and
-// the image list; every UI-thread user calls WaitForPrefetch first.
+// and prefetch. Everything here belongs to the UI thread: the prefetch
+// worker decodes into a slot of its own and hands it back with the entries
+// it found undecodable; the UI thread takes that result in (or drops it
+// when the slots moved on since the worker started).
 class ImageSlots {
 public:
     ImageSlots() = default;
@@ -49,32 +45,30 @@ public:
     ImageSlots(const ImageSlots&) = delete;
     ImageSlots& operator=(const ImageSlots&) = delete;
 
-    ImageSlot previous, current, next;
-    bool NeedsReload = true;
-    bool MovedForward = false;
-    bool MovedBack = false;
-    bool TearIfWider = false;
-    bool TearAlways = false;
+    const ImageSlot& Previous() const { return previous_; }
+    const ImageSlot& Current() const { return current_; }
+    const ImageSlot& Next() const { return next_; }
 
-    bool PrefetchBusy() const { return busy_.load(std::memory_order_acquire); }
-    void WaitForPrefetch();
-
-    // Shifts or refills the slots for the list's current index; may start the
-    // worker for the next image while the strip scrolls continuously.
-    void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
-                     int autoSliderMode);
-    // Empties all three slots; the next paint loads them anew.
+    // At the next paint ReloadSlots runs.
+    bool NeedsReload() const { return needsReload_; }
+    // The current index moved by one: the slots shift instead of reloading.
+    void MovedForward() { movedForward_ = needsReload_ = true; }
+    void MovedBack() { movedBack_ = needsReload_ = true; }
+    // Empties all three slots (a running worker's result will be dropped);
+    // the next paint loads them anew.
     void DropSlots();
-    // Decodes the entry at position into slot, removing entries that fail.
-    void LoadSlot(ImageSlot& slot, ImageList& images, int position, const LoadParams& params);
 
-    // The current path and the entry count when the running worker started;
-    // the list itself is the worker's until it ends.
-    struct ListView {
-        QString currentPath;
-        int count = 0;
-    };
-    const ListView& ListAtPrefetch() const { return listAtPrefetch_; }
+    // Shifts or refills the slots for the list's current index. With
+    // continuous on (the strip scrolls without stopping) and the next image
+    // not yet in the window, the next image is decoded on the worker.
+    void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
+                     bool continuous);
+    // Takes a finished worker's result into the next slot; with wait, waits
+    // for a running worker first.
+    void CollectPrefetch(ImageList& images, bool wait);
+    bool PrefetchBusy() const { return worker_.valid(); }
+    // Waits for a running worker and throws its result away.
+    void WaitForPrefetch();
 
     // Files decoded so far (successful or not), for tests and diagnostics.
     int DecodeCount() const { return decodes_.load(std::memory_order_relaxed); }
@@ -82,14 +76,35 @@ public:
     int PrefetchCount() const { return prefetches_; }
 
 private:
+    // A slot the worker filled, and how many entries from its position on
+    // failed before it (they leave the list when the result is taken in).
+    struct Prefetched {
+        ImageSlot slot;
+        int dropped = 0;
+    };
+
     bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
     void Empty(ImageSlot& slot);
-    void PrefetchNext(ImageList& images, int index, LoadParams params);
+    // Decodes the first entry from position on that decodes; counts the
+    // failures before it.
+    int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
+                           const LoadParams& params);
+    void LoadSlot(ImageSlot& slot, ImageList& images, int position, const LoadParams& params);
+    void StartPrefetch(const ImageList& images, const LoadParams& params);
 
-    BufferPool pool_;
-    ListView listAtPrefetch_;
-    std::atomic<bool> busy_{false};
+    ImageSlot previous_, current_, next_;
+    bool needsReload_ = true;
+    bool movedForward_ = false;
+    bool movedBack_ = false;
+
+    BufferPool pool_; // shared with the worker; locks itself
     std::atomic<int> decodes_{0};
     int prefetches_ = 0;
-    std::thread worker_;
+    // The running worker, what it was started for, and the generation of the
+    // slots at its start: a result from another generation is dropped.
+    std::future<Prefetched> worker_;
+    std::uint64_t generation_ = 0;
+    std::uint64_t workerGeneration_ = 0;
+    int workerPosition_ = 0;
+    QString workerPath_;
 };

@@ -81,20 +81,20 @@ void ResizeSlotImage(Image& image, double width, double height, int resizeType, 
 }
 
 void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
-    if (p.fit_w) {
+    if (p.fitWidth) {
         const FitTarget t =
-            UserWidthTarget(image.Width(), image.Height(), p.clientWidth, p.scale_value);
-        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+            UserWidthTarget(image.Width(), image.Height(), p.clientWidth, p.scalePercent);
+        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
     }
-    if (p.fit_h) {
+    if (p.fitHeight) {
         const FitTarget t = ScreenHeightTarget(image.Width(), image.Height(), p.clientHeight,
-                                               tearFactor, p.scale_value);
-        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+                                               tearFactor, p.scalePercent);
+        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
     }
-    if (p.fit_s || (p.sinImg && LargerThanBox(image.Width(), image.Height(), p.clientWidth,
+    if (p.fitScreen || (p.singleImage && LargerThanBox(image.Width(), image.Height(), p.clientWidth,
                                               p.clientHeight, tearFactor))) {
         const FitTarget t = ScreenBoxTarget(image.Width(), image.Height(), p.clientWidth,
                                             p.clientHeight, tearFactor);
-        ResizeSlotImage(image, t.width, t.height, p.resize_type, pool);
+        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
     }
 }

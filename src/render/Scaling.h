@@ -1,17 +1,9 @@
 #pragma once
 
-#include <QSize>
+#include "render/LoadParams.h"
 
 class BufferPool;
 class Image;
-
-// What the fit modes read; a copy travels with the prefetch worker.
-struct FitParams {
-    bool fit_w = false, fit_h = false, fit_s = false, sinImg = false;
-    int scale_value = 100;
-    int resize_type = 1;
-    int clientWidth = 0, clientHeight = 0;
-};
 
 // Resamples a freshly decoded (and maybe torn) image to the size the fit
 // modes ask for, step by step: user width, screen height, screen box.

@@ -11,29 +11,38 @@ int Left(int clientWidth, int imageWidth) {
     return clientWidth / 2 - imageWidth / 2;
 }
 
-} // namespace
-
-bool NextIsVisible(QSize client, const ImageSlots& slots, int scrollOffset, bool singleImage) {
-    return !singleImage && slots.current.Height() + scrollOffset < client.height();
+bool Drawn(QSize size) {
+    return size.width() > 0 && size.height() > 0;
 }
 
-StripPlacement PlaceStrip(QSize client, const ImageSlots& slots, int scrollOffset, int panX,
+} // namespace
+
+StripSizes SizesOf(const ImageSlots& slots) {
+    auto size = [](const ImageSlot& slot) { return slot.image.Pixels().size(); };
+    return {size(slots.Previous()), size(slots.Current()), size(slots.Next())};
+}
+
+bool NextIsVisible(int clientHeight, int currentHeight, int scrollOffset, bool singleImage) {
+    return !singleImage && qint64(currentHeight) + scrollOffset < clientHeight;
+}
+
+StripPlacement PlaceStrip(QSize client, const StripSizes& sizes, int scrollOffset, int panX,
                           int panY, bool singleImage) {
     StripPlacement p;
     const int cw = client.width(), ch = client.height();
-    const int currentHeight = slots.current.Height();
+    const int currentHeight = sizes.current.height();
     if (singleImage) {
-        p.drawCurrent = !slots.current.IsEmpty();
-        p.current = {Left(cw, slots.current.Width()), ch / 2 - currentHeight / 2};
+        p.drawCurrent = Drawn(sizes.current);
+        p.current = {Left(cw, sizes.current.width()), ch / 2 - currentHeight / 2};
         return p;
     }
-    p.drawPrevious = scrollOffset > 0 && !slots.previous.IsEmpty();
-    p.previous = {Left(cw, slots.previous.Width()) + panX,
-                  panY + scrollOffset - slots.previous.Height()};
-    p.drawCurrent = !slots.current.IsEmpty();
-    p.current = {Left(cw, slots.current.Width()) + panX, panY + scrollOffset};
-    p.drawNext = NextIsVisible(client, slots, scrollOffset, false) && !slots.next.IsEmpty();
-    p.next = {Left(cw, slots.next.Width()) + panX, panY + scrollOffset + currentHeight};
+    p.drawPrevious = scrollOffset > 0 && Drawn(sizes.previous);
+    p.previous = {Left(cw, sizes.previous.width()) + panX,
+                  panY + scrollOffset - sizes.previous.height()};
+    p.drawCurrent = Drawn(sizes.current);
+    p.current = {Left(cw, sizes.current.width()) + panX, panY + scrollOffset};
+    p.drawNext = NextIsVisible(ch, currentHeight, scrollOffset, false) && Drawn(sizes.next);
+    p.next = {Left(cw, sizes.next.width()) + panX, panY + scrollOffset + currentHeight};
     return p;
 }
 
@@ -48,8 +57,8 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
         background -= QRect(at, slot.image.Pixels().size());
     };
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    draw(placement.drawPrevious, slots.previous, placement.previous);
-    draw(placement.drawCurrent, slots.current, placement.current);
-    draw(placement.drawNext, slots.next, placement.next);
+    draw(placement.drawPrevious, slots.Previous(), placement.previous);
+    draw(placement.drawCurrent, slots.Current(), placement.current);
+    draw(placement.drawNext, slots.Next(), placement.next);
     for (const QRect& r : background) painter.fillRect(r, Qt::black);
 }

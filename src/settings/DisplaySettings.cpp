@@ -2,16 +2,10 @@
 
 #include "settings/IniFile.h"
 
-#include <charconv>
-#include <cmath>
-#include <limits>
-#include <string>
+#include "common/NumberText.h"
+#include "common/SettingsPath.h"
 
 namespace {
-
-QString ConfigPath() {
-    return SettingsFilePath(QString::fromLatin1(kConfigFileName));
-}
 
 QString Flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
@@ -19,7 +13,7 @@ QString Flag(bool on) {
 
 // Every store: load the whole file, set its own keys, write it all back.
 template <typename Change> void StoreDisplayKeys(Change change) {
-    const QString path = ConfigPath();
+    const QString path = ConfigFilePath();
     IniFile ini;
     ini.Load(path);
     IniSection& section = ini.GetOrAddSection(QString::fromLatin1(kDisplaySection));
@@ -30,78 +24,12 @@ template <typename Change> void StoreDisplayKeys(Change change) {
     ini.Save(path);
 }
 
-bool IsCSpace(char16_t c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-bool IsDigit(char16_t c) {
-    return c >= '0' && c <= '9';
-}
-
 } // namespace
 
-QString FormatSettingNumber(double value) {
-    char buffer[64];
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
-    return QString::fromLatin1(buffer, result.ptr - buffer);
-}
-
-double ParseSettingNumber(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && IsCSpace(text[i].unicode())) ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    // Take the longest run of characters a decimal number can hold; the
-    // parser below stops where the number really ends.
-    std::string digits;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (!(IsDigit(c) || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-')) break;
-        digits.push_back(char(c));
-    }
-    if (digits.empty() ||
-        !(IsDigit(digits[0]) || (digits[0] == '.' && digits.size() > 1 && IsDigit(digits[1]))))
-        return 0;
-    double value = 0;
-    const char* first = digits.data();
-    const auto result =
-        std::from_chars(first, first + digits.size(), value, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too large gives infinity, too small gives zero, as strtod does.
-        const std::string_view read(first, std::size_t(result.ptr - first));
-        const auto e = read.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < read.size() && read[e + 1] == '-';
-        value = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    } else if (result.ec != std::errc()) {
-        return 0;
-    }
-    return negative ? -value : value;
-}
-
-int TruncateToInt(double value) {
-    const double v = std::trunc(value);
-    if (std::isnan(v)) return 0;
-    // Out of range (or infinite) numbers are held to the nearest int.
-    if (v >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v <= double(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return int(v);
-}
-
-int SettingInteger(const QString& text) {
-    return TruncateToInt(ParseSettingNumber(text));
-}
-
-bool SettingFlag(const QString& text) {
-    return SettingInteger(text) == 1;
-}
 
 void LoadDisplaySettings(DisplaySettings& record) {
     IniFile ini;
-    if (!ini.Load(ConfigPath())) {
+    if (!ini.Load(ConfigFilePath())) {
         record = DisplaySettings();
     } else {
         const QString section = QString::fromLatin1(kDisplaySection);

@@ -1,8 +1,6 @@
 #include "settings/IniFile.h"
 
-#include "imagelist/AsciiFold.h"
-
-#include "imagelist/FolderScan.h"
+#include "common/AsciiFold.h"
 
 #include <QDir>
 #include <QFile>
@@ -91,11 +89,6 @@ QString DecodeUtf8Prefix(const QByteArray& bytes) {
         }
     }
     return text;
-}
-
-QString& SettingsFolderStorage() {
-    static QString folder;
-    return folder;
 }
 
 } // namespace
@@ -222,23 +215,4 @@ bool IniFile::Save(const QString& path) const {
     }
 #endif
     return file.commit();
-}
-
-QString ChooseSettingsFolder(const QString& executableFolder) {
-    if (QFileInfo(executableFolder).isWritable()) return QDir::toNativeSeparators(executableFolder);
-    const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
-    QDir().mkpath(user);
-    return QDir::toNativeSeparators(user);
-}
-
-void SetSettingsFolder(const QString& folder) {
-    SettingsFolderStorage() = folder;
-}
-
-QString SettingsFolder() {
-    return SettingsFolderStorage();
-}
-
-QString SettingsFilePath(const QString& fileName) {
-    return JoinPath(SettingsFolderStorage(), fileName);
 }

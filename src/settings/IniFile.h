@@ -70,11 +70,3 @@ public:
 private:
     std::vector<std::unique_ptr<IniSection>> sections_; // ordered by CompareIniNames
 };
-
-// Settings files live in one folder: the executable's, or one set by tests.
-// The executable's folder when it can be written, otherwise the per-user
-// configuration folder (an installed binary).
-QString ChooseSettingsFolder(const QString& executableFolder);
-void SetSettingsFolder(const QString& folder);
-QString SettingsFolder();
-QString SettingsFilePath(const QString& fileName);

@@ -1,17 +1,15 @@
 #include "settings/KeyBindings.h"
 
-#include "settings/DisplaySettings.h"
 #include "settings/IniFile.h"
+
+#include "common/NumberText.h"
+#include "common/SettingsPath.h"
 
 #include <algorithm>
 #include <limits>
 #include <utility>
 
 namespace {
-
-QString ConfigPath() {
-    return SettingsFilePath(QString::fromLatin1(kConfigFileName));
-}
 
 struct NamedRange {
     quint32 first, last;
@@ -112,34 +110,10 @@ const std::array<KeyBindingInfo, 15>& KeyBindingTable() {
     return table;
 }
 
-quint32 ParseKeyCode(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == QLatin1Char(' ') ||
-                     (text[i] >= QLatin1Char('\t') && text[i] <= QLatin1Char('\r'))))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == QLatin1Char('+') || text[i] == QLatin1Char('-'))) {
-        negative = text[i] == QLatin1Char('-');
-        ++i;
-    }
-    // Read as a 32-bit signed number (held at its limits), then kept as the
-    // unsigned code with the same bits.
-    qint64 value = 0;
-    for (; i < n && text[i] >= QLatin1Char('0') && text[i] <= QLatin1Char('9'); ++i) {
-        value = value * 10 + (text[i].unicode() - '0');
-        if (value > qint64(std::numeric_limits<qint32>::max()) + 1) break;
-    }
-    if (negative) value = -value;
-    value = std::clamp<qint64>(value, std::numeric_limits<qint32>::min(),
-                               std::numeric_limits<qint32>::max());
-    return quint32(qint32(value));
-}
-
 void LoadKeyBindings(KeyBindings& record) {
     IniFile ini;
     record = KeyBindings();
-    if (!ini.Load(ConfigPath())) return;
+    if (!ini.Load(ConfigFilePath())) return;
     const QString section = QString::fromLatin1(kKeySection);
     for (const KeyBindingInfo& info : KeyBindingTable()) {
         const quint32 code = ParseKeyCode(ini.GetValue(section, QString::fromLatin1(info.key)));
@@ -148,7 +122,7 @@ void LoadKeyBindings(KeyBindings& record) {
 }
 
 void StoreKeyBindings(const KeyBindings& record) {
-    const QString path = ConfigPath();
+    const QString path = ConfigFilePath();
     IniFile ini;
     ini.Load(path);
     IniSection& section = ini.GetOrAddSection(QString::fromLatin1(kKeySection));

@@ -28,5 +28,3 @@ void StoreKeyBindings(const KeyBindings& record);
 // The name shown for a code: a digit or capital letter, the SDK name of a
 // named key, or the Windows-1252 character of the code's low byte.
 QString VirtualKeyName(quint32 code);
-// A code read back as C's atoi would: white space, sign, digits.
-quint32 ParseKeyCode(const QString& text);

@@ -1,75 +1,69 @@
 #include "app/Viewer.h"
 
-#include "support/FakeHost.h"
-#include "support/SettingsFolder.h"
-#include "support/TempTree.h"
+#include "support/ViewerFixture.h"
 
 namespace {
 
-class ViewerResumeTest : public SettingsFolderTest {
-protected:
-    FakeHost host;
-    TempTree tree;
-};
+class ViewerResumeTest : public ViewerFixture {};
 
 TEST_F(ViewerResumeTest, ResumesTheLastImageAtTheLastOffset) {
     tree.MakeImage("book/p1.png");
     const QString second = tree.MakeImage("book/p2.png");
-    {
-        Viewer first(host);
-        first.InitialUpdate(second);
-        first.scrollOffset = -250;
-    }
+    MakeViewer();
+    viewer->InitialUpdate(second);
+    viewer->ShowImageAt(1, -250);
+    viewer.reset();
     EXPECT_TRUE(ReadConfig().contains("soffset=-250\r\n"));
 
-    Viewer again(host);
-    EXPECT_EQ(again.images.anchorPath, second);
-    again.InitialUpdate(QString());
-    EXPECT_EQ(again.images.CurrentPath(), second);
-    EXPECT_EQ(again.scrollOffset, -250);
+    MakeViewer();
+    EXPECT_EQ(viewer->Images().AnchorPath(), second);
+    viewer->InitialUpdate(QString());
+    EXPECT_EQ(viewer->Images().CurrentPath(), second);
+    EXPECT_EQ(viewer->Scroll().Offset(), -250);
 }
 
 TEST_F(ViewerResumeTest, ADocumentPathOpensFromItsTop) {
     const QString page = tree.MakeImage("book/p1.png");
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/elsewhere/x.png\r\nsoffset=-250\r\n");
-    Viewer viewer(host);
-    EXPECT_EQ(viewer.scrollOffset, -250); // copied when the window is made
-    viewer.InitialUpdate(page);
-    EXPECT_EQ(viewer.images.CurrentPath(), page);
-    EXPECT_EQ(viewer.scrollOffset, 0);
+    MakeViewer();
+    EXPECT_EQ(viewer->Scroll().Offset(), -250); // copied when the window is made
+    viewer->InitialUpdate(page);
+    EXPECT_EQ(viewer->Images().CurrentPath(), page);
+    EXPECT_EQ(viewer->Scroll().Offset(), 0);
 }
 
 TEST_F(ViewerResumeTest, NothingIsStoredWithoutACurrentImage) {
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/gone/x.png\r\nsoffset=-3\r\n");
     const QByteArray before = ReadConfig();
-    {
-        Viewer viewer(host);
-        viewer.InitialUpdate(QString()); // the remembered folder is gone
-        EXPECT_TRUE(viewer.images.IsEmpty());
-    }
-    {
-        tree.MakeImage("book/p1.png");
-        Viewer viewer(host);
-        viewer.InitialUpdate(tree.Path("book/P1.PNG")); // not listed: one past the end
-        EXPECT_FALSE(viewer.images.HasCurrent());
-    }
+    MakeViewer();
+    viewer->InitialUpdate(QString()); // the remembered folder is gone
+    EXPECT_TRUE(viewer->Images().IsEmpty());
+    viewer.reset();
+
+    tree.MakeImage("book/p1.png");
+    MakeViewer();
+    viewer->InitialUpdate(tree.Path("book/P1.PNG")); // not listed: one past the end
+    EXPECT_FALSE(viewer->Images().HasCurrent());
+    viewer.reset();
     EXPECT_EQ(ReadConfig(), before);
 }
 
-TEST_F(ViewerResumeTest, CopiesTheRecordsIntoTheWorkingFields) {
+TEST_F(ViewerResumeTest, CopiesTheRecordsIntoTheWorkingSettings) {
     WriteConfig("[displaysetting]\r\nfit_s=1\r\nmw=2\r\nsrcollstep=0.5\r\nsoffset=12\r\n"
-                "[keysetting]\r\nid=68\r\n");
-    Viewer viewer(host);
-    viewer.settings.fit_s = false;
-    viewer.keys.id = 1;
-    viewer.scrollOffset = 0;
-    viewer.CopySettingsToView();
-    EXPECT_TRUE(viewer.settings.fit_s);
-    EXPECT_EQ(viewer.settings.mw, 2);
-    EXPECT_EQ(viewer.settings.srcollstep, 0.5);
-    EXPECT_EQ(viewer.settings.resize_type, 0);
-    EXPECT_EQ(viewer.scrollOffset, 12);
-    EXPECT_EQ(viewer.keys.id, 68u);
+                "resize_type=2\r\nScrollOverlapPx=7\r\n[keysetting]\r\nid=68\r\n");
+    tree.MakeImage("book/p1.png");
+    MakeViewer();
+    viewer->InitialUpdate(tree.Path("book/p1.png")); // from the top: offset 0
+    viewer->Run(Cmd::FitScreen);                     // fit_s off
+    ASSERT_FALSE(viewer->Modes().FitScreen());
+    viewer->CopySettingsToView();
+    EXPECT_TRUE(viewer->Modes().FitScreen());
+    EXPECT_EQ(viewer->Input().wheelMode, 2);
+    EXPECT_EQ(viewer->Input().step, 0.5);
+    EXPECT_EQ(viewer->Input().overlap, 7);
+    EXPECT_EQ(viewer->Modes().ParamsFor({10, 10}).fit.resizeMethod, 2);
+    EXPECT_EQ(viewer->Scroll().Offset(), 12);
+    EXPECT_EQ(viewer->Keys().id, 68u);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "imagelist/FolderScan.h"
 
-#include "support/FakeHost.h"
 #include "support/TempTree.h"
 
 #include <QFile>
@@ -70,23 +69,23 @@ TEST(ScanImageFiles, ListsImageFilesOnly) {
         tree.MakeFile(QString("f/") + name);
     tree.MakeDir("f/f.jpg");
     QStringList list{"kept"};
-    FakeHost host;
-    ScanImageFiles(list, tree.Path("f"), "*.*", &host);
+    ScanNotes notes;
+    ScanImageFiles(list, tree.Path("f"), "*.*", &notes);
     QStringList sorted = list.mid(1);
     SortPathList(sorted);
     EXPECT_EQ(list.first(), "kept"); // appends, never clears
     EXPECT_EQ(sorted,
               (QStringList{tree.Path("f/a.png"), tree.Path("f/b.JPG"), tree.Path("f/e.tiff")}));
-    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(notes.tooLong, 0);
 }
 
 TEST(ScanImageFiles, MissingFolderYieldsNothingSilently) {
     QStringList list;
-    FakeHost host;
-    ScanImageFiles(list, "/no/such/folder", "*.*", &host);
-    ScanSubfolders("/no/such/folder", list, &host);
+    ScanNotes notes;
+    ScanImageFiles(list, "/no/such/folder", "*.*", &notes);
+    ScanSubfolders("/no/such/folder", list, &notes);
     EXPECT_TRUE(list.isEmpty());
-    EXPECT_TRUE(host.messages.isEmpty());
+    EXPECT_EQ(notes.tooLong, 0);
 }
 
 TEST(ScanImageFiles, RefusesAFolderLongerThan260Characters) {
@@ -94,13 +93,13 @@ TEST(ScanImageFiles, RefusesAFolderLongerThan260Characters) {
     QString folder = tree.Path();
     folder += Sep() + QString(259 - folder.size(), 'd'); // exactly 260: accepted
     ASSERT_EQ(folder.size(), 260);
-    FakeHost host;
+    ScanNotes notes;
     QStringList list;
-    ScanImageFiles(list, folder, "*.*", &host);
-    EXPECT_TRUE(host.messages.isEmpty());
-    ScanImageFiles(list, folder + "d", "*.*", &host);
-    ScanSubfolders(folder + "d", list, &host);
-    EXPECT_EQ(host.messages, QStringList(2, "File path is too long and it is not supported."));
+    ScanImageFiles(list, folder, "*.*", &notes);
+    EXPECT_EQ(notes.tooLong, 0);
+    ScanImageFiles(list, folder + "d", "*.*", &notes);
+    ScanSubfolders(folder + "d", list, &notes);
+    EXPECT_EQ(notes.tooLong, 2);
 }
 
 TEST(ScanSubfolders, AppendsFoldersThenSortsTheWholeList) {
@@ -176,9 +175,9 @@ TEST(FindImageFolder, PassesOverATooLongSubfolder) {
     const QString longName(qMax(1, 262 - int(base.size()) - 1), 'x');
     tree.MakeImage("t/" + longName + "/p.png");
     tree.MakeImage("t/zz/p.png");
-    FakeHost host;
-    EXPECT_EQ(FindImageFolder(base, +1, &host), tree.Path("t/zz"));
-    EXPECT_EQ(host.messages.size(), 1);
+    ScanNotes notes;
+    EXPECT_EQ(FindImageFolder(base, +1, &notes), tree.Path("t/zz"));
+    EXPECT_EQ(notes.tooLong, 1);
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #include "render/ImageSlots.h"
 
 #include "imagelist/ImageList.h"
-#include "render/TestImages.h"
+#include "support/ViewerFixture.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ TEST(TearImage, RightHalfOnTopOddColumnLost) {
     EXPECT_EQ(torn.pixel(123, 1000), qRgb(123, 0, 300 & 0xFF));
 }
 
-class SlotsTest : public ViewerFixture {
+class SlotsTest : public PageBook {
 protected:
     ImageList list;
     ImageSlots slots;
@@ -30,12 +30,13 @@ protected:
 
     void List(int count, QSize size = {40, 30}) {
         MakeBook(std::vector<QSize>(std::size_t(count), size));
-        for (int i = 1; i <= count; ++i)
-            list.imagePaths << tree.Path(QString("book/p%1.png").arg(i));
+        QStringList paths;
+        for (int i = 0; i < count; ++i) paths << PagePath(i);
+        list.SetPaths(paths);
         params.fit.clientWidth = 800;
         params.fit.clientHeight = 600;
     }
-    void Reload() { slots.ReloadSlots(list, params, 0, 0); }
+    void Reload() { slots.ReloadSlots(list, params, 0, false); }
     int PageOf(const ImageSlot& slot) const {
         if (slot.IsEmpty()) return -1;
         for (int i = 0; i < 64; ++i) {
@@ -48,47 +49,47 @@ protected:
 TEST_F(SlotsTest, EndsOfTheListLeaveASlotEmpty) {
     List(3);
     Reload();
-    EXPECT_TRUE(slots.previous.IsEmpty());
-    EXPECT_EQ(PageOf(slots.current), 0);
-    EXPECT_EQ(PageOf(slots.next), 1);
-    EXPECT_FALSE(slots.NeedsReload);
+    EXPECT_TRUE(slots.Previous().IsEmpty());
+    EXPECT_EQ(PageOf(slots.Current()), 0);
+    EXPECT_EQ(PageOf(slots.Next()), 1);
+    EXPECT_FALSE(slots.NeedsReload());
 
-    list.currentIndex = 2;
+    list.SetCurrentIndex(2);
     slots.DropSlots();
     Reload();
-    EXPECT_EQ(PageOf(slots.previous), 1);
-    EXPECT_EQ(PageOf(slots.current), 2);
-    EXPECT_TRUE(slots.next.IsEmpty());
+    EXPECT_EQ(PageOf(slots.Previous()), 1);
+    EXPECT_EQ(PageOf(slots.Current()), 2);
+    EXPECT_TRUE(slots.Next().IsEmpty());
 }
 
 TEST_F(SlotsTest, ShiftsReuseImagesWithoutDecoding) {
     List(5, {900, 30});
-    params.TearIfWider = true;
-    params.hp_threshold = 800; // every page is torn: the factor travels too
-    list.currentIndex = 1;
+    params.tearIfWider = true;
+    params.tearThreshold = 800; // every page is torn: the factor travels too
+    list.SetCurrentIndex(1);
     Reload();
     EXPECT_EQ(slots.DecodeCount(), 3);
 
-    list.currentIndex = 2;
-    slots.MovedForward = slots.NeedsReload = true;
+    list.SetCurrentIndex(2);
+    slots.MovedForward();
     Reload();
     EXPECT_EQ(slots.DecodeCount(), 4); // only the new next image
-    EXPECT_EQ(PageOf(slots.previous), 1);
-    EXPECT_EQ(slots.previous.TearFactor, 2);
-    EXPECT_EQ(slots.previous.DecodedWidth, 900);
-    EXPECT_EQ(PageOf(slots.current), 2);
-    EXPECT_EQ(PageOf(slots.next), 3);
+    EXPECT_EQ(PageOf(slots.Previous()), 1);
+    EXPECT_EQ(slots.Previous().TearFactor, 2);
+    EXPECT_EQ(slots.Previous().DecodedWidth, 900);
+    EXPECT_EQ(PageOf(slots.Current()), 2);
+    EXPECT_EQ(PageOf(slots.Next()), 3);
 
-    list.currentIndex = 1;
-    slots.MovedBack = slots.NeedsReload = true;
+    list.SetCurrentIndex(1);
+    slots.MovedBack();
     Reload();
     EXPECT_EQ(slots.DecodeCount(), 5); // only the new previous image
-    EXPECT_EQ(PageOf(slots.next), 2);
-    EXPECT_EQ(slots.next.DecodedWidth, 900);
-    EXPECT_EQ(slots.next.TearFactor, 2);
-    EXPECT_EQ(slots.next.Width(), 450);
-    EXPECT_EQ(PageOf(slots.current), 1);
-    EXPECT_EQ(PageOf(slots.previous), 0);
+    EXPECT_EQ(PageOf(slots.Next()), 2);
+    EXPECT_EQ(slots.Next().DecodedWidth, 900);
+    EXPECT_EQ(slots.Next().TearFactor, 2);
+    EXPECT_EQ(slots.Next().Width(), 450);
+    EXPECT_EQ(PageOf(slots.Current()), 1);
+    EXPECT_EQ(PageOf(slots.Previous()), 0);
 }
 
 TEST_F(SlotsTest, UndecodableFilesVanishAndTheNextOneTakesTheirPlace) {
@@ -96,17 +97,17 @@ TEST_F(SlotsTest, UndecodableFilesVanishAndTheNextOneTakesTheirPlace) {
     for (int i : {2, 3, 4}) tree.MakeFile(QString("book/p%1.png").arg(i), "broken");
     Reload();
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(list.imagePaths.at(1), tree.Path("book/p5.png"));
-    EXPECT_EQ(PageOf(slots.next), 4);
+    EXPECT_EQ(list.PathAt(1), tree.Path("book/p5.png"));
+    EXPECT_EQ(PageOf(slots.Next()), 4);
 
     // A previous image that fails stays listed and leaves its slot empty.
     tree.MakeFile("book/p1.png", "broken");
-    list.currentIndex = 1;
+    list.SetCurrentIndex(1);
     slots.DropSlots();
     Reload();
-    EXPECT_TRUE(slots.previous.IsEmpty());
+    EXPECT_TRUE(slots.Previous().IsEmpty());
     EXPECT_EQ(list.Count(), 3);
-    EXPECT_EQ(PageOf(slots.current), 4);
+    EXPECT_EQ(PageOf(slots.Current()), 4);
 }
 
 TEST_F(SlotsTest, EveryFileFailingEmptiesTheList) {
@@ -115,8 +116,8 @@ TEST_F(SlotsTest, EveryFileFailingEmptiesTheList) {
     tree.MakeFile("book/p2.png", "");
     Reload();
     EXPECT_EQ(list.Count(), 0);
-    EXPECT_TRUE(slots.current.IsEmpty());
-    EXPECT_TRUE(slots.next.IsEmpty());
+    EXPECT_TRUE(slots.Current().IsEmpty());
+    EXPECT_TRUE(slots.Next().IsEmpty());
 }
 
 struct TearCase {
@@ -130,15 +131,15 @@ class TearDecisionTest : public SlotsTest, public ::testing::WithParamInterface<
 TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
     const TearCase& c = GetParam();
     List(1, {c.width, 20});
-    params.TearIfWider = c.ifWider;
-    params.TearAlways = c.always;
-    params.hp_threshold = c.threshold;
+    params.tearIfWider = c.ifWider;
+    params.tearAlways = c.always;
+    params.tearThreshold = c.threshold;
     Reload();
-    EXPECT_EQ(slots.current.TearFactor, c.factor);
-    EXPECT_EQ(slots.current.Width(), c.factor == 2 ? c.width / 2 : c.width);
-    EXPECT_FALSE(slots.current.IsEmpty());
-    EXPECT_EQ(slots.current.Height(), 20 * c.factor);
-    EXPECT_EQ(slots.current.DecodedWidth, c.width);
+    EXPECT_EQ(slots.Current().TearFactor, c.factor);
+    EXPECT_EQ(slots.Current().Width(), c.factor == 2 ? c.width / 2 : c.width);
+    EXPECT_FALSE(slots.Current().IsEmpty());
+    EXPECT_EQ(slots.Current().Height(), 20 * c.factor);
+    EXPECT_EQ(slots.Current().DecodedWidth, c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(

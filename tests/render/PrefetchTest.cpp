@@ -1,68 +1,115 @@
-#include "render/TestImages.h"
+#include "render/ImageSlots.h"
+#include "render/StripPainter.h"
+
+#include "imagelist/ImageList.h"
+
+#include "support/ViewerFixture.h"
+
+#include <QPainter>
 
 namespace {
 
-class PrefetchTest : public ViewerFixture {};
+// The slots of a book scrolled as the step auto slider does: the next image
+// is decoded on the worker while it is below the window.
+class PrefetchTest : public PageBook {
+protected:
+    ImageList list;
+    ImageSlots slots;
+    LoadParams params;
+    int offset = 0;
+    const QSize client{200, 100};
 
-// Scrolls through a folder as the step auto slider does, moving to the next
-// image when the current one has left the window, and checks every paint.
+    void List(const std::vector<QSize>& sizes) {
+        MakeBook(sizes);
+        QStringList paths;
+        for (std::size_t i = 0; i < sizes.size(); ++i) paths << PagePath(int(i));
+        list.SetPaths(paths);
+        params.fit.clientWidth = client.width();
+        params.fit.clientHeight = client.height();
+    }
+    // One paint as the viewer makes it.
+    QImage Paint() {
+        if (slots.NeedsReload()) slots.ReloadSlots(list, params, offset, true);
+        const int height = slots.Current().Height();
+        slots.CollectPrefetch(list, NextIsVisible(client.height(), height, offset, false));
+        QImage canvas(client, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        PaintStrip(painter, client, slots, PlaceStrip(client, SizesOf(slots), offset, 0, 0, false));
+        return canvas;
+    }
+};
+
+// Scrolls through a folder, moving to the next image when the current one
+// has left the window, and checks every paint. Under ThreadSanitizer this is
+// also the check that the worker and the paint never share a slot or the list.
 TEST_F(PrefetchTest, ScrollingContinuouslyDecodesAheadOnTheWorker) {
     const int pages = 24;
-    MakeBook(std::vector<QSize>(pages, QSize(120, 90)));
+    List(std::vector<QSize>(pages, QSize(200, 150)));
     tree.MakeFile("book/p7.png", "broken"); // the worker drops it from the list
     tree.MakeFile("book/p8.png", "broken");
-    Open();
-    viewer->Run(kCmdFitUserWidth); // 200 wide: each page 150 high
-    viewer->autoSliderMode = 2;
-    const QSize client(200, 100);
 
     int expectedPage = 0;
     int steps = 0;
     for (;;) {
-        const QImage canvas = Paint(client);
+        const QImage canvas = Paint();
         ASSERT_EQ(PageAt(canvas, 100, 0), expectedPage) << "step " << steps;
-        if (viewer->scrollOffset + viewer->slots.current.Height() < client.height() &&
-            viewer->images.currentIndex + 1 < pages - 2) {
+        const int below = offset + slots.Current().Height();
+        if (below < client.height() && list.CurrentIndex() + 1 < list.Count()) {
             // The next page shows below the current one.
-            const int below = viewer->scrollOffset + viewer->slots.current.Height();
             EXPECT_EQ(PageAt(canvas, 100, below), expectedPage == 5 ? 8 : expectedPage + 1);
         }
-        viewer->scrollOffset -= 37;
-        if (viewer->scrollOffset + viewer->slots.current.Height() <= 0) {
-            viewer->slots.WaitForPrefetch(); // as every step of the index does
-            if (viewer->images.currentIndex + 1 >= viewer->images.Count()) break;
-            viewer->scrollOffset += viewer->slots.current.Height();
-            ++viewer->images.currentIndex;
-            viewer->slots.MovedForward = viewer->slots.NeedsReload = true;
+        offset -= 37;
+        if (offset + slots.Current().Height() <= 0) {
+            if (list.CurrentIndex() + 1 >= list.Count()) break;
+            offset += slots.Current().Height();
+            list.SetCurrentIndex(list.CurrentIndex() + 1);
+            slots.MovedForward();
             expectedPage = expectedPage == 5 ? 8 : expectedPage + 1;
         }
         ++steps;
     }
     EXPECT_EQ(expectedPage, pages - 1);
-    EXPECT_EQ(viewer->images.Count(), pages - 2);
-    EXPECT_GT(viewer->slots.PrefetchCount(), pages / 2);
+    EXPECT_EQ(list.Count(), pages - 2);
+    EXPECT_GT(slots.PrefetchCount(), pages / 2);
 }
 
-TEST_F(PrefetchTest, StatusTextsWhileTheWorkerRuns) {
-    MakeBook({{200, 150}, {2000, 1500}, {200, 150}});
-    Open();
-    viewer->autoSliderMode = 2;
-    Paint({200, 100}); // the next image is not on screen: decoded on the worker
-    EXPECT_EQ(host.status[StatusPane::Page], "1 / 3 ");
-    EXPECT_EQ(host.status[StatusPane::Path], tree.Path("book/p1.png"));
-    viewer->slots.WaitForPrefetch();
-    Paint({200, 100});
-    EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 200, H: 150 -> W: 2000, H: 1500 ");
-    EXPECT_EQ(viewer->slots.PrefetchCount(), 1);
+TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
+    List({{200, 150}, {200, 150}, {200, 150}});
+    tree.MakeFile("book/p2.png", "broken");
+    Paint(); // the next image is not on screen: the worker decodes it
+    ASSERT_TRUE(slots.PrefetchBusy());
+    slots.DropSlots();
+    slots.CollectPrefetch(list, true);
+    EXPECT_FALSE(slots.PrefetchBusy());
+    EXPECT_TRUE(slots.Next().IsEmpty()); // stale: not taken in
+    EXPECT_EQ(list.Count(), 3);          // and its dropped entry stays listed
+
+    // A result for another list is thrown away too.
+    Paint();
+    ASSERT_TRUE(slots.PrefetchBusy());
+    list.SetPaths({PagePath(0), PagePath(2)});
+    slots.CollectPrefetch(list, true);
+    EXPECT_TRUE(slots.Next().IsEmpty());
+    EXPECT_EQ(list.Count(), 2);
 }
 
-TEST_F(PrefetchTest, ClosingWhileTheWorkerRunsWaitsForIt) {
-    MakeBook({{200, 150}, {3000, 3000}});
-    Open();
-    viewer->autoSliderMode = 2;
-    Paint({200, 100});
-    viewer.reset(); // must not leave the worker writing into a destroyed view
-    EXPECT_TRUE(ReadConfig().contains("currentimgpath="));
+TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
+    List({{200, 150}, {200, 150}, {200, 150}});
+    tree.MakeFile("book/p2.png", "broken");
+    Paint();
+    ASSERT_TRUE(slots.PrefetchBusy());
+    EXPECT_TRUE(slots.Next().IsEmpty()); // the worker's own until taken in
+    slots.CollectPrefetch(list, true);
+    EXPECT_EQ(list.Paths(), (QStringList{PagePath(0), PagePath(2)}));
+    EXPECT_EQ(slots.Next().DecodedWidth, 200);
+}
+
+TEST_F(PrefetchTest, DestroyingTheSlotsWaitsForTheWorker) {
+    List({{200, 150}, {3000, 3000}});
+    auto owned = std::make_unique<ImageSlots>();
+    owned->ReloadSlots(list, params, 0, true);
+    EXPECT_TRUE(owned->PrefetchBusy());
+    owned.reset(); // must not leave the worker writing into freed slots
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 #include "render/Scaling.h"
 
 #include "render/Image.h"
-#include "render/TestImages.h"
+
+#include <gtest/gtest.h>
 
 #include <limits>
 
@@ -39,7 +40,7 @@ TEST(FitTargets, SingleImageShrinksOnlyWhatDoesNotFit) {
     Image image;
     image.Create(2000, 500);
     FitParams p;
-    p.sinImg = true;
+    p.singleImage = true;
     p.clientWidth = 1000;
     p.clientHeight = 800;
     FitSlotImage(image, 1, p, nullptr);
@@ -47,6 +48,14 @@ TEST(FitTargets, SingleImageShrinksOnlyWhatDoesNotFit) {
     image.Create(400, 300);
     FitSlotImage(image, 1, p, nullptr);
     EXPECT_EQ(image.Pixels().size(), QSize(400, 300));
+    // A torn page (1400 high) fits a box twice the window's height; 2400
+    // high does not and is fitted into it by its height.
+    image.Create(500, 1400);
+    FitSlotImage(image, 2, p, nullptr);
+    EXPECT_EQ(image.Pixels().size(), QSize(500, 1400));
+    image.Create(500, 2400);
+    FitSlotImage(image, 2, p, nullptr);
+    EXPECT_EQ(image.Pixels().size(), QSize(333, 1600));
 }
 
 TEST(ResizeSlotImage, PassesTheMethodThroughAndSurvivesBadInput) {
@@ -81,87 +90,6 @@ TEST(ResizeSlotImage, PassesTheMethodThroughAndSurvivesBadInput) {
           std::tuple{1, 1e12, 1e12}}) {
         EXPECT_EQ(resized(method, w, h), source.Pixels()) << method << " " << w;
     }
-}
-
-class FitCommandsTest : public ViewerFixture {
-protected:
-    void SetUp() override {
-        ViewerFixture::SetUp();
-        MakeBook({{400, 300}, {400, 300}});
-        Open();
-    }
-    QSize CurrentSize() { return viewer->slots.current.image.Pixels().size(); }
-};
-
-TEST_F(FitCommandsTest, FitModesScaleAndAreStored) {
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(400, 300)); // actual size
-    EXPECT_TRUE(viewer->IsChecked(kCmdActualSize));
-
-    ASSERT_TRUE(viewer->Run(kCmdFitUserWidth));
-    EXPECT_EQ(host.repaints, 2); // the open and the command
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(1000, 750));
-    EXPECT_TRUE(viewer->IsChecked(kCmdFitUserWidth));
-    EXPECT_FALSE(viewer->IsChecked(kCmdActualSize));
-    EXPECT_TRUE(ReadConfig().contains("fit_w=1\r\n"));
-
-    viewer->Run(kCmdFitHeight);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(1066, 800));
-    EXPECT_FALSE(viewer->IsChecked(kCmdFitUserWidth));
-    EXPECT_TRUE(ReadConfig().contains("fit_h=1\r\n"));
-    EXPECT_TRUE(ReadConfig().contains("fit_w=0\r\n"));
-
-    viewer->Run(kCmdFitScreen);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(1000, 750));
-    EXPECT_TRUE(viewer->IsChecked(kCmdFitScreen));
-
-    // Actual size is not stored: the next start comes up fitted to the screen.
-    viewer->Run(kCmdActualSize);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(400, 300));
-    EXPECT_TRUE(ReadConfig().contains("fit_s=1\r\n"));
-    viewer.reset();
-    Open();
-    EXPECT_TRUE(viewer->settings.fit_s);
-}
-
-TEST_F(FitCommandsTest, WholeWidthSavesTheUserScale) {
-    viewer->settings.scale_value = 50;
-    viewer->Run(kCmdFitWholeWidth); // fit_w off: no size changes yet
-    EXPECT_TRUE(viewer->IsChecked(kCmdFitWholeWidth));
-    EXPECT_EQ(viewer->settings.scale_value, 100);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(400, 300));
-
-    viewer->Run(kCmdFitUserWidth); // gives the saved scale back
-    EXPECT_FALSE(viewer->IsChecked(kCmdFitWholeWidth));
-    EXPECT_EQ(viewer->settings.scale_value, 50);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(500, 375));
-
-    viewer->Run(kCmdFitWholeWidth);
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(1000, 750));
-    viewer->Run(kCmdFitWholeWidth);
-    EXPECT_EQ(viewer->settings.scale_value, 50);
-    EXPECT_FALSE(ReadConfig().contains("scale_value"));
-}
-
-TEST_F(FitCommandsTest, TearCommandsScrollToTheTop) {
-    viewer->scrollOffset = -120;
-    viewer->Run(kCmdTearAlways);
-    EXPECT_EQ(viewer->scrollOffset, 0);
-    EXPECT_TRUE(viewer->IsChecked(kCmdTearAlways));
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(200, 600));
-    viewer->Run(kCmdTearIfWider);
-    EXPECT_TRUE(viewer->IsChecked(kCmdTearIfWider));
-    Paint({1000, 800});
-    EXPECT_EQ(CurrentSize(), QSize(200, 600)); // both on: torn once
-    EXPECT_FALSE(viewer->Run(12345));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "settings/DisplaySettings.h"
+#include "common/NumberText.h"
 
 #include "support/SettingsFolder.h"
 

@@ -1,4 +1,5 @@
 #include "settings/IniFile.h"
+#include "common/SettingsPath.h"
 
 #include "support/TempTree.h"
 

@@ -1,4 +1,5 @@
 #include "settings/KeyBindings.h"
+#include "common/NumberText.h"
 #include "input/VirtualKeys.h"
 
 #include "support/SettingsFolder.h"

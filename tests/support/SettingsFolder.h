@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/IniFile.h"
+#include "common/SettingsPath.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "imagelist/FolderScan.h"
+#include "common/Paths.h"
+#include "support/QtPrint.h"
 
 #include <QColor>
 #include <QDir>

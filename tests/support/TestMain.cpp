@@ -1,5 +1,5 @@
-#include "app/CfolvaneApp.h"
-#include "settings/IniFile.h"
+#include "ui/CfolvaneApp.h"
+#include "common/SettingsPath.h"
 
 #include <gtest/gtest.h>
 

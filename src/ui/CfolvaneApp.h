@@ -1,12 +1,13 @@
 #pragma once
 
-#include "app/CfolvaneDoc.h"
+#include "ui/CfolvaneDoc.h"
 #include "app/RecentFileList.h"
 
 #include <memory>
 
 class CMainFrame;
 class CfolvaneView;
+class Dialogs;
 
 // The program: one document, one main frame with its view, and the
 // recent-file list. A new path replaces the document's path and runs the
@@ -26,6 +27,8 @@ public:
     void OpenDocumentFile(const QString& path);
     // A new document: the same path again, from its top.
     void OnFileNew();
+    // Every dialog of the viewer from now on comes from dialogs.
+    void SetDialogs(Dialogs& dialogs);
 
     CMainFrame* Frame() const { return frame_.get(); }
     CfolvaneView* View() const { return view_; }

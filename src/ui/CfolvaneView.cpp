@@ -1,12 +1,9 @@
-#include "app/CfolvaneView.h"
-
-#include "app/CMainFrame.h"
-#include "app/DialogService.h"
+#include "ui/CfolvaneView.h"
 
 #include <QPainter>
 
 CfolvaneView::CfolvaneView(QWidget* parent)
-    : QWidget(parent), viewer_(*this), dialogs_(&DialogService::Default()) {
+    : QWidget(parent), dialogs_(this), viewer_(*this, dialogs_) {
     // Every paint covers the whole client area.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -17,20 +14,13 @@ void CfolvaneView::Repaint() {
     repaint();
 }
 
-void CfolvaneView::ShowMessage(const QString& text) {
-    dialogs_->Message(window(), text);
-}
-
 void CfolvaneView::SetStatusText(StatusPane pane, const QString& text) {
-    if (frame_) frame_->SetStatusText(pane, text);
+    Q_EMIT StatusTextChanged(pane, text);
 }
 
-QString CfolvaneView::BrowseFolder(const QString& start) {
-    return dialogs_->BrowseFolder(window(), start);
-}
-
-QString CfolvaneView::ChooseImageFile(const QString& startFolder, const QString& filters) {
-    return dialogs_->OpenImageFile(window(), startFolder, filters);
+void CfolvaneView::StartSliderTimer(int intervalMs) {
+    StopSliderTimer();
+    sliderTimer_ = startTimer(intervalMs);
 }
 
 void CfolvaneView::StopSliderTimer() {
@@ -39,7 +29,7 @@ void CfolvaneView::StopSliderTimer() {
 }
 
 void CfolvaneView::ToggleFullScreen() {
-    if (frame_) frame_->ToggleFullScreen();
+    Q_EMIT FullScreenRequested();
 }
 
 void CfolvaneView::paintEvent(QPaintEvent*) {
@@ -51,4 +41,3 @@ void CfolvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     viewer_.Resized();
 }
-

@@ -1,4 +1,4 @@
-#include "settings/CPathDlg.h"
+#include "ui/CPathDlg.h"
 
 #include <QDir>
 #include <QFileDialog>

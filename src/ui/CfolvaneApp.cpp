@@ -1,17 +1,25 @@
-#include "app/CfolvaneApp.h"
+#include "ui/CfolvaneApp.h"
 
-#include "app/CMainFrame.h"
-#include "app/CfolvaneView.h"
+#include "ui/CMainFrame.h"
+#include "ui/CfolvaneView.h"
 
 CfolvaneApp::CfolvaneApp() {
     view_ = new CfolvaneView;
     CMainFrame::Handlers handlers;
     handlers.openDocument = [this](const QString& path) { OpenDocumentFile(path); };
     handlers.newDocument = [this] { OnFileNew(); };
-    frame_ = std::make_unique<CMainFrame>(view_, recent_, std::move(handlers));
+    frame_ = std::make_unique<CMainFrame>(view_, view_->Core(), recent_, std::move(handlers));
+    QObject::connect(view_, &CfolvaneView::StatusTextChanged, frame_.get(),
+                     &CMainFrame::SetStatusText);
+    QObject::connect(view_, &CfolvaneView::FullScreenRequested, frame_.get(),
+                     &CMainFrame::ToggleFullScreen);
 }
 
 CfolvaneApp::~CfolvaneApp() = default;
+
+void CfolvaneApp::SetDialogs(Dialogs& dialogs) {
+    view_->Core().SetDialogs(dialogs);
+}
 
 void CfolvaneApp::InitInstance(const QString& path) {
     if (path.isEmpty())

@@ -1,9 +1,9 @@
-#include "app/CMainFrame.h"
+#include "ui/CMainFrame.h"
 
-#include "app/CAboutDlg.h"
-#include "app/CfolvaneView.h"
 #include "app/RecentFileList.h"
-#include "imagelist/FolderScan.h"
+#include "app/Viewer.h"
+#include "common/Paths.h"
+#include "ui/CAboutDlg.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -26,13 +26,22 @@ static void InitIconResources() {
     Q_INIT_RESOURCE(folvane);
 }
 
-CMainFrame::CMainFrame(CfolvaneView* view, RecentFileList& recent, Handlers handlers)
-    : view_(view), recent_(recent), handlers_(std::move(handlers)) {
+namespace {
+
+// The commands the frame runs itself; the others run in the viewer core.
+struct FrameCommand {
+    Cmd id;
+    void (CMainFrame::*run)();
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Handlers handlers)
+    : view_(view), core_(core), recent_(recent), handlers_(std::move(handlers)) {
     InitIconResources();
     setWindowTitle(QStringLiteral("folvane"));
     setWindowIcon(QIcon(QStringLiteral(":/icons/folvane.svg")));
     setCentralWidget(view_);
-    view_->SetFrame(this);
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);
     BuildToolBar();
@@ -42,11 +51,11 @@ CMainFrame::CMainFrame(CfolvaneView* view, RecentFileList& recent, Handlers hand
     UpdateCheckMarks();
 }
 
-QAction* CMainFrame::MakeAction(int command, const QString& menuText, bool checkable) {
-    auto* action = new QAction(menuText, this);
+QAction* CMainFrame::MakeAction(const CommandRow& row) {
+    auto* action = new QAction(QString::fromUtf8(row.menuLabel), this);
+    const Cmd command = row.id;
     action->setStatusTip(CommandText(command)); // fly-by help in pane 0
-    action->setCheckable(checkable);
-    action->setData(command);
+    action->setCheckable(row.checked != nullptr);
     connect(action, &QAction::triggered, this, [this, command] { RunCommand(command); });
     actions_.insert(command, action);
     return action;
@@ -58,46 +67,45 @@ void CMainFrame::BuildToolBar() {
     toolbar_->setMovable(true);
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
     toolbar_->setIconSize(QSize(16, 16));
-    for (const ToolbarCommand& button : ToolbarCommands()) {
-        QAction* action =
-            MakeAction(button.command, QString::fromUtf8(button.menuLabel), button.checkable);
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(button.icon))));
-        action->setToolTip(ToolTipText(button.command, quickTargets_));
+    for (const CommandRow& row : ToolbarCommands()) {
+        QAction* action = MakeAction(row);
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.icon))));
+        action->setToolTip(ToolTipText(row.id, quickTargets_));
         toolbar_->addAction(action);
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
 }
 
 void CMainFrame::BuildMenus() {
+    auto add = [this](QMenu* menu, Cmd command, QKeySequence shortcut = {}) {
+        QAction* action = MakeAction(*FindCommand(command));
+        action->setShortcut(shortcut);
+        menu->addAction(action);
+    };
     QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-    QAction* newDoc = MakeAction(kCmdFileNew, QStringLiteral("&New"));
-    newDoc->setShortcut(QKeySequence::New);
-    file->addAction(newDoc);
-    QAction* open = MakeAction(kCmdFileOpen, QStringLiteral("&Open..."));
-    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    file->addAction(open);
+    add(file, Cmd::FileNew, QKeySequence::New);
+    add(file, Cmd::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
-    QAction* print = MakeAction(kCmdFilePrint, QStringLiteral("&Print..."));
-    print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    file->addAction(print);
-    file->addAction(MakeAction(kCmdFilePrintPreview, QStringLiteral("Print Pre&view")));
-    file->addAction(MakeAction(kCmdFilePrintSetup, QStringLiteral("P&rint Setup...")));
+    add(file, Cmd::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P));
+    add(file, Cmd::FilePrintPreview);
+    add(file, Cmd::FilePrintSetup);
     file->addSeparator();
     recentMenu_ = file->addMenu(QStringLiteral("Recent &Files"));
-    file->addAction(MakeAction(kCmdClearRecent, QStringLiteral("&Clear Recent Open List")));
+    add(file, Cmd::ClearRecent);
     file->addSeparator();
-    file->addAction(MakeAction(kCmdAppExit, QStringLiteral("E&xit")));
+    add(file, Cmd::AppExit);
     RebuildRecentMenu();
 
     QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     QAction* toolbarToggle = toolbar_->toggleViewAction();
-    toolbarToggle->setText(QStringLiteral("&Toolbar"));
-    toolbarToggle->setStatusTip(CommandText(59392));
+    toolbarToggle->setText(QString::fromUtf8(FindCommand(Cmd::ViewToolbar)->menuLabel));
+    toolbarToggle->setStatusTip(CommandText(Cmd::ViewToolbar));
     viewMenu->addAction(toolbarToggle);
-    auto* statusToggle = new QAction(QStringLiteral("&Status Bar"), this);
+    auto* statusToggle =
+        new QAction(QString::fromUtf8(FindCommand(Cmd::ViewStatusBar)->menuLabel), this);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
-    statusToggle->setStatusTip(CommandText(59393));
+    statusToggle->setStatusTip(CommandText(Cmd::ViewStatusBar));
     connect(statusToggle, &QAction::toggled, this,
             [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addAction(statusToggle);
@@ -106,15 +114,13 @@ void CMainFrame::BuildMenus() {
         UpdateCheckMarks();
     });
     viewMenu->addSeparator();
-    for (const ToolbarCommand& button : ToolbarCommands()) {
-        viewMenu->addAction(actions_.value(button.command));
-        if (button.command == 32824 || button.command == 32778 || button.command == 32813 ||
-            button.command == 32788 || button.command == 32796 || button.command == 32789)
-            viewMenu->addSeparator();
+    for (const CommandRow& row : ToolbarCommands()) {
+        viewMenu->addAction(actions_.value(row.id));
+        if (row.separatorAfter) viewMenu->addSeparator();
     }
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    help->addAction(MakeAction(kCmdAppAbout, QStringLiteral("&About folvane...")));
+    add(help, Cmd::AppAbout);
 }
 
 void CMainFrame::BuildStatusBar() {
@@ -145,14 +151,13 @@ void CMainFrame::SetStatusText(StatusPane pane, const QString& text) {
 void CMainFrame::SetQuickTargetText(int button, const QString& folder) {
     if (button < 0 || button >= kQuickButtonCount) return;
     quickTargets_[std::size_t(button)] = folder;
-    const int command = kQuickCommands[button];
+    const Cmd command = kQuickCommands[button];
     actions_.value(command)->setToolTip(ToolTipText(command, quickTargets_));
 }
 
 void CMainFrame::UpdateCheckMarks() {
-    for (QAction* action : std::as_const(actions_)) {
-        if (action->isCheckable())
-            action->setChecked(view_->Core().IsChecked(action->data().toInt()));
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        if (it.value()->isCheckable()) it.value()->setChecked(core_.IsChecked(it.key()));
     }
 }
 
@@ -166,30 +171,41 @@ void CMainFrame::RebuildRecentMenu() {
     recentMenu_->setEnabled(!recent_.Paths().isEmpty());
 }
 
-void CMainFrame::RunCommand(int command) {
-    switch (command) {
-    case kCmdFileNew: handlers_.newDocument(); break;
-    case kCmdFilePrint: Print(false); break;
-    case kCmdFilePrintPreview: Print(true); break;
-    case kCmdFilePrintSetup: {
-        QPrinter printer(QPrinter::ScreenResolution);
-        QPageSetupDialog(&printer, this).exec();
-        break;
-    }
-    case kCmdAppAbout: CAboutDlg(this).exec(); break;
-    case kCmdAppExit: close(); break;
-    case kCmdClearRecent:
-        recent_.Clear();
-        RebuildRecentMenu();
-        break;
-    default: view_->Core().Run(command); break;
+void CMainFrame::RunCommand(Cmd command) {
+    static constexpr FrameCommand kFrameCommands[] = {
+        {Cmd::FileNew, &CMainFrame::NewDocument},
+        {Cmd::FilePrint, &CMainFrame::PrintNow},
+        {Cmd::FilePrintPreview, &CMainFrame::PrintPreview},
+        {Cmd::FilePrintSetup, &CMainFrame::PrintSetup},
+        {Cmd::AppAbout, &CMainFrame::About},
+        {Cmd::AppExit, &CMainFrame::CloseWindow},
+        {Cmd::ClearRecent, &CMainFrame::ClearRecent},
+    };
+    if (!core_.Run(command)) {
+        for (const FrameCommand& own : kFrameCommands) {
+            if (own.id == command) (this->*own.run)();
+        }
     }
     UpdateCheckMarks();
 }
 
+void CMainFrame::PrintSetup() {
+    QPrinter printer(QPrinter::ScreenResolution);
+    QPageSetupDialog(&printer, this).exec();
+}
+
+void CMainFrame::About() {
+    CAboutDlg(this).exec();
+}
+
+void CMainFrame::ClearRecent() {
+    recent_.Clear();
+    RebuildRecentMenu();
+}
+
 void CMainFrame::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
-    view_->Core().Paint(painter, view_->size());
+    core_.Paint(painter, view_->size());
 }
 
 void CMainFrame::Print(bool preview) {
@@ -228,7 +244,7 @@ void CMainFrame::OpenDroppedPaths(const QStringList& paths) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? QString() : name.mid(dot);
         if (extension == QLatin1String(".exe") || extension == QLatin1String(".chm")) {
-            view_->ShowMessage(QStringLiteral("wrong format"));
+            core_.Message(QStringLiteral("wrong format"));
             continue;
         }
         handlers_.openDocument(path);

@@ -1,7 +1,7 @@
-#include "app/CfolvaneApp.h"
+#include "ui/CfolvaneApp.h"
 #include "app/MemoryTuning.h"
-#include "app/QuitOnSignal.h"
-#include "settings/IniFile.h"
+#include "ui/QuitOnSignal.h"
+#include "common/SettingsPath.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/CommandTable.h"
+#include "app/Commands.h"
 #include "app/ViewHost.h"
 
 #include <QHash>
@@ -10,7 +10,7 @@
 #include <array>
 #include <functional>
 
-class CfolvaneView;
+class Viewer;
 class QAction;
 class QLabel;
 class QMenu;
@@ -28,11 +28,12 @@ public:
         std::function<void()> newDocument;                // the same path again
     };
 
-    CMainFrame(CfolvaneView* view, RecentFileList& recent, Handlers handlers);
+    // view is the central widget; core is the viewer it shows.
+    CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Handlers handlers);
 
-    CfolvaneView* View() const { return view_; }
+    QWidget* View() const { return view_; }
     QToolBar* ToolBar() const { return toolbar_; }
-    QAction* Action(int command) const { return actions_.value(command); }
+    QAction* Action(Cmd command) const { return actions_.value(command); }
     QLabel* Pane(StatusPane pane) const;
 
     void SetStatusText(StatusPane pane, const QString& text);
@@ -55,19 +56,27 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QAction* MakeAction(int command, const QString& menuText, bool checkable = false);
-    void RunCommand(int command);
+    QAction* MakeAction(const CommandRow& row);
+    void RunCommand(Cmd command);
+    void PrintSetup();
+    void ClearRecent();
     void BuildMenus();
     void BuildToolBar();
     void BuildStatusBar();
     void RestoreState();
     void SaveState();
     void Print(bool preview);
+    void PrintNow() { Print(false); }
+    void PrintPreview() { Print(true); }
+    void NewDocument() { handlers_.newDocument(); }
+    void About();
+    void CloseWindow() { close(); }
 
-    CfolvaneView* view_;
+    QWidget* view_;
+    Viewer& core_;
     RecentFileList& recent_;
     Handlers handlers_;
-    QHash<int, QAction*> actions_;
+    QHash<Cmd, QAction*> actions_;
     QToolBar* toolbar_ = nullptr;
     QMenu* recentMenu_ = nullptr;
     QLabel* pathPane_ = nullptr;

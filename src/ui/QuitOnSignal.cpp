@@ -1,4 +1,4 @@
-#include "app/QuitOnSignal.h"
+#include "ui/QuitOnSignal.h"
 
 #ifndef _WIN32
 #include <QCoreApplication>

@@ -1,0 +1,16 @@
+#include "common/ImageNames.h"
+
+bool IsImageName(const QString& text) {
+    QString lower = text;
+    for (QChar& c : lower) c = QChar(FoldAscii(c.unicode()));
+    for (const char16_t* ext : kImageExtensions) {
+        const QString dotted = QLatin1Char('.') + QString::fromUtf16(ext);
+        if (lower.indexOf(dotted) >= 1) return true;
+    }
+    return false;
+}
+
+bool HasImageExtension(const QString& fileName) {
+    return HasImageExtension(reinterpret_cast<const char16_t*>(fileName.utf16()),
+                             std::size_t(fileName.size()));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "common/AsciiFold.h"
+
+#include <QString>
+
+#include <cstddef>
+
+// The extensions that make a file an image, ASCII case aside.
+inline constexpr const char16_t* kImageExtensions[] = {u"jpg", u"bmp", u"png",
+                                                       u"gif", u"tif", u"ico"};
+
+// True when the ASCII-lower-cased text holds one of the six image extensions
+// (with its dot) after its first character.
+bool IsImageName(const QString& text);
+
+// True when the text after the last "." of a file name begins with one of the
+// six image extensions. Works on UTF-16 units and on raw file-name bytes.
+template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
+    std::size_t dot = length;
+    while (dot > 0 && name[dot - 1] != Char('.')) --dot;
+    if (dot == 0 || length - dot < 3) return false;
+    const Char* ext = name + dot;
+    for (const char16_t* candidate : kImageExtensions) {
+        if (FoldAscii(char16_t(ext[0])) == candidate[0] &&
+            FoldAscii(char16_t(ext[1])) == candidate[1] &&
+            FoldAscii(char16_t(ext[2])) == candidate[2])
+            return true;
+    }
+    return false;
+}
+bool HasImageExtension(const QString& fileName);

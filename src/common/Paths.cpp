@@ -1,0 +1,19 @@
+#include "common/Paths.h"
+
+QString FolderOf(const QString& path) {
+    const qsizetype at = path.lastIndexOf(PathSeparator());
+    return at < 0 ? QString() : path.left(at);
+}
+
+QString JoinPath(const QString& folder, const QString& name) {
+    QString path;
+    path.reserve(folder.size() + 1 + name.size());
+    path += folder;
+    path += PathSeparator();
+    path += name;
+    return path;
+}
+
+bool HasSeparator(const QString& path) {
+    return path.contains(PathSeparator());
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+inline QChar PathSeparator() {
+#ifdef _WIN32
+    return QLatin1Char('\\');
+#else
+    return QLatin1Char('/');
+#endif
+}
+
+// The text before the last separator; empty when there is none. An empty
+// folder text stands for the root.
+QString FolderOf(const QString& path);
+QString JoinPath(const QString& folder, const QString& name);
+bool HasSeparator(const QString& path);

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+// Settings files live in one folder: the executable's, or one set by tests.
+// The executable's folder when it can be written, otherwise the per-user
+// configuration folder (an installed binary).
+QString ChooseSettingsFolder(const QString& executableFolder);
+void SetSettingsFolder(const QString& folder);
+QString SettingsFolder();
+QString SettingsFilePath(const QString& fileName);
+
+inline const char* const kConfigFileName = "config.ini";
+inline const char* const kBookmarkFileName = "bookmark.ini";
+// config.ini in the settings folder.
+QString ConfigFilePath();

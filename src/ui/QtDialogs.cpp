@@ -1,0 +1,24 @@
+#include "ui/QtDialogs.h"
+
+#include "ui/CPathDlg.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QWidget>
+
+void QtDialogs::Message(const QString& text) {
+    QMessageBox::information(owner_ ? owner_->window() : nullptr, QStringLiteral("folvane"), text,
+                             QMessageBox::Ok);
+}
+
+QString QtDialogs::ChooseImageFile(const QString& startFolder, const QString& filters) {
+    const QString chosen =
+        QFileDialog::getOpenFileName(owner_ ? owner_->window() : nullptr, QString(), startFolder,
+                                     filters, nullptr, QFileDialog::ReadOnly);
+    return QDir::toNativeSeparators(chosen);
+}
+
+QString QtDialogs::ChooseFolder(const QString& start) {
+    return CPathDlg::BrowseFolder(start); // the picker of the viewer's commands has no owner
+}

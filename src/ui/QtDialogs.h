@@ -1,0 +1,18 @@
+#pragma once
+
+#include "app/Dialogs.h"
+
+class QWidget;
+
+// The viewer's dialogs as modal Qt dialogs over one window.
+class QtDialogs : public Dialogs {
+public:
+    explicit QtDialogs(QWidget* owner) : owner_(owner) {}
+
+    void Message(const QString& text) override;
+    QString ChooseFolder(const QString& start) override;
+    QString ChooseImageFile(const QString& startFolder, const QString& filters) override;
+
+private:
+    QWidget* owner_;
+};
