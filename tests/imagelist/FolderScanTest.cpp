@@ -3,6 +3,7 @@
 #include "support/TempTree.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,24 @@ TEST(FindImageFolder, DoesNotFollowALinkLoop) {
                         QFile::encodeName(tree.Path("top/a/z")).constData()),
               0);
     EXPECT_EQ(FindImageFolder(tree.Path("top"), +1, nullptr), tree.Path("top/a/z"));
+}
+
+TEST(FindImageFolder, DoesNotEnterAnotherFileSystem) {
+    TempTree tree;
+    QTemporaryDir other(QStringLiteral("/dev/shm/folvane-XXXXXX"));
+    FolderId here, there;
+    if (!other.isValid() || !IdentifyFolder(tree.Path(), here) ||
+        !IdentifyFolder(other.path(), there) || here.device == there.device)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    QImage page(4, 4, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    ASSERT_TRUE(page.save(other.filePath("p.png")));
+    tree.MakeDir("top");
+    ASSERT_EQ(::symlink(QFile::encodeName(other.path()).constData(),
+                        QFile::encodeName(tree.Path("top/mounted")).constData()),
+              0);
+    EXPECT_EQ(FindImageFolder(tree.Path("top"), +1, nullptr), std::nullopt);
+    EXPECT_EQ(FindImageFolder(tree.Path("top"), -1, nullptr), std::nullopt);
 }
 
 TEST(FindImageFolder, PassesOverATooLongSubfolder) {

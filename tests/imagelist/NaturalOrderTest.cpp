@@ -44,6 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompareCase{u"p12345678901234567890", u"p12345678901234567891", 0},
         CompareCase{u"p123456789012345", u"p123456789012346", -1},
         CompareCase{u"p2", u"p000000000000000000000000000000000001", 1},
+        // Above 2^64 a run still compares by its value, not wrapped around.
+        CompareCase{u"p5", u"p99999999999999999999", -1},
+        CompareCase{u"p18446744073709551617", u"p2", 1},
         // Only ASCII digits form digit runs (U+0661 is ARABIC-INDIC DIGIT ONE).
         CompareCase{u"a\u0661", u"a2", 1},
         CompareCase{u"/comics/ch2/p1.png", u"/comics/ch10/p1.png", -1}));
