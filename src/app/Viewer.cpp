@@ -160,49 +160,14 @@ void Viewer::FullScreenCommand() {
     host_.Repaint();
 }
 
-void Viewer::ToggleFitWidth() {
-    modes_.ToggleFitWidth();
-    StoreModes();
+void Viewer::ChangeModes(void (ViewModes::*change)(), bool store) {
+    (modes_.*change)();
+    if (store) StoreModes();
     Refresh();
 }
 
-void Viewer::ToggleFitHeight() {
-    modes_.ToggleFitHeight();
-    StoreModes();
-    Refresh();
-}
-
-void Viewer::ToggleFitScreen() {
-    modes_.ToggleFitScreen();
-    StoreModes();
-    Refresh();
-}
-
-void Viewer::ShowActualSize() {
-    modes_.ShowActualSize(); // not stored: the next start comes up in the stored mode
-    Refresh();
-}
-
-void Viewer::ToggleWholeWidth() {
-    modes_.ToggleWholeWidth();
-    StoreModes();
-    Refresh();
-}
-
-void Viewer::ToggleTearIfWider() {
-    modes_.ToggleTearIfWider();
+void Viewer::ChangeTearMode(void (ViewModes::*change)()) {
+    (modes_.*change)();
     scroll_.SetOffset(0);
-    Refresh();
-}
-
-void Viewer::ToggleTearAlways() {
-    modes_.ToggleTearAlways();
-    scroll_.SetOffset(0);
-    Refresh();
-}
-
-void Viewer::ToggleSingleImage() {
-    modes_.ToggleSingleImage();
-    StoreModes();
     Refresh();
 }

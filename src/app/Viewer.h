@@ -80,14 +80,11 @@ public:
     void OpenFileCommand();
     void BrowseFoldersCommand();
     void FullScreenCommand();
-    void ToggleFitWidth();
-    void ToggleFitHeight();
-    void ToggleFitScreen();
-    void ShowActualSize();
-    void ToggleWholeWidth();
-    void ToggleTearIfWider();
-    void ToggleTearAlways();
-    void ToggleSingleImage();
+    // A fit or single-image mode command: every slot anew, the modes
+    // stored unless store is false.
+    void ChangeModes(void (ViewModes::*change)(), bool store = true);
+    // A tear command: every slot anew, from the top of the current image.
+    void ChangeTearMode(void (ViewModes::*change)());
 
 private:
     void Apply(ListChange change);
