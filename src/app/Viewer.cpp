@@ -54,11 +54,24 @@ void Viewer::ReportScanNotes() {
 
 void Viewer::Apply(ListChange change) {
     ReportScanNotes();
+    Show(change);
+}
+
+void Viewer::Show(ListChange change) {
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
     case ListChange::FromTop: scroll_.SetOffset(0); break;
     case ListChange::FromBottom: scroll_.RequestBottomAlign(); break;
+    case ListChange::MovedForward:
+    case ListChange::MovedBack:
+        scroll_.SetOffset(0);
+        if (change == ListChange::MovedForward)
+            slots_.MovedForward();
+        else
+            slots_.MovedBack();
+        host_.Repaint();
+        return;
     }
     Refresh();
 }
@@ -92,9 +105,10 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     if (input_.step < 1.0) input_.step = TruncateToInt(client.height() * input_.step);
 
     ImageList& images = walk_.Images();
+    // The next image is decoded ahead on the worker whenever it is not yet
+    // in the window, so that no scroll waits for it.
     if (slots_.NeedsReload() && !images.IsEmpty())
-        slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(),
-                           autoSliderMode_ == 2);
+        slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true);
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
@@ -139,8 +153,7 @@ bool Viewer::IsChecked(Cmd command) const {
 void Viewer::OpenFileCommand() {
     const QString anchor = Images().AnchorPath();
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
-    host_.StopSliderTimer();
-    autoSliderOn_ = false;
+    StopSlider();
     const QString chosen =
         dialogs_->ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
     if (chosen.isEmpty()) return;

@@ -3,6 +3,7 @@
 #include "app/Commands.h"
 #include "imagelist/FolderWalk.h"
 #include "input/InputSettings.h"
+#include "input/KeyAction.h"
 #include "input/ScrollModel.h"
 #include "render/ImageSlots.h"
 #include "render/ViewModes.h"
@@ -49,6 +50,10 @@ public:
     const KeyBindings& Keys() const { return keys_; }
     int AutoSliderMode() const { return autoSliderMode_; }
     bool AutoSliderOn() const { return autoSliderOn_; }
+    bool LoopInFolder() const { return loopInFolder_; }
+    bool ClickToTop() const { return clickToTop_; }
+    bool OnLowerHalf() const { return onLowerHalf_; }
+    bool Dragging() const { return dragging_; }
 
     // Copies both records into the working settings and the stored offset
     // into the scroll position.
@@ -86,8 +91,52 @@ public:
     // A tear command: every slot anew, from the top of the current image.
     void ChangeTearMode(void (ViewModes::*change)());
 
+    // Runs every action bound to the key code, in the fixed order, then the
+    // built-in Home and End. The wheel, the timer, the stops of scrolling and
+    // the folder commands run their actions through here too.
+    void DispatchKey(quint32 code);
+    // The key code bound to an action.
+    quint32 KeyFor(KeyAction action) const;
+    void RunKeyAction(KeyAction action);
+
+    // The key actions.
+    void NextImage();
+    void PreviousImage();
+    void NextFolder();
+    void PreviousFolder();
+    void ScrollUp();
+    void ScrollDown();
+    void PageUp();
+    void PageDown();
+
+    // Moves the strip by d pixels (16 bits; positive shows earlier content)
+    // with the stops and crossings, and repaints.
+    void ScrollBy(int d);
+    // The same total in a short accelerating series of ScrollBy calls with a
+    // repaint after each, when smooth scrolling is on.
+    void SmoothScroll(int amount);
+
+    // The wheel and the mouse, in client pixels.
+    void Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly);
+    void LeftPress(int x, int y);
+    void PointerMove(int x, int y);
+    void LeftRelease();
+    void RightDoubleClick(int x, int y);
+    // Timer 1: one step of the running auto slider.
+    void SliderTick();
+
+    // Mode commands of the reading.
+    void SetWheelMode(int mode);
+    void ToggleSmoothScroll();
+    void ToggleClickToTop() { clickToTop_ = !clickToTop_; }
+    void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
+    void StartSlider(int mode);
+    // Stops the auto slider (its mode stays, as the dialogs and Open leave it).
+    void StopSlider();
+
 private:
     void Apply(ListChange change);
+    void Show(ListChange change);
     void ReportScanNotes();
     void StoreModes() const;
     void Refresh();
@@ -107,4 +156,9 @@ private:
     QSize client_;                  // as of the last paint
     int autoSliderMode_ = 0;
     bool autoSliderOn_ = false;
+    bool loopInFolder_ = false;
+    bool clickToTop_ = false;
+    bool onLowerHalf_ = false;
+    bool dragging_ = false;
+    int lastX_ = 0, lastY_ = 0;
 };

@@ -1,5 +1,7 @@
 #include "imagelist/FolderWalk.h"
 
+#include <QDir>
+
 namespace {
 
 const QString kAllFiles = QStringLiteral("*.*");
@@ -57,4 +59,172 @@ ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
     images_.SetAnchorPath(file);
     // The file is not tested for an image extension.
     return ListFolderOfFile(file) ? ListChange::FromTop : ListChange::Unchanged;
+}
+
+namespace {
+
+QString& HomeFolder() {
+    static QString home = [] {
+        QString path = QDir::toNativeSeparators(QDir::homePath());
+        while (path.size() > 1 && path.endsWith(PathSeparator())) path.chop(1);
+        return path;
+    }();
+    return home;
+}
+
+bool IsInside(const QString& path, const QString& folder) {
+    return path == folder || (path.startsWith(folder) && path.size() > folder.size() &&
+                              path.at(folder.size()) == PathSeparator());
+}
+
+} // namespace
+
+void FolderWalk::SetHomeFolder(const QString& folder) {
+    HomeFolder() = folder;
+}
+
+QString FolderWalk::WalkLimit(const QString& folder) {
+    const QString& home = HomeFolder();
+    if (!home.isEmpty() && home != QString(PathSeparator()) && IsInside(folder, home)) return home;
+    // The mount point: the highest folder on the same device.
+    QString top = folder;
+    FolderId here;
+    if (!IdentifyFolder(top, here)) return top;
+    while (!top.isEmpty()) {
+        const QString up = FolderOf(top);
+        FolderId above;
+        if (!IdentifyFolder(up, above) || above.device != here.device) break;
+        top = up;
+    }
+    return top;
+}
+
+bool FolderWalk::TakeImagesOf(const QString& folder) {
+    images_.SetPaths(SortedImagesOf(folder, &notes_));
+    return !images_.IsEmpty();
+}
+
+ListChange FolderWalk::NavigateFolder(int direction) {
+    notes_ = {};
+    const ImageList kept = images_;
+    const QStringList keptFolders = folderPaths_;
+    if (!Walk(direction)) {
+        images_ = kept;
+        folderPaths_ = keptFolders;
+        return ListChange::Unchanged;
+    }
+    if (direction > 0) {
+        images_.SetCurrentIndex(0);
+        images_.SetAnchorPath(images_.Paths().first());
+        return ListChange::FromTop;
+    }
+    images_.SetCurrentIndex(images_.LastIndex());
+    images_.SetAnchorPath(images_.Paths().last());
+    return ListChange::FromBottom;
+}
+
+bool FolderWalk::Walk(int d) {
+    const QString anchor = images_.AnchorPath();
+    if (anchor.isEmpty() || !HasSeparator(anchor)) return false;
+    QString child = FolderOf(anchor);
+    QString parent = child;
+    const QString limit = WalkLimit(child);
+    FolderId start;
+    const bool known = IdentifyFolder(child, start);
+    // Sub-folders on another file system are passed over.
+    auto sameDevice = [&](const QString& folder) {
+        FolderId id;
+        return !known || (IdentifyFolder(folder, id) && id.device == start.device);
+    };
+
+    for (;;) {
+        // Climb until the parent has sub-folders; never above the limit.
+        do {
+            if (parent == limit || parent.isEmpty()) return false;
+            folderPaths_.clear();
+            child = parent;
+            parent = FolderOf(parent);
+            ScanSubfolders(parent, folderPaths_, &notes_);
+        } while (folderPaths_.isEmpty());
+        const int end = int(folderPaths_.size());
+        int pos = int(folderPaths_.indexOf(child));
+        if (pos < 0) pos = end;
+
+        for (;;) {
+            if (d > 0) {
+                if (pos >= end - 1) {
+                    // After the parent's last sub-folder come its own images.
+                    images_.Clear();
+                    if (TakeImagesOf(parent)) {
+                        forwardParentImages_ = true;
+                        return true;
+                    }
+                    break; // climb
+                }
+                ++pos;
+                climbedBackward_ = backwardOwnImages_ = forwardParentImages_ = false;
+            } else {
+                if (pos == 0) {
+                    climbedBackward_ = true;
+                    break; // climb
+                }
+                --pos;
+                if (forwardParentImages_ || backwardOwnImages_) {
+                    ++pos; // back to the entry it was on
+                    backwardOwnImages_ = false;
+                }
+                forwardParentImages_ = false;
+                if (pos >= end) continue; // the start was not listed: nothing to read here
+                if (climbedBackward_) {
+                    images_.Clear();
+                    if (TakeImagesOf(folderPaths_.at(pos))) {
+                        climbedBackward_ = false;
+                        backwardOwnImages_ = true;
+                        return true;
+                    }
+                }
+            }
+            // Common step: the first (or last) folder with images in the
+            // sub-tree of the entry at pos.
+            images_.Clear();
+            images_.SetCurrentIndex(0);
+            const QString entry = folderPaths_.at(pos);
+            if (!sameDevice(entry)) continue;
+            const std::optional<QString> found = FindImageFolder(entry, d, &notes_);
+            if (found && TakeImagesOf(*found)) return true;
+        }
+    }
+}
+
+ListChange FolderWalk::NextImage(bool loop) {
+    if (images_.IsEmpty()) return ListChange::Unchanged;
+    if (images_.CurrentIndex() >= images_.LastIndex()) {
+        if (!loop) return NavigateFolder(+1);
+        images_.SetCurrentIndex(0);
+        return ListChange::Reload;
+    }
+    images_.SetCurrentIndex(images_.CurrentIndex() + 1);
+    return ListChange::MovedForward;
+}
+
+ListChange FolderWalk::PreviousImage(bool loop) {
+    if (images_.CurrentIndex() <= 0) {
+        if (!loop) return NavigateFolder(-1);
+        if (images_.IsEmpty()) return ListChange::Unchanged;
+        images_.SetCurrentIndex(images_.LastIndex());
+        return ListChange::Reload;
+    }
+    images_.SetCurrentIndex(images_.CurrentIndex() - 1);
+    return ListChange::MovedBack;
+}
+
+ListChange FolderWalk::NextFolder() {
+    return NavigateFolder(+1);
+}
+
+ListChange FolderWalk::PreviousFolder() {
+    const ListChange change = NavigateFolder(-1);
+    if (change == ListChange::Unchanged) return change;
+    images_.SetCurrentIndex(0); // the anchor stays the last image: the same folder
+    return ListChange::FromTop;
 }

@@ -3,11 +3,13 @@
 #include "imagelist/FolderScan.h"
 #include "imagelist/ImageList.h"
 
-// What an opening or a step did to the list: Unchanged leaves the view as it
-// was; the others replaced the list or the index, and the view must drop its
-// slots and repaint. FromTop and FromBottom ask for the new image to be
-// shown from its top or with its bottom on the window's bottom.
-enum class ListChange { Unchanged, Reload, FromTop, FromBottom };
+// What an opening or a step did to the list. Unchanged leaves the view as it
+// was. Reload, FromTop and FromBottom replaced the list or moved the index by
+// other than one: the view drops its slots and repaints, keeping its offset,
+// showing the new image from its top, or with its bottom on the window's
+// bottom. MovedForward and MovedBack moved the index by one: the slots shift
+// and the new image shows from its top.
+enum class ListChange { Unchanged, Reload, FromTop, FromBottom, MovedForward, MovedBack };
 
 // The image list of the current folder and the ways to replace it: opening
 // a path, a file or a folder. Scans count what the user must be told in the
@@ -31,10 +33,36 @@ public:
     // stays. Unchanged, with the list emptied, when file has no folder part.
     ListChange OpenFileInItsFolder(const QString& file);
 
+    // The image steps; at either end of the folder they wrap around with
+    // loop on, and go on to the neighbouring folder with it off.
+    ListChange NextImage(bool loop);
+    ListChange PreviousImage(bool loop);
+    // The next folder's first image; the previous folder's first image.
+    ListChange NextFolder();
+    ListChange PreviousFolder();
+    // Replaces the list with the images of the next (+1) or previous (-1)
+    // folder that holds images: FromTop at its first image, or FromBottom at
+    // its last. A walk that finds none leaves everything as it was.
+    ListChange NavigateFolder(int direction);
+
+    // The walk never climbs above this folder: the user's home folder for a
+    // folder inside it, else the root of the file system holding it.
+    static QString WalkLimit(const QString& folder);
+    // For tests: where the walk stops climbing instead of the home folder.
+    static void SetHomeFolder(const QString& folder);
+
 private:
     bool ListFolderOfFile(const QString& file);
+    // One step of the walk; false when it ran out of folders.
+    bool Walk(int direction);
+    // The images of folder, sorted, into the list; false when it has none.
+    bool TakeImagesOf(const QString& folder);
 
     ImageList images_;
     QStringList folderPaths_;
     ScanNotes notes_;
+    // Kept for the whole run and shared by all folder steps.
+    bool climbedBackward_ = false;
+    bool backwardOwnImages_ = false;
+    bool forwardParentImages_ = false;
 };

@@ -122,7 +122,7 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
 }
 
 void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
-                             bool continuous) {
+                             bool prefetch) {
     CollectPrefetch(images, true);
     if (movedForward_) {
         Empty(previous_);
@@ -146,7 +146,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
         fitCurrent = true;
     }
     if (index + 1 < images.Count() && next_.IsEmpty()) {
-        if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !continuous) {
+        if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
             LoadSlot(next_, images, index + 1, params);
             fitNext = true;
         } else {

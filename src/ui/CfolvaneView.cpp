@@ -1,6 +1,13 @@
 #include "ui/CfolvaneView.h"
 
+#include "input/VirtualKeys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 CfolvaneView::CfolvaneView(QWidget* parent)
     : QWidget(parent), dialogs_(this), viewer_(*this, dialogs_) {
@@ -8,6 +15,11 @@ CfolvaneView::CfolvaneView(QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
     setFocusPolicy(Qt::StrongFocus);
+    qApp->installEventFilter(this);
+}
+
+CfolvaneView::~CfolvaneView() {
+    qApp->removeEventFilter(this);
 }
 
 void CfolvaneView::Repaint() {
@@ -32,12 +44,72 @@ void CfolvaneView::ToggleFullScreen() {
     Q_EMIT FullScreenRequested();
 }
 
+bool CfolvaneView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || watched == this) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    // Only keys meant for this window; dialogs and menus keep theirs.
+    if (!widget || widget->window() != window() || QApplication::activeModalWidget() ||
+        QApplication::activePopupWidget())
+        return false;
+    keyPressEvent(static_cast<QKeyEvent*>(event));
+    return true;
+}
+
+void CfolvaneView::keyPressEvent(QKeyEvent* event) {
+    viewer_.DispatchKey(VirtualKeyOf(*event));
+    event->accept();
+}
+
 void CfolvaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     viewer_.Paint(painter, size());
+    // The worker's image and the status texts come in at a later paint.
+    if (viewer_.Slots().PrefetchBusy() && !prefetchPoll_) {
+        prefetchPoll_ = true;
+        QTimer::singleShot(15, this, [this] {
+            prefetchPoll_ = false;
+            update();
+        });
+    }
 }
 
 void CfolvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     viewer_.Resized();
+}
+
+void CfolvaneView::wheelEvent(QWheelEvent* event) {
+    const Qt::MouseButtons buttons = event->buttons();
+    const bool noKeys = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    viewer_.Wheel(event->angleDelta().y(), noKeys && buttons == Qt::LeftButton,
+                  noKeys && buttons == Qt::RightButton);
+    event->accept();
+}
+
+void CfolvaneView::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) {
+        const QPoint at = event->position().toPoint();
+        viewer_.LeftPress(at.x(), at.y());
+    }
+}
+
+void CfolvaneView::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    viewer_.PointerMove(at.x(), at.y());
+}
+
+void CfolvaneView::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) viewer_.LeftRelease();
+}
+
+void CfolvaneView::mouseDoubleClickEvent(QMouseEvent* event) {
+    const QPoint at = event->position().toPoint();
+    if (event->button() == Qt::RightButton)
+        viewer_.RightDoubleClick(at.x(), at.y());
+    else if (event->button() == Qt::LeftButton)
+        viewer_.LeftPress(at.x(), at.y()); // the second press of a double click
+}
+
+void CfolvaneView::timerEvent(QTimerEvent* event) {
+    if (event->timerId() == sliderTimer_) viewer_.SliderTick();
 }

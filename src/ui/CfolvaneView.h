@@ -6,15 +6,18 @@
 
 #include <QWidget>
 
-// The view widget: paints the strip and hosts the viewer core. What the
-// frame must show or do, it reports by signals.
+// The view widget: paints the strip, turns input events into core calls and
+// hosts the viewer core. What the frame must show or do, it reports by
+// signals.
 class CfolvaneView : public QWidget, public ViewHost {
     Q_OBJECT
 public:
     explicit CfolvaneView(QWidget* parent = nullptr);
+    ~CfolvaneView() override;
 
     Viewer& Core() { return viewer_; }
     const Viewer& Core() const { return viewer_; }
+    bool SliderTimerRunning() const { return sliderTimer_ != 0; }
 
     void Repaint() override;
     QSize ClientSize() const override { return size(); }
@@ -28,11 +31,22 @@ Q_SIGNALS:
     void FullScreenRequested();
 
 protected:
+    // Keys pressed anywhere in the view's window reach the view first, Tab
+    // and arrows included; the menu shortcuts have taken theirs before.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     QtDialogs dialogs_;
     Viewer viewer_;
     int sliderTimer_ = 0;
+    bool prefetchPoll_ = false;
 };

@@ -76,7 +76,7 @@ TEST_F(PrefetchTest, ScrollingContinuouslyDecodesAheadOnTheWorker) {
 TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
     List({{200, 150}, {200, 150}, {200, 150}});
     tree.MakeFile("book/p2.png", "broken");
-    Paint(); // the next image is not on screen: the worker decodes it
+    slots.ReloadSlots(list, params, 0, true); // the next image is not on screen: the worker's
     ASSERT_TRUE(slots.PrefetchBusy());
     slots.DropSlots();
     slots.CollectPrefetch(list, true);
@@ -85,7 +85,7 @@ TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
     EXPECT_EQ(list.Count(), 3);          // and its dropped entry stays listed
 
     // A result for another list is thrown away too.
-    Paint();
+    slots.ReloadSlots(list, params, 0, true);
     ASSERT_TRUE(slots.PrefetchBusy());
     list.SetPaths({PagePath(0), PagePath(2)});
     slots.CollectPrefetch(list, true);
@@ -96,7 +96,7 @@ TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
 TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
     List({{200, 150}, {200, 150}, {200, 150}});
     tree.MakeFile("book/p2.png", "broken");
-    Paint();
+    slots.ReloadSlots(list, params, 0, true);
     ASSERT_TRUE(slots.PrefetchBusy());
     EXPECT_TRUE(slots.Next().IsEmpty()); // the worker's own until taken in
     slots.CollectPrefetch(list, true);

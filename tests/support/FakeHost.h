@@ -6,6 +6,8 @@
 
 #include <QMap>
 
+#include <functional>
+
 // Records what the core asks of its window.
 class FakeHost : public ViewHost {
 public:
@@ -15,7 +17,13 @@ public:
     QList<int> timerStarts;
     int timerStops = 0, fullScreenToggles = 0;
 
-    void Repaint() override { ++repaints; }
+    // Runs at every repaint when set: a test paints there as the window would.
+    std::function<void()> onRepaint;
+
+    void Repaint() override {
+        ++repaints;
+        if (onRepaint) onRepaint();
+    }
     QSize ClientSize() const override { return clientSize; }
     void SetStatusText(StatusPane pane, const QString& text) override { status[pane] = text; }
     void StartSliderTimer(int intervalMs) override { timerStarts << intervalMs; }

@@ -53,6 +53,17 @@ protected:
         MakeViewer();
         viewer->InitialUpdate(PagePath(page));
     }
+    // From now on every repaint paints at the host's client size, as the
+    // window does; the offsets seen after each paint are recorded.
+    void PaintOnRepaint() {
+        host.onRepaint = [this] {
+            lastFrame = Paint(host.clientSize);
+            offsets << viewer->Scroll().Offset();
+        };
+    }
+    QImage lastFrame;
+    QList<int> offsets;
+
     QImage Paint(QSize client) {
         QImage canvas(client, QImage::Format_RGB32);
         canvas.fill(Qt::white); // anything not painted stays white

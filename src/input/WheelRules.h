@@ -1,0 +1,51 @@
+#pragma once
+
+#include "input/KeyAction.h"
+
+// What one wheel message does, by the first rule that matches.
+struct WheelInput {
+    int delta = 0;               // 120 a notch; positive: away from the user
+    bool leftButtonOnly = false; // the only button or key held
+    bool rightButtonOnly = false;
+    int wheelMode = 0;           // 0 step, 1 screen, 2 screen within the image, 4 image
+    bool singleImage = false;
+    bool fitScreen = false;
+    bool tearing = false;        // either tear mode on
+    int currentHeight = 0;
+    double step = 0;             // pixels
+};
+
+struct WheelOutcome {
+    enum class Kind { Action, ScrollBy, SmoothScroll, PageWithinImage, Nothing };
+    Kind kind = Kind::Nothing;
+    KeyAction action = KeyAction::NextImage; // for Action
+    int amount = 0;                          // for ScrollBy and SmoothScroll (16 bits)
+};
+WheelOutcome WheelRule(const WheelInput& in);
+
+// Wheel mode 2: a window at a time within the current image, the upper half
+// of a torn image first.
+struct PagingInput {
+    int delta = 0;
+    int clientHeight = 0;
+    int currentHeight = 0;
+    int offset = 0;
+    bool torn = false; // tear-if-wider on and the current image torn
+};
+struct PagingOutcome {
+    enum class Kind {
+        Action,          // run action
+        SetOffset,       // offset = value; repaint
+        PreviousBottom,  // run PreviousImage, then bottom-align, repaint, onLowerHalf on
+    };
+    Kind kind = Kind::Action;
+    KeyAction action = KeyAction::NextImage;
+    int value = 0;
+};
+// onLowerHalf: the lower half of a torn image is being read; updated here.
+PagingOutcome PageWithinImage(const PagingInput& in, bool& onLowerHalf);
+
+// 16-bit signed truncation, as the scroll amounts travel.
+inline int Truncate16(long long v) {
+    return int(static_cast<short>(static_cast<unsigned short>(v & 0xFFFF)));
+}

@@ -1,0 +1,222 @@
+#include "app/Viewer.h"
+
+#include "support/ViewerFixture.h"
+
+#include "imagelist/FolderWalk.h"
+
+namespace {
+
+// A viewer whose window repaints at every request, in a 600-high window.
+class ReadingTest : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        FolderWalk::SetHomeFolder(tree.Path());
+        host.clientSize = {400, 600};
+    }
+    void TearDown() override {
+        viewer.reset();
+        FolderWalk::SetHomeFolder(QString());
+        ViewerFixture::TearDown();
+    }
+    void Start(int page = 0, const QString& settings = QString()) {
+        if (!settings.isEmpty()) WriteConfig(("[displaysetting]\r\n" + settings).toUtf8());
+        Open(page);
+        PaintOnRepaint();
+        Paint(host.clientSize);
+        offsets.clear();
+    }
+    int Index() const { return viewer->Images().CurrentIndex(); }
+    int Offset() const { return viewer->Scroll().Offset(); }
+};
+
+TEST_F(ReadingTest, SmoothScrollingAcceleratesInAFewFrames) {
+    MakeBook({{400, 3000}, {400, 3000}});
+    Start(0, "bSmoothShift=1\r\n");
+    viewer->PageDown(); // 600 down
+    EXPECT_EQ(offsets, (QList<int>{-2, -14, -50, -140, -342, -600}));
+    offsets.clear();
+    viewer->ShowImageAt(1, -1000);
+    offsets.clear();
+    viewer->PageUp(); // 600 up
+    EXPECT_EQ(offsets, (QList<int>{-980, -880, -580, -400}));
+    offsets.clear();
+    viewer->ScrollDown(); // the 100-pixel step
+    EXPECT_EQ(offsets, (QList<int>{-402, -414, -450, -500}));
+    EXPECT_EQ(viewer->AutoSliderMode(), 0); // set to 2 only while it ran
+}
+
+TEST_F(ReadingTest, AStepBelowOneBeforeTheFirstPaintMovesNothing) {
+    MakeBook({{400, 3000}, {400, 3000}});
+    WriteConfig("[displaysetting]\r\nsrcollstep=0.5\r\n");
+    Open(1);
+    viewer->ScrollUp();
+    EXPECT_EQ(Offset(), 0);
+    EXPECT_EQ(Index(), 1);
+}
+
+TEST_F(ReadingTest, ScrollingDownRunsFromImageToImageAndIntoTheNextFolder) {
+    MakeBook({{400, 700}, {400, 700}}, "S/ch1");
+    MakeBook({{400, 700}}, "S/ch2");
+    WriteConfig("[displaysetting]\r\nsrcollstep=250\r\n");
+    MakeViewer();
+    viewer->InitialUpdate(PagePath(0, "S/ch1"));
+    PaintOnRepaint();
+    Paint(host.clientSize);
+    viewer->ScrollDown(); // -250
+    viewer->ScrollDown(); // -500: the next image fills the window's lower part
+    EXPECT_EQ(PageAt(lastFrame, 200, 599), 1);
+    viewer->ScrollDown(); // -750: crossed into the second image at -50
+    EXPECT_EQ(Index(), 1);
+    EXPECT_EQ(Offset(), -50);
+    viewer->ScrollDown(); // the bottom of the last image stops on the window's bottom
+    EXPECT_EQ(Offset(), -100);
+    EXPECT_TRUE(viewer->Scroll().EndReached());
+    viewer->ScrollDown(); // and the next scroll opens the next folder
+    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch2"));
+    EXPECT_EQ(Offset(), 0);
+
+    // Back up: the top stop, then the last image of the previous folder.
+    viewer->ScrollUp();
+    EXPECT_TRUE(viewer->Scroll().TopReached());
+    viewer->ScrollUp();
+    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(1, "S/ch1"));
+    EXPECT_EQ(Offset(), 600 - 700); // bottom-aligned by the paint
+    EXPECT_EQ(PageAt(lastFrame, 200, 599), 1);
+}
+
+TEST_F(ReadingTest, TwoCrossingsInOneScrollKeepTheSlotsInLine) {
+    MakeBook({{400, 500}, {400, 500}, {400, 500}, {400, 500}, {400, 500}});
+    Start(1);
+    viewer->ScrollBy(-1200); // two images down in one move
+    EXPECT_EQ(Index(), 3);
+    EXPECT_EQ(PageAt(lastFrame, 200, 0), 3);
+    EXPECT_EQ(viewer->Slots().Previous().DecodedHeight, 500);
+    EXPECT_EQ(PageAt(lastFrame, 200, Offset() + 500), 4); // the next slot holds image 4
+}
+
+TEST_F(ReadingTest, LoopModeWrapsAtBothEnds) {
+    MakeBook({{400, 700}, {400, 700}, {400, 700}});
+    Start();
+    viewer->Run(Cmd::LoopInFolder);
+    EXPECT_TRUE(viewer->IsChecked(Cmd::LoopInFolder));
+    viewer->ScrollBy(100); // at the top of the first image
+    EXPECT_EQ(Index(), 2);
+    EXPECT_EQ(Offset(), -100); // bottom-aligned
+    viewer->ScrollBy(-50); // past the bottom of the last image
+    EXPECT_EQ(Index(), 0);
+    EXPECT_EQ(Offset(), 0);
+}
+
+TEST_F(ReadingTest, DispatchRunsEveryBoundActionInOrderThenHomeAndEnd) {
+    MakeBook({{400, 3000}, {400, 3000}, {400, 3000}});
+    WriteConfig("[displaysetting]\r\nsrcollstep=100\r\n[keysetting]\r\nsu=90\r\nsd=90\r\n"
+                "id=36\r\n");
+    Open(1);
+    PaintOnRepaint();
+    viewer->ShowImageAt(1, -500);
+    offsets.clear();
+    viewer->DispatchKey(90); // bound to ScrollUp and ScrollDown: up, then back down
+    EXPECT_EQ(offsets, (QList<int>{-400, -500}));
+    viewer->DispatchKey(36); // Home, bound to NextImage too: the step first, then Home
+    EXPECT_EQ(Index(), 0);
+    EXPECT_EQ(Offset(), 0);
+    viewer->DispatchKey(35); // End
+    EXPECT_EQ(Index(), 2);
+    EXPECT_EQ(Offset(), 600 - 3000);
+    const int repaints = host.repaints;
+    viewer->DispatchKey(0x7B); // F12: bound to nothing
+    EXPECT_EQ(host.repaints, repaints);
+}
+
+TEST_F(ReadingTest, FolderCommandsGoThroughTheDispatcher) {
+    MakeBook({{400, 700}}, "S/ch1");
+    MakeBook({{400, 700}}, "S/ch2");
+    WriteConfig("[keysetting]\r\nfd=66\r\nid=66\r\n"); // next folder and next image on one key
+    MakeViewer();
+    viewer->InitialUpdate(PagePath(0, "S/ch1"));
+    viewer->Run(Cmd::NextFolder);
+    // Next image ran first (the last image: into ch2), then next folder (none after ch2).
+    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch2"));
+    viewer->Run(Cmd::PreviousFolder);
+    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch1"));
+}
+
+TEST_F(ReadingTest, WheelModesAndTheirCommands) {
+    MakeBook({{400, 3000}, {400, 3000}});
+    Start();
+    viewer->ShowImageAt(0, -1000);
+    viewer->Wheel(120, false, false); // step mode: 100 up
+    EXPECT_EQ(Offset(), -900);
+    viewer->Wheel(30, false, false); // less than a notch
+    EXPECT_EQ(Offset(), -900);
+    viewer->Wheel(-360, false, false);
+    EXPECT_EQ(Offset(), -1200);
+
+    viewer->Run(Cmd::WheelImage);
+    EXPECT_TRUE(viewer->IsChecked(Cmd::WheelImage));
+    EXPECT_FALSE(viewer->IsChecked(Cmd::WheelStep));
+    EXPECT_TRUE(ReadConfig().contains("mw=4\r\n"));
+    viewer->Wheel(-120, false, false);
+    EXPECT_EQ(Index(), 1);
+
+    viewer->Run(Cmd::WheelWithinImage);
+    EXPECT_EQ(Offset(), 0);
+    viewer->Wheel(-120, false, false); // 3000 high in 600: a page down
+    EXPECT_EQ(Offset(), -600);
+    viewer->Run(Cmd::SmoothScroll);
+    EXPECT_TRUE(ReadConfig().contains("bSmoothShift=1\r\n"));
+}
+
+TEST_F(ReadingTest, TheStepAutoSliderTicksSoThatAWindowTakesTheTimer) {
+    MakeBook({{400, 3000}, {400, 3000}});
+    WriteConfig("[displaysetting]\r\nsrcollstep=50\r\ntimer=500\r\n");
+    Open();
+    Paint({400, 1000});
+    viewer->Run(Cmd::SliderStep);
+    EXPECT_EQ(host.timerStarts, QList<int>{25});
+    EXPECT_TRUE(viewer->IsChecked(Cmd::SliderStep));
+    viewer->SliderTick();
+    EXPECT_EQ(Offset(), -50);
+
+    viewer->LeftPress(10, 10); // any left click stops it
+    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_FALSE(viewer->IsChecked(Cmd::SliderStep));
+    EXPECT_EQ(host.timerStops, 1);
+
+    viewer->Run(Cmd::SliderPage);
+    EXPECT_EQ(host.timerStarts.last(), 500);
+    viewer->Run(Cmd::SliderStep); // the other slider's command stops the running one
+    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_EQ(viewer->AutoSliderMode(), 0);
+}
+
+TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
+    MakeBook({{200, 3000}, {200, 3000}});
+    Start();
+    viewer->ShowImageAt(0, -500);
+    viewer->LeftPress(100, 300);
+    viewer->PointerMove(130, 250);
+    EXPECT_EQ(viewer->Scroll().PanX(), 30);
+    EXPECT_EQ(Offset(), -550);
+    EXPECT_EQ(PageAt(lastFrame, 129, 10), -1); // the image moved right by 30
+    EXPECT_EQ(PageAt(lastFrame, 130, 10), 0);
+    viewer->LeftRelease();
+    viewer->PointerMove(200, 100); // not dragging: nothing
+    EXPECT_EQ(Offset(), -550);
+
+    viewer->Run(Cmd::ClickToTop);
+    viewer->LeftPress(5, 300); // the pressed row moves to the top
+    EXPECT_EQ(Offset(), -850);
+}
+
+TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
+    MakeBook({{800, 600}});
+    WriteConfig("[displaysetting]\r\nfit_w=1\r\nscale_value=50\r\n");
+    Open();
+    Paint(host.clientSize); // 200 wide: half the decoded size, drawn at x 100
+    viewer->RightDoubleClick(150, 40);
+    EXPECT_EQ(dialogs.messages, QStringList{"x:200,y: 160"});
+}
+
+} // namespace

@@ -1,0 +1,166 @@
+#include "imagelist/FolderWalk.h"
+
+#include "support/TempTree.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A tree of folders with images; walks never climb above the tree.
+class FolderWalkTest : public ::testing::Test {
+protected:
+    void SetUp() override { FolderWalk::SetHomeFolder(tree.Path()); }
+    void TearDown() override { FolderWalk::SetHomeFolder(QString()); }
+
+    // Folders given with "/", each holding two images unless named with a
+    // trailing "/" (an empty folder).
+    void Make(std::initializer_list<const char*> folders) {
+        for (const char* f : folders) {
+            const QString folder = QString::fromUtf8(f);
+            if (folder.endsWith('/')) {
+                tree.MakeDir(folder);
+            } else {
+                tree.MakeImage(folder + "/p1.png");
+                tree.MakeImage(folder + "/p2.png");
+            }
+        }
+    }
+    void OpenAt(const char* folder) {
+        walk.OpenPath(tree.Path(QString::fromUtf8(folder) + "/p1.png"));
+    }
+    // The current folder, relative to the tree, with "/".
+    QString Folder() const {
+        const QString current = walk.Images().CurrentPath();
+        if (current.isEmpty()) return "<none>";
+        return QDir::fromNativeSeparators(FolderOf(current)).mid(tree.Path().size() + 1);
+    }
+
+    TempTree tree;
+    FolderWalk walk;
+};
+
+TEST_F(FolderWalkTest, ChaptersOfASeriesBothWays) {
+    Make({"S/ch1", "S/ch2", "S/ch3"});
+    OpenAt("S/ch1");
+    EXPECT_EQ(walk.NextFolder(), ListChange::FromTop);
+    EXPECT_EQ(Folder(), "S/ch2");
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "S/ch3");
+    EXPECT_EQ(walk.PreviousFolder(), ListChange::FromTop);
+    EXPECT_EQ(Folder(), "S/ch2");
+    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "S/ch1");
+    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+}
+
+TEST_F(FolderWalkTest, ImageStepsRunOnIntoTheNeighbouringFolders) {
+    Make({"S/ch1", "S/ch2"});
+    OpenAt("S/ch2");
+    EXPECT_EQ(walk.PreviousImage(false), ListChange::FromBottom);
+    EXPECT_EQ(Folder(), "S/ch1");
+    EXPECT_EQ(walk.Images().CurrentIndex(), 1); // the last image, bottom-aligned
+    EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
+    EXPECT_EQ(Folder(), "S/ch2");
+    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+    EXPECT_EQ(walk.NextImage(false), ListChange::MovedForward);
+    EXPECT_EQ(walk.PreviousImage(false), ListChange::MovedBack);
+}
+
+TEST_F(FolderWalkTest, ALibraryForwardInPostOrderAndBackwardBySiblings) {
+    Make({"Lib/A", "Lib/Series", "Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2",
+          "Lib/Z"});
+    OpenAt("Lib/A");
+    QStringList seen;
+    for (int i = 0; i < 5; ++i) {
+        walk.NextFolder();
+        seen << Folder();
+    }
+    EXPECT_EQ(seen, (QStringList{"Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2",
+                                 "Lib/Series", "Lib/Z"}));
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "Lib/Series"); // its own images; its sub-folders are not visited
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "Lib/A");
+}
+
+TEST_F(FolderWalkTest, TheParentsOwnImagesAreRemembered) {
+    Make({"Lib/A", "Lib/Series", "Lib/Series/vol1", "Lib/Series/vol2", "Lib/Z"});
+    OpenAt("Lib/Series/vol2");
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "Lib/Series");
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "Lib/Series"); // again, from its first image
+    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "Lib/A");
+}
+
+TEST_F(FolderWalkTest, TheStepMemoryRevisitsVolumesBackwards) {
+    Make({"S/Va/a", "S/Va/b", "S/Vb/c", "S/Vb/d", "S/Vc/e"});
+    OpenAt("S/Vc/e");
+    QStringList seen;
+    for (int i = 0; i < 4; ++i) {
+        walk.PreviousFolder();
+        seen << Folder();
+    }
+    EXPECT_EQ(seen, (QStringList{"S/Vb/d", "S/Vb/c", "S/Vb/d", "S/Vb/c"}));
+}
+
+TEST_F(FolderWalkTest, FoldersWithoutImagesArePassedOver) {
+    Make({"S/ch1", "S/empty/deeper/", "S/zz"});
+    tree.MakeFile("S/empty/deeper/notes.txt", "x");
+    OpenAt("S/ch1");
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "S/zz");
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "S/ch1");
+}
+
+TEST_F(FolderWalkTest, TheEndsOfTheWalkLeaveEverythingAsItWas) {
+    Make({"S/ch1", "S/ch2"});
+    OpenAt("S/ch2");
+    walk.NextImage(false); // index 1
+    const QStringList paths = walk.Images().Paths();
+    const QString anchor = walk.Images().AnchorPath();
+    const QStringList folders = walk.Folders();
+    EXPECT_EQ(walk.NextFolder(), ListChange::Unchanged);
+    EXPECT_EQ(walk.NextImage(false), ListChange::Unchanged);
+    EXPECT_EQ(walk.Images().Paths(), paths);
+    EXPECT_EQ(walk.Images().CurrentIndex(), 1);
+    EXPECT_EQ(walk.Images().AnchorPath(), anchor);
+    EXPECT_EQ(walk.Folders(), folders);
+
+    OpenAt("S/ch1");
+    EXPECT_EQ(walk.PreviousFolder(), ListChange::Unchanged);
+    EXPECT_EQ(walk.PreviousImage(false), ListChange::Unchanged);
+    EXPECT_EQ(Folder(), "S/ch1");
+
+    FolderWalk fresh; // no anchor: nothing to step from
+    EXPECT_EQ(fresh.NextFolder(), ListChange::Unchanged);
+    EXPECT_EQ(fresh.PreviousImage(false), ListChange::Unchanged);
+}
+
+TEST_F(FolderWalkTest, TheWalkStaysInsideTheHomeFolder) {
+    Make({"home/books/b1", "outside"});
+    FolderWalk::SetHomeFolder(tree.Path("home"));
+    OpenAt("home/books/b1");
+    EXPECT_EQ(walk.NextFolder(), ListChange::Unchanged);
+    EXPECT_EQ(Folder(), "home/books/b1");
+    FolderWalk::SetHomeFolder(tree.Path());
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "outside");
+    EXPECT_EQ(FolderWalk::WalkLimit(tree.Path("outside")), tree.Path());
+}
+
+TEST_F(FolderWalkTest, LoopModeWrapsWithinTheFolder) {
+    Make({"S/ch1", "S/ch2"});
+    OpenAt("S/ch1");
+    EXPECT_EQ(walk.PreviousImage(true), ListChange::Reload);
+    EXPECT_EQ(walk.Images().CurrentIndex(), 1);
+    EXPECT_EQ(walk.NextImage(true), ListChange::Reload);
+    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+    EXPECT_EQ(Folder(), "S/ch1");
+}
+
+} // namespace
