@@ -8,6 +8,10 @@
 #include "support/TempTree.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPrinter>
@@ -246,6 +250,58 @@ TEST_F(MainFrameTest, PrintsWhatTheViewShows) {
     const QByteArray bytes = pdf.readAll();
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.contains("/Image")); // the page went in as an image
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
+    app->InitInstance(tree.Path("book"));
+    QWidget* button = frame->ToolBar()->widgetForAction(frame->Action(Cmd::FitHeight));
+    ASSERT_NE(button, nullptr);
+    auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QKeyEvent event(QEvent::KeyPress, key, mods);
+        QApplication::sendEvent(to, &event);
+    };
+    press(button, Qt::Key_Right); // NextImage, though a toolbar button has the focus
+    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    press(button, Qt::Key_End);
+    EXPECT_EQ(Core().Images().CurrentIndex(), 2);
+    press(app->View(), Qt::Key_Left);
+    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    // Tab is a key like any other: bound to NextImage it steps, and the
+    // focus stays where it was.
+    WriteConfig("[keysetting]\r\nid=9\r\n");
+    app = std::make_unique<CfolvaneApp>();
+    app->SetDialogs(dialogs);
+    app->InitInstance(tree.Path("book"));
+    app->View()->setFocus();
+    press(app->Frame()->ToolBar(), Qt::Key_Tab);
+    EXPECT_EQ(app->View()->Core().Images().CurrentIndex(), 1);
+}
+
+TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
+    WriteConfig("[displaysetting]\r\nsrcollstep=40\r\ntimer=400\r\n");
+    app = std::make_unique<CfolvaneApp>();
+    app->SetDialogs(dialogs);
+    app->InitInstance(tree.Path("book"));
+    frame = app->Frame();
+    CfolvaneView* view = app->View();
+    view->resize(700, 100);
+    view->grab();
+    QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &wheel);
+    EXPECT_EQ(Core().Scroll().Offset(), -40);
+
+    Trigger(Cmd::SliderStep);
+    EXPECT_TRUE(view->SliderTimerRunning());
+    EXPECT_TRUE(Checked(Cmd::SliderStep));
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &click);
+    EXPECT_FALSE(view->SliderTimerRunning());
 }
 
 } // namespace
