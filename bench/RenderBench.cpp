@@ -5,6 +5,8 @@
 #include "render/ImageSlots.h"
 #include "render/StripPainter.h"
 
+#include "ScanPage.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -22,29 +24,6 @@
 namespace {
 
 constexpr int kPages = 4;
-
-// A 2480x3508 (A4 at 300 dpi) page of text lines with scanner noise.
-QImage ScanPage(int seed) {
-    QImage page(2480, 3508, QImage::Format_RGB32);
-    page.fill(QColor(250, 248, 240));
-    QPainter p(&page);
-    QFont font;
-    font.setPixelSize(38);
-    p.setFont(font);
-    p.setPen(QColor(30, 30, 30));
-    QRandomGenerator rng{quint32(seed)};
-    for (int y = 200; y < 3300; y += 56) {
-        QString line;
-        for (int i = 0; i < 70; ++i) line += QChar(char16_t('a' + rng.bounded(26)));
-        p.drawText(180, y, line);
-    }
-    p.end();
-    for (int i = 0; i < 400000; ++i) {
-        const int x = int(rng.bounded(2480)), y = int(rng.bounded(3508));
-        page.setPixel(x, y, qRgb(200, 200, 200));
-    }
-    return page;
-}
 
 const QTemporaryDir& Book() {
     static QTemporaryDir dir = [] {

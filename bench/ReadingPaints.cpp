@@ -1,0 +1,132 @@
+// Times every paint while the strip scrolls through a folder of A4 scans
+// fitted to a 1920x1080 window, in three ways of reading: the step auto
+// slider, Down key presses, and Page Down with smooth scrolling. Input comes
+// at the pace a reader gives it, so the prefetch worker has the time it has
+// in the window. Prints the maximum and the 99th percentile of each, and the
+// time of one decode + fit of a page for comparison.
+//
+//   folvane_reading_paints [PAGES]     (default 30)
+#include "app/Dialogs.h"
+#include "app/ViewHost.h"
+#include "app/Viewer.h"
+#include "common/SettingsPath.h"
+#include "render/Image.h"
+#include "render/Scaling.h"
+
+#include "ScanPage.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A window that paints at every repaint and records how long each took.
+class TimedHost : public ViewHost {
+public:
+    Viewer* viewer = nullptr;
+    QImage canvas{1920, 1080, QImage::Format_RGB32};
+    std::vector<double> paintsMs;
+
+    void Repaint() override {
+        const auto start = Clock::now();
+        QPainter painter(&canvas);
+        viewer->Paint(painter, canvas.size());
+        paintsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    QSize ClientSize() const override { return canvas.size(); }
+    void SetStatusText(StatusPane, const QString&) override {}
+    void StartSliderTimer(int ms) override { intervalMs = ms; }
+    void StopSliderTimer() override {}
+    void ToggleFullScreen() override {}
+    int intervalMs = 0;
+};
+
+class NoDialogs : public Dialogs {
+public:
+    void Message(const QString&) override {}
+    QString ChooseFolder(const QString&) override { return {}; }
+    QString ChooseImageFile(const QString&, const QString&) override { return {}; }
+};
+
+void Report(const char* name, std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    const double p99 = ms[std::min(ms.size() - 1, std::size_t(double(ms.size()) * 0.99))];
+    std::printf("%-34s paints %5zu   max %6.2f ms   p99 %6.2f ms   median %5.2f ms\n", name,
+                ms.size(), ms.back(), p99, ms[ms.size() / 2]);
+}
+
+// Reads the book from its first page until the last one has been reached,
+// one input every paceMs.
+template <typename Input>
+void Read(const char* name, const QString& first, const QByteArray& settings, int paceMs,
+          Input input) {
+    QFile config(ConfigFilePath());
+    config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\n" + settings);
+    config.close();
+    TimedHost host;
+    NoDialogs dialogs;
+    Viewer viewer(host, dialogs);
+    host.viewer = &viewer;
+    viewer.InitialUpdate(first);
+    host.Repaint();
+    host.paintsMs.clear();
+    const int last = viewer.Images().LastIndex();
+    while (viewer.Images().CurrentIndex() < last) {
+        const auto next = Clock::now() + std::chrono::milliseconds(paceMs);
+        input(viewer);
+        std::this_thread::sleep_until(next);
+    }
+    Report(name, host.paintsMs);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    const int pages = argc > 1 ? std::max(3, std::atoi(argv[1])) : 30;
+    QTemporaryDir book;
+    SetSettingsFolder(book.path());
+    std::printf("writing %d A4 scans...\n", pages);
+    for (int i = 0; i < pages; ++i)
+        ScanPage(i).save(book.filePath(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))),
+                         "JPEG", 90);
+    const QString first = book.filePath(QStringLiteral("p000.jpg"));
+
+    {
+        // One page turn's worth of work on the UI thread without prefetch.
+        std::vector<double> ms;
+        FitParams fit;
+        fit.fitWidth = true;
+        fit.clientWidth = 1920;
+        fit.clientHeight = 1080;
+        for (int i = 0; i < 5; ++i) {
+            const auto start = Clock::now();
+            Image image;
+            image.Load(first);
+            FitSlotImage(image, 1, fit, nullptr);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("%-34s median %6.2f ms\n", "decode + fit of one page", ms[2]);
+    }
+    // The step slider ticks so that a window height passes in "timer" ms:
+    // 500 * 100 / 1080 = 46 ms a tick.
+    Read("step auto slider (100 px / 46 ms)", first, "srcollstep=100\r\ntimer=500\r\n", 46,
+         [](Viewer& v) { v.ScrollDown(); });
+    // A held Down key repeats about 30 times a second.
+    Read("Down key, smooth off (100 px)", first, "srcollstep=100\r\n", 33,
+         [](Viewer& v) { v.ScrollDown(); });
+    Read("Page Down, smooth on", first, "bSmoothShift=1\r\n", 150,
+         [](Viewer& v) { v.PageDown(); });
+    return 0;
+}
