@@ -44,8 +44,20 @@ void CfolvaneView::ToggleFullScreen() {
     Q_EMIT FullScreenRequested();
 }
 
+namespace {
+
+// Alt combinations and F10 are the window's own (the menu bar's), as system
+// keys never reach a view.
+bool SystemKey(const QKeyEvent& event) {
+    return (event.modifiers() & Qt::AltModifier) || event.key() == Qt::Key_Alt ||
+           event.key() == Qt::Key_F10;
+}
+
+} // namespace
+
 bool CfolvaneView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || watched == this) return false;
+    if (SystemKey(*static_cast<QKeyEvent*>(event))) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
     // Only keys meant for this window; dialogs and menus keep theirs.
     if (!widget || widget->window() != window() || QApplication::activeModalWidget() ||
@@ -56,6 +68,10 @@ bool CfolvaneView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void CfolvaneView::keyPressEvent(QKeyEvent* event) {
+    if (SystemKey(*event)) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
     viewer_.DispatchKey(VirtualKeyOf(*event));
     event->accept();
 }

@@ -270,6 +270,8 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     EXPECT_EQ(Core().Images().CurrentIndex(), 2);
     press(app->View(), Qt::Key_Left);
     EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    press(button, Qt::Key_Right, Qt::AltModifier); // the menu bar's, not the view's
+    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
     // Tab is a key like any other: bound to NextImage it steps, and the
     // focus stays where it was.
     WriteConfig("[keysetting]\r\nid=9\r\n");
