@@ -47,6 +47,7 @@ public:
     void StartSliderTimer(int ms) override { intervalMs = ms; }
     void StopSliderTimer() override {}
     void ToggleFullScreen() override {}
+    void SetQuickTargetText(int, const QString&) override {}
     int intervalMs = 0;
 };
 
@@ -55,6 +56,8 @@ public:
     void Message(const QString&) override {}
     QString ChooseFolder(const QString&) override { return {}; }
     QString ChooseImageFile(const QString&, const QString&) override { return {}; }
+    void Notice(const QString&, const QString&, int) override {}
+    std::optional<PathRecord> EditPaths(const PathRecord&) override { return std::nullopt; }
 };
 
 void Report(const char* name, std::vector<double> ms) {

@@ -21,4 +21,6 @@ public:
     virtual void StopSliderTimer() = 0;
     // Enters or leaves full screen.
     virtual void ToggleFullScreen() = 0;
+    // The tooltip of quick button 0..5 shows this target folder.
+    virtual void SetQuickTargetText(int button, const QString& folder) = 0;
 };

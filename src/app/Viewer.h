@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "fileops/Targets.h"
 #include "imagelist/FolderWalk.h"
 #include "input/InputSettings.h"
 #include "input/KeyAction.h"
@@ -12,6 +13,8 @@
 
 #include <QSize>
 #include <QString>
+
+#include <functional>
 
 class Dialogs;
 class QPainter;
@@ -54,6 +57,10 @@ public:
     bool ClickToTop() const { return clickToTop_; }
     bool OnLowerHalf() const { return onLowerHalf_; }
     bool Dragging() const { return dragging_; }
+    const TargetFolders& Targets() const { return targets_; }
+    const QuickFolders& Quick() const { return quick_; }
+    // What shows a folder in the file manager; tests put a recorder here.
+    void SetFileManager(std::function<bool(const QString&)> show) { fileManager_ = std::move(show); }
 
     // Copies both records into the working settings and the stored offset
     // into the scroll position.
@@ -125,6 +132,20 @@ public:
     // Timer 1: one step of the running auto slider.
     void SliderTick();
 
+    // The file actions: the current image moved or copied, or the current
+    // folder moved, into a target folder; a notice confirms success.
+    void MoveFileToPathA() { MoveFileTo(targets_.moveFileA); }
+    void MoveFileToPathB() { MoveFileTo(targets_.moveFileB); }
+    void CopyFileToPathA() { CopyFileTo(targets_.copyFileA); }
+    void CopyFileToPathB() { CopyFileTo(targets_.copyFileB); }
+    void MoveFolderToPathA() { MoveFolderTo(targets_.moveFolderA); }
+    void MoveFolderToPathB() { MoveFolderTo(targets_.moveFolderB); }
+    // Quick button 0..5: the same with a folder picked now, for one action.
+    void QuickCommand(int button);
+    // The Path Setting dialog, then the folder it names and its targets.
+    void PathSettingsCommand();
+    void ShowInFileManagerCommand();
+
     // Mode commands of the reading.
     void SetWheelMode(int mode);
     void ToggleSmoothScroll();
@@ -135,6 +156,10 @@ public:
     void StopSlider();
 
 private:
+    void MoveFileTo(const QString& target);
+    void CopyFileTo(const QString& target);
+    void MoveFolderTo(const QString& target);
+    void Done(const char* text);
     void Apply(ListChange change);
     void Show(ListChange change);
     void ReportScanNotes();
@@ -161,4 +186,8 @@ private:
     bool onLowerHalf_ = false;
     bool dragging_ = false;
     int lastX_ = 0, lastY_ = 0;
+    TargetFolders targets_;
+    QuickFolders quick_;
+    PathRecord paths_; // the Path Setting dialog's, kept between its openings
+    std::function<bool(const QString&)> fileManager_;
 };

@@ -35,11 +35,13 @@ constexpr KeyRoute kDispatchOrder[] = {
     {&KeyBindings::mfpb, KeyAction::MoveFolderToPathB},
 };
 
-// What each action does; the file actions arrive with the file operations.
+// What each action does, in KeyAction order.
 constexpr void (Viewer::*kActionRuns[])() = {
-    &Viewer::PreviousImage, &Viewer::NextImage,  &Viewer::ScrollUp, &Viewer::ScrollDown,
-    &Viewer::PreviousFolder, &Viewer::NextFolder, &Viewer::PageUp,   &Viewer::PageDown,
-    &Viewer::FullScreenCommand, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    &Viewer::PreviousImage,     &Viewer::NextImage,       &Viewer::ScrollUp,
+    &Viewer::ScrollDown,        &Viewer::PreviousFolder,  &Viewer::NextFolder,
+    &Viewer::PageUp,            &Viewer::PageDown,        &Viewer::FullScreenCommand,
+    &Viewer::MoveFileToPathA,   &Viewer::CopyFileToPathA, &Viewer::MoveFileToPathB,
+    &Viewer::CopyFileToPathB,   &Viewer::MoveFolderToPathA, &Viewer::MoveFolderToPathB,
 };
 static_assert(std::size(kActionRuns) == std::size(kDispatchOrder));
 

@@ -19,6 +19,7 @@ public:
     const ImageList& Images() const { return images_; }
     ImageList& Images() { return images_; }
     const QStringList& Folders() const { return folderPaths_; }
+    void ClearFolders() { folderPaths_.clear(); }
     // What the scans of the last call met.
     const ScanNotes& Notes() const { return notes_; }
 

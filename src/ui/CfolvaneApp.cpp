@@ -13,6 +13,8 @@ CfolvaneApp::CfolvaneApp() {
                      &CMainFrame::SetStatusText);
     QObject::connect(view_, &CfolvaneView::FullScreenRequested, frame_.get(),
                      &CMainFrame::ToggleFullScreen);
+    QObject::connect(view_, &CfolvaneView::QuickTargetChanged, frame_.get(),
+                     &CMainFrame::SetQuickTargetText);
 }
 
 CfolvaneApp::~CfolvaneApp() = default;

@@ -44,6 +44,10 @@ void CfolvaneView::ToggleFullScreen() {
     Q_EMIT FullScreenRequested();
 }
 
+void CfolvaneView::SetQuickTargetText(int button, const QString& folder) {
+    Q_EMIT QuickTargetChanged(button, folder);
+}
+
 namespace {
 
 // Alt combinations and F10 are the window's own (the menu bar's), as system

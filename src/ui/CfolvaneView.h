@@ -25,8 +25,10 @@ public:
     void StartSliderTimer(int intervalMs) override;
     void StopSliderTimer() override;
     void ToggleFullScreen() override;
+    void SetQuickTargetText(int button, const QString& folder) override;
 
 Q_SIGNALS:
+    void QuickTargetChanged(int button, const QString& folder);
     void StatusTextChanged(StatusPane pane, const QString& text);
     void FullScreenRequested();
 

@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/CMsgBox.h"
 #include "ui/CPathDlg.h"
 
 #include <QDir>
@@ -21,4 +22,14 @@ QString QtDialogs::ChooseImageFile(const QString& startFolder, const QString& fi
 
 QString QtDialogs::ChooseFolder(const QString& start) {
     return CPathDlg::BrowseFolder(start); // the picker of the viewer's commands has no owner
+}
+
+void QtDialogs::Notice(const QString& text, const QString& caption, int timeoutMs) {
+    CMsgBox(owner_).Show(text, caption, timeoutMs);
+}
+
+std::optional<PathRecord> QtDialogs::EditPaths(const PathRecord& paths) {
+    CPathDlg dialog(paths, &CPathDlg::BrowseFolder, owner_ ? owner_->window() : nullptr);
+    dialog.exec();
+    return dialog.Paths();
 }

@@ -12,6 +12,8 @@ public:
     void Message(const QString& text) override;
     QString ChooseFolder(const QString& start) override;
     QString ChooseImageFile(const QString& startFolder, const QString& filters) override;
+    void Notice(const QString& text, const QString& caption, int timeoutMs) override;
+    std::optional<PathRecord> EditPaths(const PathRecord& paths) override;
 
 private:
     QWidget* owner_;

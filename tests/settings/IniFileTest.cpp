@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 #include "common/SettingsPath.h"
 
+#include "support/FullDisk.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -144,16 +145,12 @@ TEST(IniFile, AFailedWriteLeavesTheOldFileWhole) {
     IniFile ini;
     ini.SetValue("s", "k", QString(4096, 'x'));
 
-    // A file size limit makes the write fail as a full disk would, even for root.
-    rlimit saved{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool result = ini.Save(path);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, oldHandler);
+    bool result = true;
+    {
+        FullDisk full;
+        ASSERT_TRUE(full.Active());
+        result = ini.Save(path);
+    }
 
     EXPECT_FALSE(result);
     EXPECT_EQ(ReadAll(path), old);

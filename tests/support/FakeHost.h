@@ -29,4 +29,8 @@ public:
     void StartSliderTimer(int intervalMs) override { timerStarts << intervalMs; }
     void StopSliderTimer() override { ++timerStops; }
     void ToggleFullScreen() override { ++fullScreenToggles; }
+    QMap<int, QString> quickTargets;
+    void SetQuickTargetText(int button, const QString& folder) override {
+        quickTargets[button] = folder;
+    }
 };

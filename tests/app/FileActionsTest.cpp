@@ -1,0 +1,187 @@
+#include "app/Viewer.h"
+#include "fileops/FileManager.h"
+#include "imagelist/FolderWalk.h"
+
+#include "support/ViewerFixture.h"
+
+namespace {
+
+class FileActionsTest : public ViewerFixture {
+protected:
+    void SetUp() override {
+        ViewerFixture::SetUp();
+        FolderWalk::SetHomeFolder(tree.Path());
+        MakeBook({{40, 30}, {40, 30}, {40, 30}}, "scan");
+        keep = tree.MakeDir("keep");
+        Open(0);
+    }
+    void TearDown() override {
+        viewer.reset();
+        FolderWalk::SetHomeFolder(QString());
+        ViewerFixture::TearDown();
+    }
+    void Open(int page) {
+        MakeViewer();
+        viewer->InitialUpdate(PagePath(page, "scan"));
+    }
+    // Sets the targets as the Path Setting dialog does.
+    void SetTargets(const TargetFolders& targets) {
+        PathRecord record;
+        record.targets = targets;
+        dialogs.pathsAnswer = record;
+        viewer->Run(Cmd::PathSettings);
+    }
+    const ImageList& Images() const { return viewer->Images(); }
+
+    QString keep;
+    const QString moved = "Action Done: Moved. (200)";
+};
+
+TEST_F(FileActionsTest, MovingTheImageShowsTheNextInItsPlace) {
+    TargetFolders t;
+    t.moveFileA = keep;
+    SetTargets(t);
+    viewer->ShowImageAt(1, -7);
+    viewer->DispatchKey(viewer->KeyFor(KeyAction::MoveFileToPathA));
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
+    EXPECT_FALSE(QFile::exists(PagePath(1, "scan")));
+    EXPECT_EQ(Images().Count(), 2);
+    EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
+    EXPECT_EQ(viewer->Scroll().Offset(), -7);
+    EXPECT_EQ(dialogs.notices, QStringList{moved});
+
+    // The last image: the new last one is current; the only one: an empty list.
+    viewer->MoveFileToPathA();
+    EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan"));
+    viewer->MoveFileToPathA();
+    EXPECT_TRUE(Images().IsEmpty());
+    EXPECT_EQ(Images().CurrentIndex(), 0);
+    viewer->MoveFileToPathA(); // nothing left: nothing happens
+    EXPECT_EQ(dialogs.notices.size(), 3);
+}
+
+TEST_F(FileActionsTest, FailuresAreSilentAndChangeNothing) {
+    tree.MakeFile("keep/p1.png", "already here");
+    TargetFolders t;
+    t.moveFileA = keep;
+    t.moveFileB = tree.Path("missing");
+    t.copyFileA = keep;
+    SetTargets(t);
+    const int repaints = host.repaints;
+    viewer->MoveFileToPathA();
+    viewer->MoveFileToPathB();
+    viewer->CopyFileToPathA();
+    viewer->CopyFileToPathB(); // no target set
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+    EXPECT_EQ(Images().Count(), 3);
+    EXPECT_EQ(host.repaints, repaints);
+    QFile kept(tree.Path("keep/p1.png"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "already here");
+}
+
+TEST_F(FileActionsTest, TargetTextsAreUsedAsTheyAre) {
+    TargetFolders t;
+    t.copyFileB = keep + PathSeparator(); // the destination gets two separators, as given
+    SetTargets(t);
+    viewer->CopyFileToPathB();
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
+    EXPECT_TRUE(QFile::exists(PagePath(0, "scan"))); // a copy: the list stays
+    EXPECT_EQ(Images().Count(), 3);
+    EXPECT_EQ(dialogs.notices, QStringList{"Action Done: Copied. (200)"});
+}
+
+TEST_F(FileActionsTest, MovingTheFolderStepsOnFirstAndBackOnFailure) {
+    MakeBook({{40, 30}}, "scan2");
+    tree.MakeDir("done");
+    TargetFolders t;
+    t.moveFolderA = tree.Path("done");
+    t.moveFolderB = tree.Path("missing");
+    SetTargets(t);
+    viewer->MoveFolderToPathB(); // fails: the view steps on, then back
+    EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
+    EXPECT_TRUE(dialogs.notices.isEmpty());
+
+    viewer->MoveFolderToPathA();
+    EXPECT_TRUE(QFile::exists(tree.Path("done/scan/p1.png")));
+    EXPECT_FALSE(QFile::exists(tree.Path("scan")));
+    EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
+    EXPECT_EQ(dialogs.notices, QStringList{moved});
+
+    // The last folder: nothing after it, and nothing left to show.
+    viewer->MoveFolderToPathA();
+    EXPECT_TRUE(QFile::exists(tree.Path("done/scan2/p1.png")));
+    EXPECT_TRUE(Images().IsEmpty());
+}
+
+TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {
+    TargetFolders t;
+    t.moveFileA = tree.MakeDir("preset");
+    SetTargets(t);
+    viewer->Run(Cmd::MoveImageA); // cancelled picker: nothing
+    EXPECT_EQ(dialogs.folderStarts, QStringList{tree.Path("scan")});
+    EXPECT_TRUE(viewer->Quick().quickMoveFileA.isEmpty());
+    EXPECT_TRUE(host.quickTargets.isEmpty());
+
+    dialogs.folderAnswer = keep;
+    viewer->Run(Cmd::MoveImageA);
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
+    EXPECT_EQ(host.quickTargets.value(0), keep);
+    EXPECT_EQ(viewer->Targets().moveFileA, tree.Path("preset")); // restored
+    EXPECT_EQ(viewer->Quick().quickMoveFileA, keep);
+    viewer->Run(Cmd::MoveImageA); // opens at the folder chosen last time
+    EXPECT_EQ(dialogs.folderStarts.last(), keep);
+
+    dialogs.folderAnswer = tree.MakeDir("copies");
+    viewer->Run(Cmd::CopyImageB);
+    EXPECT_EQ(host.quickTargets.value(3), tree.Path("copies"));
+    EXPECT_EQ(dialogs.notices.last(), "Action Done: Copied. (200)");
+}
+
+TEST_F(FileActionsTest, PathSettingsOpenTheirFolderAndSetTheTargets) {
+    MakeBook({{40, 30}}, "other/ch1");
+    viewer->Run(Cmd::SliderPage);
+    ASSERT_TRUE(viewer->AutoSliderOn());
+    PathRecord answer;
+    answer.openFolder = tree.Path("other");
+    answer.targets.copyFileA = keep;
+    dialogs.pathsAnswer = answer;
+    viewer->Run(Cmd::PathSettings);
+    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_EQ(dialogs.pathsAsked.last().openFolder, tree.Path("scan")); // the current folder
+    EXPECT_EQ(Images().CurrentPath(), PagePath(0, "other/ch1"));
+    EXPECT_EQ(viewer->Targets().copyFileA, keep);
+    EXPECT_EQ(dialogs.pathsAsked.size(), 1);
+
+    // The same folder again: nothing reopened, the sub-folder list emptied.
+    viewer->Run(Cmd::FileNew); // (the frame's: nothing here)
+    answer.openFolder = tree.Path("other/ch1");
+    dialogs.pathsAnswer = answer;
+    viewer->ShowImageAt(0, -5);
+    viewer->Run(Cmd::PathSettings);
+    EXPECT_EQ(viewer->Scroll().Offset(), -5);
+    EXPECT_TRUE(viewer->Folders().isEmpty());
+    // The dialog kept its paths from one opening to the next.
+    EXPECT_EQ(dialogs.pathsAsked.last().targets.copyFileA, keep);
+}
+
+TEST_F(FileActionsTest, TheFileManagerGetsTheFolderAsData) {
+    QStringList shown;
+    viewer->SetFileManager([&shown](const QString& folder) {
+        shown << folder;
+        return true;
+    });
+    viewer->Run(Cmd::ShowInFileManager);
+    EXPECT_EQ(shown, QStringList{tree.Path("scan")});
+
+    const QString hostile = "/books/it's \"; rm -rf $(echo x)\n-name";
+    const FileManagerRequest request = FileManagerRequestFor(hostile);
+    ASSERT_EQ(request.items.size(), 1);
+    const QUrl url(request.items.first());
+    EXPECT_EQ(url.toLocalFile(), hostile);
+    EXPECT_FALSE(request.items.first().contains('\n'));
+    EXPECT_FALSE(request.items.first().contains(' '));
+    EXPECT_EQ(request.fallback.toLocalFile(), "/books");
+}
+
+} // namespace
