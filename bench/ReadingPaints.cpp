@@ -58,6 +58,18 @@ public:
     QString ChooseImageFile(const QString&, const QString&) override { return {}; }
     void Notice(const QString&, const QString&, int) override {}
     std::optional<PathRecord> EditPaths(const PathRecord&) override { return std::nullopt; }
+    std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
+        const DisplaySettings&, const std::function<void(const DisplaySettings&)>&) override {
+        return std::nullopt;
+    }
+    std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState&) override {
+        return std::nullopt;
+    }
+    BookmarkEnd Bookmarks(const BookmarkFields& fields) override {
+        BookmarkEnd end;
+        end.fields = fields;
+        return end;
+    }
 };
 
 void Report(const char* name, std::vector<double> ms) {

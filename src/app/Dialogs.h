@@ -1,10 +1,39 @@
 #pragma once
 
 #include "fileops/Targets.h"
+#include "settings/DisplaySettings.h"
+#include "settings/KeyBindings.h"
 
 #include <QString>
 
+#include <array>
+#include <functional>
 #include <optional>
+
+// What the Key Setting dialog edits: the codes, and which actions wait for
+// a key (kept from one opening to the next).
+struct KeyDialogState {
+    KeyBindings keys;
+    std::array<bool, 15> armed{};
+};
+// How a settings dialog ended: its record as it stands, and whether by OK.
+template <typename Record> struct DialogEnd {
+    Record record;
+    bool ok = false;
+};
+
+// The bookmark window's fields, kept between openings, and the offset a new
+// bookmark stores.
+struct BookmarkFields {
+    QString name, path;
+    int offset = 0;
+};
+struct BookmarkEnd {
+    BookmarkFields fields;       // as they stand when the window closes
+    bool load = false;           // Load Bookmark with a row chosen
+    QString path;                // the chosen row's path
+    int offset = 0;              // and its position
+};
 
 // Every dialog the viewer core opens. The widgets implement it with modal Qt
 // dialogs; tests implement it once with scripted answers. A settings dialog
@@ -29,4 +58,13 @@ public:
     // closes (by OK, or by Cancel with the folders chosen by its pickers), or
     // nothing when it could not be shown.
     virtual std::optional<PathRecord> EditPaths(const PathRecord& paths) = 0;
+    // The Display Setting dialog over a copy of the record; store is called
+    // with the record at every OK, also one that leaves the dialog open.
+    virtual std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
+        const DisplaySettings& record, const std::function<void(const DisplaySettings&)>& store) = 0;
+    // The Key Setting dialog over a copy of the codes and armed actions.
+    virtual std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) = 0;
+    // The bookmark window; it adds and deletes bookmarks in bookmark.ini
+    // while it is open.
+    virtual BookmarkEnd Bookmarks(const BookmarkFields& fields) = 0;
 };

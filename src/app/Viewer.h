@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Commands.h"
+#include "app/Dialogs.h"
 #include "fileops/Targets.h"
 #include "imagelist/FolderWalk.h"
 #include "input/InputSettings.h"
@@ -145,6 +146,10 @@ public:
     // The Path Setting dialog, then the folder it names and its targets.
     void PathSettingsCommand();
     void ShowInFileManagerCommand();
+    // The settings dialogs and the bookmarks.
+    void DisplaySettingsCommand();
+    void KeySettingsCommand();
+    void BookmarksCommand();
 
     // Mode commands of the reading.
     void SetWheelMode(int mode);
@@ -189,5 +194,7 @@ private:
     TargetFolders targets_;
     QuickFolders quick_;
     PathRecord paths_; // the Path Setting dialog's, kept between its openings
+    std::array<bool, 15> keysArmed_{};
+    BookmarkFields bookmarkFields_;
     std::function<bool(const QString&)> fileManager_;
 };

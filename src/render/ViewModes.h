@@ -32,6 +32,13 @@ public:
     void ToggleTearIfWider() { tearIfWider_ = !tearIfWider_; }
     void ToggleTearAlways() { tearAlways_ = !tearAlways_; }
 
+    // The Display Setting dialog's values: scale, resampling, tear threshold.
+    void SetDisplayValues(int scalePercent, int resizeMethod, int tearThreshold) {
+        scalePercent_ = scalePercent;
+        resizeMethod_ = resizeMethod;
+        tearThreshold_ = tearThreshold;
+    }
+
     // What loading and scaling read for a window of that client size.
     LoadParams ParamsFor(QSize client) const;
 

@@ -126,6 +126,13 @@ IniSection* IniFile::FindSection(const QString& name) const {
                                                                                    : nullptr;
 }
 
+void IniFile::RemoveSection(const QString& name) {
+    const QString trimmed = TrimName(name);
+    auto it = LowerBound(sections_, trimmed,
+                         [](const IniSection& s) -> const QString& { return s.Name(); });
+    if (it != sections_.end() && CompareIniNames((*it)->Name(), trimmed) == 0) sections_.erase(it);
+}
+
 IniSection& IniFile::GetOrAddSection(const QString& name) {
     const QString trimmed = TrimName(name);
     auto it = LowerBound(sections_, trimmed,

@@ -58,6 +58,8 @@ public:
 
     IniSection* FindSection(const QString& name) const;
     IniSection& GetOrAddSection(const QString& name);
+    // Removes the section with its keys; references to it become invalid.
+    void RemoveSection(const QString& name);
     const std::vector<std::unique_ptr<IniSection>>& Sections() const { return sections_; }
 
     QString GetValue(const QString& section, const QString& key) const;

@@ -9,6 +9,7 @@
 struct KeyBindings {
     quint32 su = 38, sd = 40, pu = 33, pd = 34, fu = 97, fd = 98, iu = 37, id = 39, fs = 46,
             cpa = 90, cpb = 88, mpa = 65, mpb = 83, mfpa = 81, mfpb = 87;
+    bool operator==(const KeyBindings&) const = default;
 };
 
 // One row per action, in record order: its key, its field, its default code,

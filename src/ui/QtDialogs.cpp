@@ -1,7 +1,10 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/CBookmarkDlg.h"
+#include "ui/CKeyConfig.h"
 #include "ui/CMsgBox.h"
 #include "ui/CPathDlg.h"
+#include "ui/ResizeDlg.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -32,4 +35,27 @@ std::optional<PathRecord> QtDialogs::EditPaths(const PathRecord& paths) {
     CPathDlg dialog(paths, &CPathDlg::BrowseFolder, owner_ ? owner_->window() : nullptr);
     dialog.exec();
     return dialog.Paths();
+}
+
+std::optional<DialogEnd<DisplaySettings>> QtDialogs::EditDisplaySettings(
+    const DisplaySettings& record, const std::function<void(const DisplaySettings&)>& store) {
+    QWidget* owner = owner_ ? owner_->window() : nullptr;
+    ResizeDlg dialog(record, store, [owner](const QString& text) { QtDialogs(owner).Message(text); },
+                     owner);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    return DialogEnd<DisplaySettings>{dialog.Record(), ok};
+}
+
+std::optional<DialogEnd<KeyDialogState>> QtDialogs::EditKeys(const KeyDialogState& state) {
+    CKeyConfig dialog(state, owner_ ? owner_->window() : nullptr);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    return DialogEnd<KeyDialogState>{dialog.State(), ok};
+}
+
+BookmarkEnd QtDialogs::Bookmarks(const BookmarkFields& fields) {
+    QWidget* owner = owner_ ? owner_->window() : nullptr;
+    CBookmarkDlg dialog(fields, [owner](const QString& text) { QtDialogs(owner).Message(text); },
+                        owner);
+    dialog.exec();
+    return dialog.End();
 }

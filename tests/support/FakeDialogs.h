@@ -14,6 +14,11 @@ public:
     QStringList folderAnswers; // answered in turn before folderAnswer, when set
     std::optional<PathRecord> pathsAnswer;
     QList<PathRecord> pathsAsked;
+    // The settings dialogs: what they were given, and their scripted ends.
+    std::function<std::optional<DialogEnd<DisplaySettings>>(const DisplaySettings&)> displayScript;
+    std::function<std::optional<DialogEnd<KeyDialogState>>(const KeyDialogState&)> keysScript;
+    std::function<BookmarkEnd(const BookmarkFields&)> bookmarksScript;
+    std::function<void(const DisplaySettings&)> displayStore;
 
     void Message(const QString& text) override { messages << text; }
     QString ChooseFolder(const QString& start) override {
@@ -26,6 +31,21 @@ public:
     std::optional<PathRecord> EditPaths(const PathRecord& paths) override {
         pathsAsked << paths;
         return pathsAnswer;
+    }
+    std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
+        const DisplaySettings& record,
+        const std::function<void(const DisplaySettings&)>& store) override {
+        displayStore = store;
+        return displayScript ? displayScript(record) : std::nullopt;
+    }
+    std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) override {
+        return keysScript ? keysScript(state) : std::nullopt;
+    }
+    BookmarkEnd Bookmarks(const BookmarkFields& fields) override {
+        if (bookmarksScript) return bookmarksScript(fields);
+        BookmarkEnd end;
+        end.fields = fields;
+        return end;
     }
     QString ChooseImageFile(const QString& startFolder, const QString& filters) override {
         fileStarts << startFolder;

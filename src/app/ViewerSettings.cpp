@@ -1,0 +1,51 @@
+// The viewer's settings dialogs and bookmarks.
+#include "app/Viewer.h"
+
+#include "app/ViewHost.h"
+#include "common/NumberText.h"
+#include "settings/Bookmarks.h"
+
+void Viewer::DisplaySettingsCommand() {
+    StopSlider();
+    const auto end = dialogs_->EditDisplaySettings(
+        displayRecord_, [](const DisplaySettings& record) { StoreDisplaySettings(record); });
+    if (end) displayRecord_ = end->record;
+    // OK and Cancel alike: what the dialog holds now is in force.
+    const DisplaySettings& d = displayRecord_;
+    modes_.SetDisplayValues(d.scale_value, d.resize_type, d.hp_threshold);
+    input_.timerMs = d.timer;
+    input_.overlap = d.ScrollOverlapPx;
+    DropSlots();
+    input_.step = d.srcollstep > 1 ? d.srcollstep
+                                   : double(TruncateToInt(client_.height() * d.srcollstep));
+    host_.Repaint();
+}
+
+void Viewer::KeySettingsCommand() {
+    StopSlider();
+    const auto end = dialogs_->EditKeys({keyRecord_, keysArmed_});
+    if (end) {
+        keyRecord_ = end->record.keys;
+        keysArmed_ = end->record.armed;
+        if (end->ok) StoreKeyBindings(keyRecord_);
+    }
+    // OK and Cancel alike: the codes captured are in force.
+    CopySettingsToView();
+    host_.Repaint();
+}
+
+void Viewer::BookmarksCommand() {
+    const ImageList& images = Images();
+    if (images.HasCurrent()) {
+        bookmarkFields_.path = images.CurrentPath();
+        bookmarkFields_.name = DefaultBookmarkName(images.CurrentPath(), images.CurrentIndex());
+    }
+    bookmarkFields_.offset = scroll_.Offset();
+    const BookmarkEnd end = dialogs_->Bookmarks(bookmarkFields_);
+    bookmarkFields_ = end.fields;
+    if (!end.load) return;
+    walk_.Images().SetAnchorPath(end.path);
+    scroll_.SetOffset(end.offset);
+    // An image keeps the offset; a folder opens from its top.
+    OpenPath(end.path);
+}

@@ -1,0 +1,115 @@
+#include "ui/CBookmarkDlg.h"
+
+#include "settings/Bookmarks.h"
+
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidget* parent)
+    : QDialog(parent), message_(std::move(message)) {
+    end_.fields = fields;
+    setWindowTitle(QStringLiteral("Dialog"));
+    setObjectName(QStringLiteral("314"));
+    name_ = new QLineEdit(fields.name, this);
+    name_->setObjectName(QStringLiteral("1020"));
+    path_ = new QLineEdit(fields.path, this);
+    path_->setObjectName(QStringLiteral("1021"));
+    auto* add = new QPushButton(QStringLiteral("Add bookmark"), this);
+    add->setObjectName(QStringLiteral("1022"));
+    add->setAutoDefault(false);
+    list_ = new QTreeWidget(this);
+    list_->setObjectName(QStringLiteral("1019"));
+    list_->setRootIsDecorated(false);
+    list_->setSelectionMode(QAbstractItemView::SingleSelection);
+    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
+    list_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Path"), QStringLiteral("Position")});
+    list_->header()->resizeSection(0, 400);
+    list_->header()->resizeSection(1, 800);
+    list_->header()->resizeSection(2, 60);
+    auto* remove = new QPushButton(QStringLiteral("Delete Bookmark"), this);
+    remove->setObjectName(QStringLiteral("1023"));
+    remove->setAutoDefault(false);
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* load = buttons->addButton(QStringLiteral("Load Bookmark"), QDialogButtonBox::AcceptRole);
+    load->setObjectName(QStringLiteral("1"));
+    load->setDefault(true);
+    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    close->setObjectName(QStringLiteral("2"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &CBookmarkDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CBookmarkDlg::reject);
+    connect(add, &QPushButton::clicked, this, &CBookmarkDlg::Add);
+    connect(remove, &QPushButton::clicked, this, &CBookmarkDlg::Delete);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Name"), name_);
+    auto* pathRow = new QHBoxLayout;
+    pathRow->addWidget(path_, 1);
+    pathRow->addWidget(add);
+    form->addRow(QStringLiteral("Path"), pathRow);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(remove);
+    bottom->addStretch();
+    bottom->addWidget(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(list_, 1);
+    layout->addLayout(bottom);
+    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 24);
+    Fill();
+}
+
+QWidget* CBookmarkDlg::Control(int id) const {
+    return findChild<QWidget*>(QString::number(id));
+}
+
+void CBookmarkDlg::Fill() {
+    for (const Bookmark& b : ReadBookmarks())
+        list_->addTopLevelItem(new QTreeWidgetItem(QStringList{b.name, b.path, b.offsetText}));
+}
+
+int CBookmarkDlg::SelectionMark() const {
+    const QTreeWidgetItem* item = list_->currentItem();
+    return item && item->isSelected() ? list_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))
+                                      : -1;
+}
+
+void CBookmarkDlg::Add() {
+    end_.fields.name = name_->text();
+    end_.fields.path = path_->text();
+    if (end_.fields.name.isEmpty()) {
+        message_(QStringLiteral("empty name"));
+        return;
+    }
+    if (AddBookmark(end_.fields.name, end_.fields.path, end_.fields.offset) ==
+        AddOutcome::FileUnreadable) {
+        message_(QStringLiteral("bookmark.ini cannot be read: the bookmark was not added, so that "
+                                "the bookmarks it holds are not lost."));
+        return;
+    }
+    list_->addTopLevelItem(new QTreeWidgetItem(
+        QStringList{end_.fields.name, end_.fields.path, QString::number(end_.fields.offset)}));
+}
+
+void CBookmarkDlg::Delete() {
+    const int row = SelectionMark();
+    if (row < 0) return;
+    delete list_->takeTopLevelItem(row);
+    DeleteBookmark(row);
+}
+
+void CBookmarkDlg::accept() {
+    const int row = SelectionMark();
+    if (row >= 0) {
+        const QTreeWidgetItem* item = list_->topLevelItem(row);
+        end_.load = true;
+        end_.path = item->text(1);
+        end_.offset = LeadingInteger(item->text(2));
+    }
+    QDialog::accept();
+}

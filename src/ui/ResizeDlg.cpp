@@ -1,0 +1,174 @@
+#include "ui/ResizeDlg.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace {
+
+// An integer as the whole text (blanks around it allowed), in int range.
+bool ReadInteger(const QString& text, int& value) {
+    bool ok = false;
+    const qlonglong v = text.trimmed().toLongLong(&ok);
+    if (!ok || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+        return false;
+    value = int(v);
+    return true;
+}
+
+bool ReadReal(const QString& text, double& value) {
+    bool ok = false;
+    const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok) value = v;
+    return ok;
+}
+
+QWidget* Named(QWidget* w, int id) {
+    w->setObjectName(QString::number(id));
+    return w;
+}
+
+} // namespace
+
+ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message, QWidget* parent)
+    : QDialog(parent), record_(record), store_(std::move(store)), message_(std::move(message)) {
+    setWindowTitle(QStringLiteral("Display Setting"));
+    setObjectName(QStringLiteral("311"));
+
+    method_ = new QComboBox(this);
+    method_->addItems({QStringLiteral("Nearest"), QStringLiteral(" Linear"), QStringLiteral(" Cubic")});
+    Named(method_, 1000);
+    scale_ = new QSlider(Qt::Horizontal, this);
+    // 0 to 400, as the entry is checked: a stored scale above 100 stays.
+    scale_->setRange(0, 400);
+    scale_->setTickPosition(QSlider::TicksBothSides);
+    scale_->setTickInterval(25);
+    Named(scale_, 1001);
+    auto* scaleValue = new QLabel(this);
+    connect(scale_, &QSlider::valueChanged, scaleValue,
+            [scaleValue](int v) { scaleValue->setText(QString::number(v)); });
+    threshold_ = new QLineEdit(this);
+    threshold_->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), threshold_));
+    Named(threshold_, 1002);
+    step_ = new QLineEdit(this);
+    Named(step_, 1005);
+    overlap_ = new QLineEdit(this);
+    Named(overlap_, 1024);
+    timer_ = new QLineEdit(this);
+    Named(timer_, 1018);
+
+    auto withUnit = [this](QWidget* field, const char* unit) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(field, 1);
+        row->addWidget(new QLabel(QString::fromLatin1(unit), this));
+        return row;
+    };
+    auto* scaleRow = new QHBoxLayout;
+    scaleRow->addWidget(scale_, 1);
+    scaleRow->addWidget(scaleValue);
+
+    auto* form = new QFormLayout;
+    form->addRow(QStringLiteral("Image Resize Method:"), method_);
+    form->addRow(QStringLiteral("Resize scaling (% of screen):"), scaleRow);
+    form->addRow(QStringLiteral("Divide into two halves (up and down)\nif image width is larger than"),
+                 withUnit(threshold_, "px"));
+    auto* stepNote = new QLabel(QStringLiteral("if > 1, uint is px \nif <1, unit is % of screen height"), this);
+    auto* stepBox = new QVBoxLayout;
+    stepBox->addWidget(step_);
+    stepBox->addWidget(stepNote);
+    form->addRow(QStringLiteral("Scroll up/down offset:"), stepBox);
+    form->addRow(QStringLiteral("Overlap during scroll:"), withUnit(overlap_, "px"));
+
+    auto* slider = new QGroupBox(QStringLiteral("Auto slider"), this);
+    auto* sliderForm = new QFormLayout(slider);
+    sliderForm->addRow(QStringLiteral("Auto Next Page Timer"), withUnit(timer_, "ms"));
+    sliderForm->addRow(new QLabel(QStringLiteral("Auto Next Page Timer suggested value is 500."), slider));
+    sliderForm->addRow(new QLabel(
+        QStringLiteral("In case of \"Auto scroll\": \nTimer will be set to give same time interval "
+                       "for a page as \"Auto next page\""),
+        slider));
+
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    Named(buttons->button(QDialogButtonBox::Ok), 1);
+    Named(buttons->button(QDialogButtonBox::Cancel), 2);
+    connect(buttons, &QDialogButtonBox::accepted, this, &ResizeDlg::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &ResizeDlg::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(slider);
+    layout->addStretch();
+    layout->addWidget(buttons);
+    setTabOrder(method_, scale_);
+    setTabOrder(scale_, threshold_);
+    setTabOrder(threshold_, step_);
+    setTabOrder(step_, overlap_);
+    setTabOrder(overlap_, timer_);
+
+    ShowRecord();
+    // A method outside 0 to 2 leaves the box without a selection.
+    method_->setCurrentIndex(record_.resize_type >= 0 && record_.resize_type <= 2 ? record_.resize_type : -1);
+    connect(method_, &QComboBox::currentIndexChanged, this, &ResizeDlg::SelectionChanged);
+}
+
+QWidget* ResizeDlg::Control(int id) const {
+    return findChild<QWidget*>(QString::number(id));
+}
+
+void ResizeDlg::ShowRecord() {
+    scale_->setValue(record_.scale_value);
+    threshold_->setText(QString::number(record_.hp_threshold));
+    step_->setText(QString::number(record_.srcollstep, 'g', 15));
+    timer_->setText(QString::number(record_.timer));
+    overlap_->setText(QString::number(record_.ScrollOverlapPx));
+}
+
+bool ResizeDlg::ReadControls() {
+    auto refuse = [this](QWidget* control, const QString& text) {
+        message_(text);
+        control->setFocus();
+        return false;
+    };
+    const int scale = scale_->value();
+    if (scale < 0 || scale > 400) return refuse(scale_, QStringLiteral("Enter an integer between 0 and 400."));
+    record_.scale_value = scale;
+    selectedText_ = method_->currentText();
+    int threshold = 0;
+    if (!ReadInteger(threshold_->text(), threshold))
+        return refuse(threshold_, QStringLiteral("Enter an integer."));
+    if (threshold < 0 || threshold > 10000000)
+        return refuse(threshold_, QStringLiteral("Enter an integer between 0 and 10000000."));
+    record_.hp_threshold = threshold;
+    double step = 0;
+    if (!ReadReal(step_->text(), step)) return refuse(step_, QStringLiteral("Enter a number."));
+    record_.srcollstep = step;
+    int timer = 0, overlap = 0;
+    if (!ReadInteger(timer_->text(), timer)) return refuse(timer_, QStringLiteral("Enter an integer."));
+    record_.timer = timer;
+    if (!ReadInteger(overlap_->text(), overlap))
+        return refuse(overlap_, QStringLiteral("Enter an integer."));
+    record_.ScrollOverlapPx = overlap;
+    return true;
+}
+
+void ResizeDlg::SelectionChanged(int index) {
+    ReadControls(); // its outcome is not looked at
+    record_.resize_type = index;
+}
+
+void ResizeDlg::accept() {
+    ReadControls();
+    store_(record_); // stored as far as it was read, even if the dialog stays open
+    if (ReadControls()) QDialog::accept();
+}

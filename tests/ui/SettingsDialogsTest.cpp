@@ -1,0 +1,220 @@
+#include "ui/CBookmarkDlg.h"
+#include "ui/CKeyConfig.h"
+#include "ui/ResizeDlg.h"
+
+#include "settings/Bookmarks.h"
+
+#include "support/SettingsFolder.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTreeWidget>
+
+namespace {
+
+class DisplayDialogTest : public ::testing::Test {
+protected:
+    std::unique_ptr<ResizeDlg> Dialog(const DisplaySettings& record = DisplaySettings()) {
+        return std::make_unique<ResizeDlg>(
+            record, [this](const DisplaySettings& r) { stored << r; },
+            [this](const QString& text) { messages << text; });
+    }
+    QLineEdit* Edit(ResizeDlg& d, int id) { return qobject_cast<QLineEdit*>(d.Control(id)); }
+    QList<DisplaySettings> stored;
+    QStringList messages;
+};
+
+TEST_F(DisplayDialogTest, ShowsTheRecord) {
+    auto d = Dialog();
+    EXPECT_EQ(d->windowTitle(), "Display Setting");
+    auto* combo = qobject_cast<QComboBox*>(d->Control(1000));
+    ASSERT_EQ(combo->count(), 3);
+    EXPECT_EQ(combo->itemText(1), " Linear");
+    EXPECT_EQ(combo->currentIndex(), 1);
+    EXPECT_EQ(qobject_cast<QSlider*>(d->Control(1001))->value(), 100);
+    EXPECT_EQ(Edit(*d, 1002)->text(), "1300");
+    EXPECT_EQ(Edit(*d, 1005)->text(), "100");
+    EXPECT_EQ(Edit(*d, 1024)->text(), "0");
+    EXPECT_EQ(Edit(*d, 1018)->text(), "500");
+
+    DisplaySettings wide;
+    wide.scale_value = 250; // above the old trackbar's 100: kept
+    wide.resize_type = 7;   // not offered: no selection
+    wide.srcollstep = 0.123456789012345678;
+    auto e = Dialog(wide);
+    EXPECT_EQ(qobject_cast<QSlider*>(e->Control(1001))->value(), 250);
+    EXPECT_EQ(qobject_cast<QComboBox*>(e->Control(1000))->currentIndex(), -1);
+    EXPECT_EQ(Edit(*e, 1005)->text(), "0.123456789012346");
+    qobject_cast<QPushButton*>(e->Control(1))->click();
+    EXPECT_EQ(e->Record().scale_value, 250);
+    EXPECT_EQ(e->Record().resize_type, 7);
+}
+
+TEST_F(DisplayDialogTest, OkReadsStoresAndCloses) {
+    auto d = Dialog();
+    Edit(*d, 1002)->setText("5");
+    Edit(*d, 1005)->setText("0.5");
+    qobject_cast<QPushButton*>(d->Control(1))->click();
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].hp_threshold, 5);
+    EXPECT_EQ(stored[0].srcollstep, 0.5);
+    EXPECT_TRUE(messages.isEmpty());
+}
+
+TEST_F(DisplayDialogTest, ARefusedEntryKeepsTheDialogOpenAndStoresWhatWasRead) {
+    auto d = Dialog();
+    d->show();
+    qobject_cast<QSlider*>(d->Control(1001))->setValue(80);
+    Edit(*d, 1002)->setText("10000001");
+    Edit(*d, 1018)->setText("700");
+    qobject_cast<QPushButton*>(d->Control(1))->click();
+    EXPECT_EQ(messages, QStringList(2, "Enter an integer between 0 and 10000000."));
+    EXPECT_TRUE(d->isVisible());
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored[0].scale_value, 80); // read before the refused entry
+    EXPECT_EQ(stored[0].hp_threshold, 1300);
+    EXPECT_EQ(stored[0].timer, 500); // after it: not read
+    EXPECT_EQ(d->focusWidget(), d->Control(1002)); // the refused entry
+
+    messages.clear();
+    Edit(*d, 1002)->setText("10");
+    Edit(*d, 1005)->setText("fast");
+    qobject_cast<QPushButton*>(d->Control(1))->click();
+    EXPECT_EQ(messages, QStringList(2, "Enter a number."));
+    messages.clear();
+    Edit(*d, 1005)->setText("1");
+    Edit(*d, 1024)->setText("1.5");
+    qobject_cast<QPushButton*>(d->Control(1))->click();
+    EXPECT_EQ(messages, QStringList(2, "Enter an integer."));
+}
+
+TEST_F(DisplayDialogTest, ASelectionChangeTakesEffectEvenOnCancel) {
+    auto d = Dialog();
+    Edit(*d, 1018)->setText("900");
+    qobject_cast<QComboBox*>(d->Control(1000))->setCurrentIndex(0);
+    qobject_cast<QPushButton*>(d->Control(2))->click();
+    EXPECT_EQ(d->result(), QDialog::Rejected);
+    EXPECT_EQ(d->Record().resize_type, 0);
+    EXPECT_EQ(d->Record().timer, 900); // read by the selection change
+    EXPECT_TRUE(stored.isEmpty());
+}
+
+class KeyDialogTest : public ::testing::Test {
+protected:
+    void Press(QWidget* to, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    }
+    QString Caption(CKeyConfig& d, int id) { return qobject_cast<QPushButton*>(d.Control(id))->text(); }
+    QString Prompt(CKeyConfig& d) { return qobject_cast<QLineEdit*>(d.Control(1004))->text(); }
+    void Click(CKeyConfig& d, int id) { qobject_cast<QPushButton*>(d.Control(id))->click(); }
+};
+
+TEST_F(KeyDialogTest, ButtonsShowTheDefaultKeys) {
+    CKeyConfig d{KeyDialogState{}};
+    EXPECT_EQ(d.windowTitle(), "Key Setting");
+    const QStringList expected{"VK_UP",   "VK_DOWN",    "VK_PRIOR",   "VK_NEXT", "VK_LEFT",
+                               "VK_RIGHT", "VK_NUMPAD1", "VK_NUMPAD2", "VK_DELETE", "A",
+                               "S",       "Z",          "X",          "Q",       "W"};
+    const int ids[] = {1003, 1005, 1007, 1008, 1012, 1011, 1009, 1010, 1013,
+                       1006, 1014, 1015, 1016, 1017, 1018};
+    QStringList captions;
+    for (int id : ids) captions << Caption(d, id);
+    EXPECT_EQ(captions, expected);
+}
+
+TEST_F(KeyDialogTest, AnArmedActionTakesTheNextKeyWhereverTheFocusIs) {
+    CKeyConfig d{KeyDialogState{}};
+    Click(d, 1003);
+    EXPECT_EQ(Prompt(d), "Please press a key");
+    Press(d.Control(1010), Qt::Key_F5); // another control has the focus
+    EXPECT_EQ(d.State().keys.su, 116u);
+    EXPECT_EQ(Caption(d, 1003), "VK_F5");
+    EXPECT_TRUE(Prompt(d).isEmpty());
+
+    Click(d, 1012);
+    Click(d, 1011);
+    Press(d.Control(1), Qt::Key_Tab); // Tab too, and both take it
+    EXPECT_EQ(d.State().keys.iu, 9u);
+    EXPECT_EQ(d.State().keys.id, 9u);
+    EXPECT_EQ(Caption(d, 1011), "VK_TAB");
+}
+
+TEST_F(KeyDialogTest, ClickedTwiceItIsDisarmed) {
+    CKeyConfig d{KeyDialogState{}};
+    Click(d, 1013);
+    Click(d, 1013);
+    EXPECT_EQ(Prompt(d), "Please press a key");
+    Press(&d, Qt::Key_F7);
+    EXPECT_EQ(d.State().keys, KeyDialogState{}.keys);
+    EXPECT_TRUE(Prompt(d).isEmpty());
+}
+
+TEST_F(KeyDialogTest, ArmedActionsStayArmedBetweenOpenings) {
+    KeyDialogState state;
+    {
+        CKeyConfig d(state);
+        Click(d, 1018);
+        state = d.State();
+    }
+    EXPECT_TRUE(state.armed[14]);
+    CKeyConfig again(state);
+    Press(&again, Qt::Key_Escape); // captured first, then the dialog closes as usual
+    EXPECT_EQ(again.State().keys.mfpb, 27u);
+    EXPECT_EQ(again.result(), QDialog::Rejected);
+}
+
+class BookmarkDialogTest : public SettingsFolderTest {
+protected:
+    std::unique_ptr<CBookmarkDlg> Dialog(const BookmarkFields& fields) {
+        return std::make_unique<CBookmarkDlg>(fields, [this](const QString& t) { messages << t; });
+    }
+    void Click(CBookmarkDlg& d, int id) { qobject_cast<QPushButton*>(d.Control(id))->click(); }
+    QLineEdit* Edit(CBookmarkDlg& d, int id) { return qobject_cast<QLineEdit*>(d.Control(id)); }
+    QStringList messages;
+};
+
+TEST_F(BookmarkDialogTest, AddsToTheFileAndTheList) {
+    auto d = Dialog({"Book  2", "/book/p2.png", -300});
+    EXPECT_EQ(Edit(*d, 1020)->text(), "Book  2");
+    EXPECT_EQ(d->List()->topLevelItemCount(), 0);
+    EXPECT_EQ(d->List()->headerItem()->text(2), "Position");
+    Click(*d, 1022);
+    ASSERT_EQ(d->List()->topLevelItemCount(), 1);
+    EXPECT_EQ(d->List()->topLevelItem(0)->text(2), "-300");
+    EXPECT_EQ(ReadBookmarks().size(), 1);
+
+    Edit(*d, 1020)->clear();
+    Click(*d, 1022);
+    EXPECT_EQ(messages, QStringList{"empty name"});
+    EXPECT_EQ(ReadBookmarks().size(), 1);
+    EXPECT_TRUE(d->End().fields.name.isEmpty()); // the fields were taken in
+}
+
+TEST_F(BookmarkDialogTest, LoadsTheChosenRowOrNothing) {
+    AddBookmark("a", "/a/p1.png", 10);
+    AddBookmark("b", "/b/p1.png", 20);
+    AddBookmark("c", "/c/p1.png", 30);
+    auto d = Dialog({});
+    ASSERT_EQ(d->List()->topLevelItemCount(), 3);
+    d->List()->setCurrentItem(d->List()->topLevelItem(1));
+    Click(*d, 1023); // delete b
+    EXPECT_EQ(ReadBookmarks().at(1).name, "c");
+    d->List()->setCurrentItem(d->List()->topLevelItem(1));
+    Click(*d, 1);
+    EXPECT_EQ(d->result(), QDialog::Accepted);
+    EXPECT_TRUE(d->End().load);
+    EXPECT_EQ(d->End().path, "/c/p1.png");
+    EXPECT_EQ(d->End().offset, 30);
+
+    auto none = Dialog({});
+    Click(*none, 1);
+    EXPECT_FALSE(none->End().load);
+}
+
+} // namespace
