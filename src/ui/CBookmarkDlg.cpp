@@ -6,6 +6,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -60,8 +61,22 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     layout->addLayout(form);
     layout->addWidget(list_, 1);
     layout->addLayout(bottom);
-    resize(fontMetrics().averageCharWidth() * 100, fontMetrics().height() * 24);
+    resize(fontMetrics().averageCharWidth() * 160, fontMetrics().height() * 24);
+    list_->installEventFilter(this);
     Fill();
+}
+
+bool CBookmarkDlg::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the list presses the default button, Load Bookmark, as in
+    // any other field of the dialog.
+    if (watched == list_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            accept();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 QWidget* CBookmarkDlg::Control(int id) const {

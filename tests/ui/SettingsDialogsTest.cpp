@@ -215,6 +215,40 @@ TEST_F(BookmarkDialogTest, LoadsTheChosenRowOrNothing) {
     auto none = Dialog({});
     Click(*none, 1);
     EXPECT_FALSE(none->End().load);
+
+    // Enter on a row of the list loads it, as the default button does.
+    auto keyed = Dialog({});
+    keyed->List()->setCurrentItem(keyed->List()->topLevelItem(0));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(keyed->List(), &enter);
+    EXPECT_EQ(keyed->result(), QDialog::Accepted);
+    EXPECT_EQ(keyed->End().path, "/a/p1.png");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(BookmarkDialogTest, ReachedByKeyboardAlone) {
+    AddBookmark("a", "/a/p1.png", 10);
+    auto d = Dialog({"n", "/p", 0});
+    d->show();
+    QApplication::setActiveWindow(d.get());
+    d->Control(1020)->setFocus();
+    auto press = [](int key) {
+        QWidget* to = QApplication::focusWidget();
+        ASSERT_NE(to, nullptr);
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(to, &event);
+    };
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), d->List());
+    press(Qt::Key_Space); // selects the row that has the focus
+    press(Qt::Key_Return);
+    EXPECT_TRUE(d->End().load);
+    EXPECT_EQ(d->End().path, "/a/p1.png");
 }
 
 } // namespace
