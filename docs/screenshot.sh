@@ -2,14 +2,8 @@
 # Takes docs/screenshot.png: folvane on a generated book under Xvfb at
 # 1280x900, pages fitted to 45 % of the window width.
 set -euo pipefail
-here="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --target folvane >/dev/null
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/Comics/Vol 1/ch1" "$work/app" "$work/config"
+source "$(dirname "$0")/../scripts/demo-common.sh"
+mkdir -p "$work/Comics/Vol 1/ch1"
 # Comic-like pages: paper, panel borders and grey shading.
 for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
   shade=$(( 120 + (i * 37) % 100 ))
@@ -20,10 +14,8 @@ for i in 1 2 3 4 5 6 7 8 9 10 11 12; do
     -fill white -draw "circle $((200 + i * 40)),300 $((260 + i * 40)),300" \
     "$work/Comics/Vol 1/ch1/page$i.jpg"
 done
-# A private copy with its own settings: fit to 45 % of the width.
-cp "$here/build/folvane" "$work/app/folvane"
+# Its own settings: fit to 45 % of the width.
 printf '[displaysetting]\r\nfit_w=1\r\nscale_value=45\r\n' > "$work/app/config.ini"
-export XDG_CONFIG_HOME="$work/config"
 
 out="$here/docs/screenshot.png"
 xvfb-run -a -s '-screen 0 1280x900x24' bash -c "
