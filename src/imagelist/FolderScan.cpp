@@ -77,7 +77,7 @@ public:
             if (e.IsDirectory())
                 dirs.push_back(std::move(e));
             else
-                holdsImage = holdsImage || HasImageExtension(e.name);
+                holdsImage = holdsImage || (e.IsRegular() && HasImageExtension(e.name));
         }
         if (direction < 0 && holdsImage) return folder;
         SortEntriesByName(dirs);
@@ -150,7 +150,7 @@ QString NameText(NameRef name) {
     return text;
 }
 
-// Calls reserve(count) once, then visit(isDirectory, name) for the kept
+// Calls reserve(count) once, then visit(isDirectory, isFile, name) for the kept
 // entries of folder in name order.
 template <typename Reserve, typename Visit>
 bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visit visit) {
@@ -163,13 +163,15 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
         it.next();
         const QFileInfo info = it.fileInfo();
         const QString name = info.fileName();
-        if (!Keep(filter, info.isDir(), HasImageExtension(name))) continue;
-        entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit : 0u, name});
+        if (!Keep(filter, info.isDir(), info.isFile() && HasImageExtension(name))) continue;
+        entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit
+                                        : (info.isFile() ? FolderEntry::kRegularBit : 0u),
+                           name});
     }
     std::sort(entries.begin(), entries.end(),
               [](const FolderEntry& a, const FolderEntry& b) { return a.name < b.name; });
     reserve(entries.size());
-    for (const FolderEntry& e : entries) visit(e.IsDirectory(), QStringView(e.name));
+    for (const FolderEntry& e : entries) visit(e.IsDirectory(), e.IsRegular(), QStringView(e.name));
 #else
     const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
     DIR* dir = ::opendir(native.constData());
@@ -178,7 +180,7 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
     // entry would cost several times the listing itself.
     struct Raw {
         std::size_t offset, length;
-        bool isDir;
+        bool isDir, isFile;
     };
     // Kept between calls: fresh large buffers cost more in page faults than
     // the listing itself.
@@ -194,13 +196,18 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
         const bool imageName = HasImageExtension(name, length);
         if (filter == ListFilter::ImageFiles && !imageName) continue;
         bool isDir = e->d_type == DT_DIR;
+        bool isFile = e->d_type == DT_REG;
         if (e->d_type == DT_UNKNOWN || e->d_type == DT_LNK) {
             // A link counts as what it points to, as a folder search reports it.
             struct stat st {};
-            isDir = ::fstatat(fd, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+            const bool known = ::fstatat(fd, name, &st, 0) == 0;
+            isDir = known && S_ISDIR(st.st_mode);
+            isFile = known && S_ISREG(st.st_mode);
         }
-        if (!Keep(filter, isDir, imageName)) continue;
-        raws.push_back({arena.size(), length, isDir});
+        // Only regular files are images: a FIFO or a device named like one
+        // would block the decoder forever.
+        if (!Keep(filter, isDir, isFile && imageName)) continue;
+        raws.push_back({arena.size(), length, isDir, isFile});
         arena.append(name, length);
     }
     ::closedir(dir);
@@ -211,7 +218,7 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
     std::sort(raws.begin(), raws.end(),
               [&view](const Raw& a, const Raw& b) { return view(a) < view(b); });
     reserve(raws.size());
-    for (const Raw& r : raws) visit(r.isDir, view(r));
+    for (const Raw& r : raws) visit(r.isDir, r.isFile, view(r));
 #endif
     return true;
 }
@@ -221,8 +228,11 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
 bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries, ListFilter filter) {
     return VisitFolder(
         folder, filter, [&entries](std::size_t n) { entries.reserve(entries.size() + n); },
-        [&entries](bool isDir, NameRef name) {
-            entries.push_back({isDir ? FolderEntry::kDirectoryBit : 0u, NameText(name)});
+        [&entries](bool isDir, bool isFile, NameRef name) {
+            entries.push_back({isDir    ? FolderEntry::kDirectoryBit
+                               : isFile ? FolderEntry::kRegularBit
+                                        : 0u,
+                               NameText(name)});
         });
 }
 
@@ -231,7 +241,7 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
     if (TooLong(folder, notes)) return;
     const bool all = WildcardAll(pattern);
     auto reserve = [&list](std::size_t n) { list.reserve(list.size() + qsizetype(n)); };
-    VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, NameRef name) {
+    VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, bool, NameRef name) {
         if (!all && !QDir::match(pattern, NameText(name))) return;
         QString path;
         path.reserve(folder.size() + 1 + qsizetype(name.size()));

@@ -14,9 +14,11 @@ int CompareNatural(const QString& a, const QString& b);
 // A directory entry as a folder search reports it.
 struct FolderEntry {
     static constexpr quint32 kDirectoryBit = 0x10;
+    static constexpr quint32 kRegularBit = 0x80; // a plain file, not a FIFO or device
     quint32 attributes = 0;
     QString name;
     bool IsDirectory() const { return (attributes & kDirectoryBit) != 0; }
+    bool IsRegular() const { return (attributes & kRegularBit) != 0; }
 };
 
 // Strings to be put in natural order. After SortNatural, m_originIndex[i]

@@ -34,9 +34,22 @@ QImage AllocateImage(QSize size) {
 
 } // namespace
 
+bool BufferPool::TooLarge(const QImage& image) const {
+    return image.sizeInBytes() > 2 * lastNeed_;
+}
+
+qint64 BufferPool::KeptBytes() {
+    std::lock_guard lock(mutex_);
+    qint64 bytes = 0;
+    for (const QImage& image : kept_) bytes += image.sizeInBytes();
+    return bytes;
+}
+
 QImage BufferPool::Take(QSize size) {
     {
         std::lock_guard lock(mutex_);
+        lastNeed_ = qint64(size.width()) * size.height() * 4;
+        std::erase_if(kept_, [this](const QImage& image) { return TooLarge(image); });
         auto it = std::find_if(kept_.begin(), kept_.end(), [size](const QImage& image) {
             return image.size() == size && image.format() == QImage::Format_RGB32;
         });
@@ -52,6 +65,7 @@ QImage BufferPool::Take(QSize size) {
 void BufferPool::Give(QImage&& image) {
     if (image.isNull() || !image.isDetached()) return;
     std::lock_guard lock(mutex_);
+    if (TooLarge(image)) return;
     if (kept_.size() >= kMaxKept) kept_.erase(kept_.begin());
     kept_.push_back(std::move(image));
 }

@@ -14,10 +14,16 @@ public:
     // image when it cannot be allocated.
     QImage Take(QSize size);
     // Keeps an image no one else shares, dropping the oldest beyond a few.
+    // A buffer far larger than what was last asked for is let go: one huge
+    // page must not hold its memory while ordinary pages follow.
     void Give(QImage&& image);
+    // The bytes held for reuse.
+    qint64 KeptBytes();
 
 private:
     static constexpr std::size_t kMaxKept = 4;
+    bool TooLarge(const QImage& image) const;
     std::mutex mutex_;
     std::vector<QImage> kept_;
+    qint64 lastNeed_ = 0; // bytes of the last Take
 };

@@ -4,6 +4,15 @@
 
 #include <QImageReader>
 
+bool FitsBudget(double width, double height) {
+    constexpr double kBudget = double(qint64(kDecodeLimitMiB) << 20);
+    return width >= 1 && height >= 1 && width * height * 4 <= kBudget;
+}
+
+bool FitsBudget(QSize size) {
+    return FitsBudget(double(size.width()), double(size.height()));
+}
+
 void InstallDecodeLimit() {
     QImageReader::setAllocationLimit(kDecodeLimitMiB);
 }
@@ -40,24 +49,42 @@ QImageReader& PrepareReader(QImageReader& reader) {
 bool Image::Load(const QString& path, BufferPool* pool) {
     QImageReader reader(path);
     PrepareReader(reader);
-    if (pool) {
-        // Decode into a kept buffer of the right size: a fresh large buffer
-        // costs more in page faults than the decode itself.
-        const QSize size = reader.size();
-        if (size.isValid() && pixels_.size() != size) {
-            pool->Give(std::move(pixels_));
-            pixels_ = pool->Take(size);
+    // Decided from the header, before anything is allocated.
+    const QSize size = reader.size();
+    if (size.isValid() && !FitsBudget(size)) {
+        Destroy();
+        return false;
+    }
+    // libjpeg writes every row, padding a file cut short; other decoders
+    // leave the rows they did not reach as the buffer held them.
+    const bool writesEveryRow = reader.format() == "jpeg";
+    if (size.isValid()) {
+        QImage::Format format = reader.imageFormat();
+        if (format == QImage::Format_Invalid) format = QImage::Format_RGB32;
+        if (pool && format == QImage::Format_RGB32) {
+            // A kept buffer of the right size: a fresh large buffer costs
+            // more in page faults than the decode itself.
+            if (pixels_.size() != size || pixels_.format() != format) {
+                pool->Give(std::move(pixels_));
+                pixels_ = pool->Take(size);
+            }
+        } else if (pixels_.size() != size || pixels_.format() != format) {
+            pixels_ = QImage(size, format);
         }
+        if (!writesEveryRow && !pixels_.isNull()) pixels_.fill(0);
+    } else {
+        pixels_ = QImage(); // the reader allocates, within its limit
     }
-    const bool reused = !pixels_.isNull();
-    if (!reader.read(&pixels_) && reused) {
-        // A failed read leaves a reused buffer as it was, so read again into
-        // a fresh one: a file cut short still yields the part it holds.
-        pixels_ = QImage();
-        QImageReader again(path);
-        PrepareReader(again).read(&pixels_);
+    if (!reader.read(&pixels_)) {
+        // A cut file keeps what was decoded into the black buffer; a failed
+        // JPEG or a file without a usable header holds nothing.
+        if (writesEveryRow || !size.isValid() || reader.error() != QImageReader::InvalidDataError)
+            pixels_ = QImage();
     }
-    if (pixels_.isNull()) return false;
+    if (pixels_.isNull() || !FitsBudget(pixels_.size())) {
+        Destroy();
+        return false;
+    }
     ToOpaqueRgb32(pixels_);
     return !pixels_.isNull();
 }

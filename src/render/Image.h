@@ -30,9 +30,12 @@ private:
     QImage pixels_;
 };
 
-// Largest decoded image accepted, in MiB; a header asking for more makes the
-// file undecodable.
+// Largest image held, decoded, torn or resized, in MiB: a header asking for
+// more makes the file undecodable, a fit target beyond it is not resampled.
 inline constexpr int kDecodeLimitMiB = 1024;
+// Whether an image of that size, 4 bytes a pixel, stays within the limit.
+bool FitsBudget(QSize size);
+bool FitsBudget(double width, double height);
 void InstallDecodeLimit();
 
 // Makes any decoded image Format_RGB32, compositing alpha on black.

@@ -64,7 +64,8 @@ FitTarget ScreenBoxTarget(int w, int h, int clientWidth, int clientHeight, int t
 
 void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool) {
     const int w = TargetPixels(width), h = TargetPixels(height);
-    if (!image.IsValid() || w == 0 || h == 0) return;
+    // A target beyond the budget is refused before anything is allocated.
+    if (!image.IsValid() || w == 0 || h == 0 || !FitsBudget(QSize(w, h))) return;
     QImage target = pool ? pool->Take(QSize(w, h)) : QImage(w, h, QImage::Format_RGB32);
     if (target.isNull()) return; // too large to allocate
     try {

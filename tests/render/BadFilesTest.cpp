@@ -1,0 +1,220 @@
+#include "render/BufferPool.h"
+#include "render/Image.h"
+#include "render/Scaling.h"
+
+#include "imagelist/FolderScan.h"
+
+#include "support/TempTree.h"
+
+#include <QBuffer>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <functional>
+
+namespace {
+
+QByteArray Encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+// A page of horizontal red and blue stripes: every decoded row is one of
+// the two, so anything else on a row was not in the file.
+QImage Stripes(int width = 300, int height = 400) {
+    QImage page(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const QRgb c = (y / 8) % 2 ? qRgb(220, 0, 0) : qRgb(0, 0, 220);
+        std::fill_n(reinterpret_cast<QRgb*>(page.scanLine(y)), width, c);
+    }
+    return page;
+}
+
+bool Close(QRgb a, QRgb b) {
+    return std::abs(qRed(a) - qRed(b)) < 60 && std::abs(qGreen(a) - qGreen(b)) < 60 &&
+           std::abs(qBlue(a) - qBlue(b)) < 60;
+}
+
+quint32 Crc32(const char* data, qsizetype size) {
+    quint32 crc = 0xFFFFFFFFu;
+    for (qsizetype i = 0; i < size; ++i) {
+        crc ^= quint8(data[i]);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+void PutBigEndian(QByteArray& bytes, qsizetype at, quint32 value, int count) {
+    for (int i = 0; i < count; ++i) bytes[at + i] = char(value >> (8 * (count - 1 - i)));
+}
+
+// A small PNG whose header claims width x height.
+QByteArray PngClaiming(quint32 width, quint32 height) {
+    QByteArray png = Encoded(Stripes(8, 8), "PNG");
+    // IHDR data starts at 16; its CRC covers type and data (12 .. 29).
+    PutBigEndian(png, 16, width, 4);
+    PutBigEndian(png, 20, height, 4);
+    PutBigEndian(png, 29, Crc32(png.constData() + 12, 17), 4);
+    return png;
+}
+
+// A small JPEG whose frame header claims width x height.
+QByteArray JpegClaiming(quint16 width, quint16 height) {
+    QByteArray jpeg = Encoded(Stripes(16, 16), "JPEG");
+    const qsizetype sof = jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+    EXPECT_GT(sof, 0);
+    PutBigEndian(jpeg, sof + 5, height, 2);
+    PutBigEndian(jpeg, sof + 7, width, 2);
+    return jpeg;
+}
+
+long PeakRssKiB() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+struct CutCase {
+    const char* format;
+    double keep; // share of the file kept
+};
+
+void PrintTo(const CutCase& c, std::ostream* out) {
+    *out << c.format << " cut to " << c.keep;
+}
+
+class CutFileTest : public ::testing::TestWithParam<CutCase> {};
+
+// Every row shows the file's own pixels or black, into a fresh buffer and
+// into a reused one that held another page. (libjpeg pads a cut JPEG itself;
+// the image tests cover it.)
+TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
+    const CutCase& c = GetParam();
+    TempTree tree;
+    const QImage page = Stripes();
+    const QByteArray bytes = Encoded(page, c.format);
+    const QString path = tree.MakeFile(QString("cut.%1").arg(QString(c.format).toLower()),
+                                       bytes.left(qsizetype(bytes.size() * c.keep)));
+    const QString other = tree.MakeImage("other.png", 300, 400, Qt::green);
+    BufferPool pool;
+    for (bool reused : {false, true}) {
+        Image image;
+        if (reused) {
+            ASSERT_TRUE(image.Load(other, &pool));
+        }
+        if (!image.Load(path, &pool)) continue; // dropped, as any undecodable file
+        const QImage& shown = image.Pixels();
+        ASSERT_EQ(shown.size(), page.size());
+        for (int y = 0; y < shown.height(); ++y) {
+            const QRgb p = shown.pixel(150, y);
+            ASSERT_TRUE(Close(p, page.pixel(150, y)) || p == qRgb(0, 0, 0))
+                << "row " << y << (reused ? " reused" : " fresh") << " shows " << std::hex << p;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CutFileTest,
+                         ::testing::Values(CutCase{"PNG", 0.3}, CutCase{"PNG", 0.6},
+                                           CutCase{"PNG", 0.9}, CutCase{"BMP", 0.2},
+                                           CutCase{"BMP", 0.5}, CutCase{"BMP", 0.95},
+                                           CutCase{"GIF", 0.4}, CutCase{"GIF", 0.8}));
+
+struct BadCase {
+    const char* name;
+    std::function<QByteArray()> bytes;
+    bool decodes;
+};
+
+void PrintTo(const BadCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class BadFileTest : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadFileTest, RefusedBeforeAnythingLarge) {
+    TempTree tree;
+    const long before = PeakRssKiB();
+    const QString path = tree.MakeFile(QString("x.") + (GetParam().name[0] == 'j' ? "jpg" : "png"),
+                                       GetParam().bytes());
+    BufferPool pool;
+    Image image;
+    EXPECT_EQ(image.Load(path, &pool), GetParam().decodes);
+    EXPECT_EQ(image.IsValid(), GetParam().decodes);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(PeakRssKiB() - before, 300 * 1024); // no bomb went off
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadFileTest,
+    ::testing::Values(BadCase{"empty", [] { return QByteArray(); }, false},
+                      BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
+                      BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
+                      BadCase{"png 16384x16384 (exactly 1 GiB)",
+                              [] { return PngClaiming(16384, 16385); }, false},
+                      BadCase{"jpeg 40000x40000", [] { return JpegClaiming(40000, 40000); }, false},
+                      BadCase{"jpeg 20000x30000", [] { return JpegClaiming(20000, 30000); },
+                              false}));
+
+TEST(FitBudget, ATargetBeyondTheBudgetLeavesTheImageAsDecoded) {
+    struct Strip {
+        int w, h;
+    };
+    for (const Strip s : {Strip{1, 60000}, Strip{50, 60000}}) {
+        for (int mode = 0; mode < 3; ++mode) {
+            Image image;
+            image.Create(s.w, s.h);
+            FitParams p;
+            p.fitWidth = mode == 0;
+            p.fitHeight = mode == 1;
+            p.fitScreen = mode == 2;
+            p.clientWidth = 1024;
+            p.clientHeight = 768;
+            const long before = PeakRssKiB();
+            FitSlotImage(image, 1, p, nullptr);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+            EXPECT_LT(PeakRssKiB() - before, 300 * 1024);
+#endif
+            if (mode == 0) {
+                // 1024 wide would be 61 or 1.2 million rows high: refused.
+                EXPECT_EQ(image.Pixels().size(), QSize(s.w, s.h)) << s.w;
+            } else {
+                EXPECT_LE(image.Height(), 60000);
+            }
+        }
+    }
+    EXPECT_TRUE(FitsBudget(QSize(16384, 16384)));
+    EXPECT_FALSE(FitsBudget(QSize(16384, 16385)));
+    EXPECT_FALSE(FitsBudget(QSize(0, 10)));
+}
+
+TEST(BufferPool, LetsAHugeBufferGo) {
+    BufferPool pool;
+    QImage huge = pool.Take(QSize(8000, 8000)); // 244 MiB
+    ASSERT_FALSE(huge.isNull());
+    pool.Give(std::move(huge));
+    EXPECT_GT(pool.KeptBytes(), 200 << 20);
+    QImage page = pool.Take(QSize(1000, 1400)); // an ordinary page next
+    EXPECT_LT(pool.KeptBytes(), 20 << 20);
+    pool.Give(std::move(page));
+    QImage again = pool.Take(QSize(1000, 1400)); // the ordinary one is kept for reuse
+    EXPECT_FALSE(again.isNull());
+}
+
+TEST(ScanImageFiles, OnlyRegularFilesAreImages) {
+    TempTree tree;
+    tree.MakeImage("f/real.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.Path("f/pipe.jpg")).constData(), 0600), 0);
+    QStringList list;
+    ScanImageFiles(list, tree.Path("f"), "*.*", nullptr);
+    EXPECT_EQ(list, QStringList{tree.Path("f/real.png")});
+    tree.MakeDir("g");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.Path("g/only.jpg")).constData(), 0600), 0);
+    EXPECT_EQ(FindImageFolder(tree.Path("g"), +1, nullptr), std::nullopt);
+}
+
+} // namespace
