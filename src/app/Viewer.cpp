@@ -117,7 +117,17 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     PaintStrip(painter, client, slots_,
                PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(),
                           scroll_.PanY(), modes_.SingleImage()));
+    if (images.IsEmpty()) PaintHint(painter, client);
     WriteStatus();
+}
+
+void Viewer::PaintHint(QPainter& painter, QSize client) {
+    // Nothing to show yet: say how to open a book.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawText(QRect(QPoint(0, 0), client), Qt::AlignCenter | Qt::TextWordWrap,
+                     QStringLiteral("To open a book: Browse Folders (the first toolbar button),\n"
+                                    "File > Open..., or drop a folder here."));
 }
 
 void Viewer::WriteStatus() {

@@ -171,6 +171,7 @@ private:
     void StoreModes() const;
     void Refresh();
     void WriteStatus();
+    void PaintHint(QPainter& painter, QSize client);
 
     ViewHost& host_;
     Dialogs* dialogs_;

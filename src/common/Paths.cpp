@@ -9,7 +9,8 @@ QString JoinPath(const QString& folder, const QString& name) {
     QString path;
     path.reserve(folder.size() + 1 + name.size());
     path += folder;
-    path += PathSeparator();
+    // The root given as "/" takes no second separator.
+    if (!folder.endsWith(PathSeparator())) path += PathSeparator();
     path += name;
     return path;
 }

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace {
 
 const QString kAllFiles = QStringLiteral("*.*");
@@ -19,8 +21,17 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
     images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
-    const qsizetype at = images_.Paths().indexOf(file);
-    images_.SetCurrentIndex(int(at < 0 ? images_.Count() : at));
+    qsizetype at = images_.Paths().indexOf(file);
+    if (at < 0) {
+        // Not listed (gone, or not an image): the page that took its place
+        // in the natural order, the last one past the end.
+        const QStringList& paths = images_.Paths();
+        at = std::partition_point(paths.begin(), paths.end(),
+                                  [&file](const QString& p) { return CompareNatural(p, file) <= 0; }) -
+             paths.begin();
+        at = qMin(at, qsizetype(qMax(0, images_.LastIndex())));
+    }
+    images_.SetCurrentIndex(int(at));
     return true;
 }
 

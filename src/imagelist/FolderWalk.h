@@ -29,8 +29,9 @@ public:
     // The first folder of folder's sub-tree that holds images, from its
     // first image (FromTop), or Unchanged.
     ListChange OpenFolder(const QString& folder);
-    // Lists the folder of file and makes file current (one past the end when
-    // the scan did not list it); the anchor becomes file. The folder list
+    // Lists the folder of file and makes file current (when the scan did not
+    // list it, the page that sorts after it, or the last); the anchor becomes
+    // file. The folder list
     // stays. Unchanged, with the list emptied, when file has no folder part.
     ListChange OpenFileInItsFolder(const QString& file);
 

@@ -4,8 +4,8 @@
 #include <QStringList>
 
 // The image files of the current folder in natural order and the position of
-// the current one. The index may stand one past the end (a path that the
-// scan did not list); readers go through the bounds-checked accessors.
+// the current one. Readers go through the bounds-checked accessors, so an
+// index outside the list reads nothing.
 class ImageList {
 public:
     const QStringList& Paths() const { return imagePaths_; }

@@ -88,7 +88,8 @@ int CompareNatural(const QString& a, const QString& b) {
 }
 
 bool CSortStringArray::ExchangeIfGreater(int index) {
-    Q_ASSERT(index >= 0 && index + 1 < size());
+    // Out of range is refused in every build, not only where asserts run.
+    if (index < 0 || index + 1 >= size() || m_originIndex.size() != size()) return false;
     if (CompareNatural(at(index), at(index + 1)) <= 0) return false;
     swapItemsAt(index, index + 1);
     m_originIndex.swapItemsAt(index, index + 1);

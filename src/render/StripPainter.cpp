@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QRegion>
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 int Left(int clientWidth, int imageWidth) {
@@ -13,6 +16,13 @@ int Left(int clientWidth, int imageWidth) {
 
 bool Drawn(QSize size) {
     return size.width() > 0 && size.height() > 0;
+}
+
+// A coordinate summed in 64 bits and held to the int range: offsets from a
+// hand-edited file may stand at the limits.
+int Sum(qint64 a, qint64 b = 0, qint64 c = 0) {
+    return int(std::clamp<qint64>(a + b + c, std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -37,12 +47,12 @@ StripPlacement PlaceStrip(QSize client, const StripSizes& sizes, int scrollOffse
         return p;
     }
     p.drawPrevious = scrollOffset > 0 && Drawn(sizes.previous);
-    p.previous = {Left(cw, sizes.previous.width()) + panX,
-                  panY + scrollOffset - sizes.previous.height()};
+    p.previous = {Sum(Left(cw, sizes.previous.width()), panX),
+                  Sum(panY, scrollOffset, -qint64(sizes.previous.height()))};
     p.drawCurrent = Drawn(sizes.current);
-    p.current = {Left(cw, sizes.current.width()) + panX, panY + scrollOffset};
+    p.current = {Sum(Left(cw, sizes.current.width()), panX), Sum(panY, scrollOffset)};
     p.drawNext = NextIsVisible(ch, currentHeight, scrollOffset, false) && Drawn(sizes.next);
-    p.next = {Left(cw, sizes.next.width()) + panX, panY + scrollOffset + currentHeight};
+    p.next = {Sum(Left(cw, sizes.next.width()), panX), Sum(panY, scrollOffset, currentHeight)};
     return p;
 }
 

@@ -39,7 +39,7 @@ struct FrameCommand {
 CMainFrame::CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Handlers handlers)
     : view_(view), core_(core), recent_(recent), handlers_(std::move(handlers)) {
     InitIconResources();
-    setWindowTitle(QStringLiteral("folvane"));
+    SetDocumentName(QString());
     setWindowIcon(QIcon(QStringLiteral(":/icons/folvane.svg")));
     setCentralWidget(view_);
     setAcceptDrops(true);
@@ -50,6 +50,8 @@ CMainFrame::CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Hand
     RestoreState();
     UpdateCheckMarks();
 }
+
+CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(const CommandRow& row) {
     auto* action = new QAction(QString::fromUtf8(row.menuLabel), this);
@@ -189,9 +191,22 @@ void CMainFrame::RunCommand(Cmd command) {
     UpdateCheckMarks();
 }
 
+QPrinter& CMainFrame::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
+    return *printer_;
+}
+
 void CMainFrame::PrintSetup() {
-    QPrinter printer(QPrinter::ScreenResolution);
-    QPageSetupDialog(&printer, this).exec();
+    QPageSetupDialog(&Printer(), this).exec();
+}
+
+void CMainFrame::SetDocumentName(const QString& path) {
+    // "name - folvane", as desktop applications of this kind title their window.
+    QString name = path;
+    while (name.size() > 1 && name.endsWith(PathSeparator())) name.chop(1);
+    name = name.mid(name.lastIndexOf(PathSeparator()) + 1);
+    setWindowTitle((name.isEmpty() ? QStringLiteral("Untitled") : name) +
+                   QStringLiteral(" - folvane"));
 }
 
 void CMainFrame::About() {
@@ -209,8 +224,9 @@ void CMainFrame::PrintTo(QPrinter& printer) {
 }
 
 void CMainFrame::Print(bool preview) {
-    // Printed with the window's geometry, one screen pixel to one printer dot.
-    QPrinter printer(QPrinter::ScreenResolution);
+    // Printed with the window's geometry, one screen pixel to one printer dot;
+    // the printer set up once is kept for the run.
+    QPrinter& printer = Printer();
     auto paint = [this](QPrinter* target) { PrintTo(*target); };
     if (preview) {
         QPrintPreviewDialog dialog(&printer, this);
@@ -228,11 +244,13 @@ void CMainFrame::ToggleFullScreen() {
         statusBarWasVisible_ = statusBar()->isVisible();
         if (statusBarWasVisible_) statusBar()->hide();
         savedFrameRect_ = normalGeometry();
+        wasMaximized_ = isMaximized();
         showFullScreen();
     } else {
         if (statusBarWasVisible_) statusBar()->show();
         showNormal();
         if (savedFrameRect_.isValid()) setGeometry(savedFrameRect_);
+        if (wasMaximized_) showMaximized(); // the state it had, maximised included
     }
 }
 

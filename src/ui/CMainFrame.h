@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 class Viewer;
 class QAction;
@@ -30,6 +31,7 @@ public:
 
     // view is the central widget; core is the viewer it shows.
     CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Handlers handlers);
+    ~CMainFrame() override;
 
     QWidget* View() const { return view_; }
     QToolBar* ToolBar() const { return toolbar_; }
@@ -47,6 +49,8 @@ public:
     // Every checkable action takes its check mark from the view.
     void UpdateCheckMarks();
     void RebuildRecentMenu();
+    // The window title names the document.
+    void SetDocumentName(const QString& path);
     // Paints what the view shows into a printer, with the view's geometry.
     void PrintTo(QPrinter& printer);
 
@@ -59,6 +63,7 @@ private:
     QAction* MakeAction(const CommandRow& row);
     void RunCommand(Cmd command);
     void PrintSetup();
+    QPrinter& Printer();
     void ClearRecent();
     void BuildMenus();
     void BuildToolBar();
@@ -87,4 +92,6 @@ private:
     bool fullScreen_ = false;
     QRect savedFrameRect_;
     bool statusBarWasVisible_ = true;
+    bool wasMaximized_ = false;
+    std::unique_ptr<QPrinter> printer_;
 };

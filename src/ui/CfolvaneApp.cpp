@@ -33,6 +33,7 @@ void CfolvaneApp::InitInstance(const QString& path) {
 
 void CfolvaneApp::OpenDocumentFile(const QString& path) {
     doc_.DocumentPath = path;
+    frame_->SetDocumentName(path);
     recent_.Add(path);
     frame_->RebuildRecentMenu();
     view_->Core().InitialUpdate(doc_.DocumentPath);

@@ -32,7 +32,7 @@ TEST_F(OpenCommandTest, AChosenFileNeedNotLookLikeAnImage) {
     viewer->Run(Cmd::FileOpen);
     EXPECT_TRUE(dialogs.fileStarts.first().isEmpty()); // no anchor yet: no start folder
     EXPECT_EQ(viewer->Images().Count(), 2);
-    EXPECT_EQ(viewer->Images().CurrentIndex(), 2); // not listed: one past the end
+    EXPECT_EQ(viewer->Images().CurrentIndex(), 1); // not listed: sorts last, the last page
     EXPECT_EQ(viewer->Images().AnchorPath(), other);
 }
 

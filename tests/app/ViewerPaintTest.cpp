@@ -59,11 +59,16 @@ TEST_F(ViewerPaintTest, OddWidthAndSingleImageMode) {
     EXPECT_EQ(PageAt(canvas, 500, 460), -1); // no next image
 }
 
-TEST_F(ViewerPaintTest, AnEmptyListPaintsBlackAndLeavesTheStatusBar) {
+TEST_F(ViewerPaintTest, AnEmptyListPaintsAHintOnBlackAndLeavesTheStatusBar) {
     MakeViewer();
-    const QImage canvas = Paint({300, 200});
+    const QImage canvas = Paint({600, 200});
     EXPECT_EQ(PageAt(canvas, 0, 0), -1);
-    EXPECT_EQ(PageAt(canvas, 299, 199), -1);
+    EXPECT_EQ(PageAt(canvas, 599, 199), -1);
+    int lit = 0; // the hint's text, across the middle
+    for (int y = 80; y < 120; ++y) {
+        for (int x = 0; x < 600; ++x) lit += qGray(canvas.pixel(x, y)) > 60;
+    }
+    EXPECT_GT(lit, 100);
     EXPECT_TRUE(host.status.isEmpty());
 }
 

@@ -39,12 +39,6 @@ TEST_F(ViewerResumeTest, NothingIsStoredWithoutACurrentImage) {
     viewer->InitialUpdate(QString()); // the remembered folder is gone
     EXPECT_TRUE(viewer->Images().IsEmpty());
     viewer.reset();
-
-    tree.MakeImage("book/p1.png");
-    MakeViewer();
-    viewer->InitialUpdate(tree.Path("book/P1.PNG")); // not listed: one past the end
-    EXPECT_FALSE(viewer->Images().HasCurrent());
-    viewer.reset();
     EXPECT_EQ(ReadConfig(), before);
 }
 

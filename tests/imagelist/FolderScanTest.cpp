@@ -15,6 +15,12 @@ QString Sep() {
     return QString(PathSeparator());
 }
 
+TEST(JoinPath, TheRootTakesNoSecondSeparator) {
+    EXPECT_EQ(JoinPath(Sep(), "lib"), Sep() + "lib");
+    EXPECT_EQ(JoinPath("", "lib"), Sep() + "lib"); // the root as an empty folder text
+    EXPECT_EQ(JoinPath(Sep() + "a", "b"), Sep() + "a" + Sep() + "b");
+}
+
 TEST(FolderOf, CutsAtTheLastSeparator) {
     EXPECT_EQ(FolderOf("/a/b/c.jpg"), "/a/b");
     EXPECT_EQ(FolderOf("/c.jpg"), ""); // the root

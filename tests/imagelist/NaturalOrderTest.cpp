@@ -88,6 +88,9 @@ TEST(SortNatural, ExchangeIfGreaterSwapsOnlyStrictlyGreater) {
     EXPECT_EQ(array.m_originIndex, (QList<int>{1, 0, 2}));
     EXPECT_TRUE(array.ExchangeIfGreater(1));
     EXPECT_FALSE(array.ExchangeIfGreater(0)); // "A" and "a" are equal
+    // Out of range: refused, in a release build too.
+    for (int index : {-1, 2, 3, 1 << 30}) EXPECT_FALSE(array.ExchangeIfGreater(index)) << index;
+    EXPECT_EQ(static_cast<QStringList&>(array), (QStringList{"A", "a", "b"}));
 }
 
 TEST(SortNatural, MatchesRepeatedExchangePasses) {

@@ -81,6 +81,7 @@ long PeakRssKiB() {
 struct CutCase {
     const char* format;
     double keep; // share of the file kept
+    bool shows;  // false: dropped, as any undecodable file
 };
 
 void PrintTo(const CutCase& c, std::ostream* out) {
@@ -106,7 +107,11 @@ TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
         if (reused) {
             ASSERT_TRUE(image.Load(other, &pool));
         }
-        if (!image.Load(path, &pool)) continue; // dropped, as any undecodable file
+        ASSERT_EQ(image.Load(path, &pool), c.shows);
+        if (!c.shows) {
+            EXPECT_FALSE(image.IsValid());
+            continue;
+        }
         const QImage& shown = image.Pixels();
         ASSERT_EQ(shown.size(), page.size());
         for (int y = 0; y < shown.height(); ++y) {
@@ -118,10 +123,10 @@ TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CutFileTest,
-                         ::testing::Values(CutCase{"PNG", 0.3}, CutCase{"PNG", 0.6},
-                                           CutCase{"PNG", 0.9}, CutCase{"BMP", 0.2},
-                                           CutCase{"BMP", 0.5}, CutCase{"BMP", 0.95},
-                                           CutCase{"GIF", 0.4}, CutCase{"GIF", 0.8}));
+                         ::testing::Values(CutCase{"PNG", 0.3, true}, CutCase{"PNG", 0.6, true},
+                                           CutCase{"PNG", 0.9, true}, CutCase{"BMP", 0.2, true},
+                                           CutCase{"BMP", 0.5, true}, CutCase{"BMP", 0.95, true},
+                                           CutCase{"GIF", 0.4, false}, CutCase{"GIF", 0.8, false}));
 
 struct BadCase {
     const char* name;

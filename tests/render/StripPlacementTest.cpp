@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 struct PlaceCase {
@@ -50,7 +52,14 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"next exactly at the bottom", 300, 0, 0, false,
                   {true, true, false, {300, 0}, {400, 300}, {}}},
         // Single image: centred, offset and pan unused.
-        PlaceCase{"single", -100, 40, 30, true, {false, true, false, {}, {400, 150}, {}}}));
+        PlaceCase{"single", -100, 40, 30, true, {false, true, false, {}, {400, 150}, {}}},
+        // Offsets at the int limits are held there, never wrapped.
+        PlaceCase{"offset at the top limit", std::numeric_limits<int>::max(), 0, 10, false,
+                  {true, true, false, {300, std::numeric_limits<int>::max() - 290},
+                   {400, std::numeric_limits<int>::max()}, {}}},
+        PlaceCase{"offset at the bottom limit", std::numeric_limits<int>::min(), 0, -10, false,
+                  {false, true, true, {}, {400, std::numeric_limits<int>::min()},
+                   {350, std::numeric_limits<int>::min() + 590}}}));
 
 TEST(NextIsVisible, OnlyWhenTheWindowReachesBelowTheCurrentImage) {
     EXPECT_FALSE(NextIsVisible(500, 600, -100, false));
