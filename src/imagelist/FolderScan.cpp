@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -90,6 +92,9 @@ public:
             // Never into another file system, never back up the current path.
             if (id.device != device_) continue;
             if (std::find(onPath_.begin(), onPath_.end(), id) != onPath_.end()) continue;
+            // A folder reached twice (links making a diamond) is searched once:
+            // what it held the first time is all it holds.
+            if (!visited_.insert({id.device, id.inode}).second) continue;
             onPath_.push_back(id);
             std::optional<QString> found = Find(sub, direction);
             onPath_.pop_back();
@@ -103,6 +108,7 @@ private:
     ScanNotes* notes_;
     unsigned long long device_;
     std::vector<FolderId> onPath_;
+    std::set<std::pair<unsigned long long, unsigned long long>> visited_;
 };
 
 } // namespace

@@ -34,6 +34,11 @@ public:
     IniEntry* FindEntry(const QString& key) const;
     IniEntry& GetOrAddEntry(const QString& key);
     const std::vector<std::unique_ptr<IniEntry>>& Entries() const { return entries_; }
+    // Appends an entry known to sort after every one present (the reader's).
+    void AppendSorted(const QString& key, const QString& value) {
+        entries_.push_back(std::make_unique<IniEntry>(*this, key));
+        entries_.back()->value = value;
+    }
 
 private:
     IniFile* file_;
@@ -52,7 +57,8 @@ public:
 
     bool Load(const QString& path);
     // Writes to a temporary file beside path and renames it over path, so a
-    // failed write never leaves a truncated file. False on any failure.
+    // failed write never leaves a truncated file. False on any failure, and
+    // when a name or value holds a line end (the file stays as it was).
     bool Save(const QString& path) const;
     void Clear() { sections_.clear(); }
 

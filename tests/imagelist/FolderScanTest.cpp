@@ -194,6 +194,25 @@ TEST(FindImageFolder, DoesNotEnterAnotherFileSystem) {
     EXPECT_EQ(FindImageFolder(tree.Path("top"), -1, nullptr), std::nullopt);
 }
 
+TEST(FindImageFolder, ADiamondOfLinksIsWalkedOnce) {
+    // 20 levels, each with two links to the next: 2^20 paths to one folder.
+    TempTree tree;
+    const int levels = 20;
+    for (int i = 0; i < levels; ++i) tree.MakeDir(QString("d/l%1").arg(i));
+    for (int i = 0; i + 1 < levels; ++i) {
+        for (const char* link : {"a", "b"}) {
+            ASSERT_EQ(::symlink(QFile::encodeName(tree.Path(QString("d/l%1").arg(i + 1))).constData(),
+                                QFile::encodeName(tree.Path(QString("d/l%1/%2").arg(i).arg(link)))
+                                    .constData()),
+                      0);
+        }
+    }
+    EXPECT_EQ(FindImageFolder(tree.Path("d/l0"), +1, nullptr), std::nullopt); // and returns at all
+    tree.MakeImage(QString("d/l%1/p.png").arg(levels - 1));
+    EXPECT_EQ(FindImageFolder(tree.Path("d/l0"), +1, nullptr),
+              tree.Path(QString("d/l0/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a/a")));
+}
+
 TEST(FindImageFolder, PassesOverATooLongSubfolder) {
     TempTree tree;
     const QString base = tree.Path("t");

@@ -92,17 +92,44 @@ TEST(IniFile, AByteOrderMarkIsNotSkipped) {
     EXPECT_FALSE(ini.Serialize().startsWith("\xEF\xBB\xBF"));
 }
 
-TEST(IniFile, InvalidUtf8EndsTheRead) {
-    Parsed parsed("[s]\na=ok\nb=cut\xFFhere\nc=never\n");
+TEST(IniFile, BytesThatAreNotUtf8AreKeptAndWrittenBack) {
+    // A hand edit in Latin-1: the read goes on past it.
+    const QByteArray latin1("[s]\r\na=ok\r\nb=caf\xE9 cr\xE8me\r\nc=later\r\n[t]\r\nd=1\r\n");
+    Parsed parsed(latin1);
     IniFile& ini = parsed.ini;
     EXPECT_EQ(ini.GetValue("s", "a"), "ok");
-    EXPECT_EQ(ini.GetValue("s", "b"), "cut");
-    EXPECT_EQ(ini.FindSection("s")->FindEntry("c"), nullptr);
-
-    for (const char* bad :
-         {"[s]\na=\xC0\x80", "[s]\na=\xE0\x80\x80", "[s]\na=\xE6\xBC", "[s]\na=\x80"}) {
-        EXPECT_EQ(Parsed(bad).ini.GetValue("s", "a"), "") << bad;
+    EXPECT_EQ(ini.GetValue("s", "c"), "later");
+    EXPECT_EQ(ini.GetValue("t", "d"), "1");
+    EXPECT_EQ(ini.Serialize(), latin1); // byte for byte
+    for (const char* bad : {"[s]\r\na=\xC0\x80\r\n", "[s]\r\na=\xE0\x80\x80\r\n",
+                            "[s]\r\na=\xE6\xBC\r\n", "[s]\r\na=\x80\r\n",
+                            "[s]\r\na=\xED\xB2\x80\r\n"}) {
+        EXPECT_EQ(Parsed(bad).ini.Serialize(), QByteArray(bad)) << bad;
     }
+}
+
+TEST(IniFile, ValuesWithLineEndsAreNeverWritten) {
+    TempTree tree;
+    const QByteArray old("[displaysetting]\r\ncurrentimgpath=/book/p1.png\r\n");
+    const QString path = tree.MakeFile("config.ini", old);
+    IniFile ini;
+    ASSERT_TRUE(ini.Load(path));
+    // A file name may hold a line break; written raw it would add keys.
+    ini.SetValue("displaysetting", "currentimgpath", "/book/x\n[keysetting]\nsd=65\n.png");
+    EXPECT_FALSE(ini.Save(path));
+    EXPECT_EQ(ReadAll(path), old);
+}
+
+TEST(IniFile, ReadingAndWritingAreLinear) {
+    // 200,000 keys in one section, in falling order, and as many sections:
+    // sorted line by line this took minutes.
+    QByteArray big("[s]\r\n");
+    for (int i = 200000; i > 0; --i) big += "k" + QByteArray::number(i) + "=v\r\n";
+    for (int i = 200000; i > 0; --i) big += "[s" + QByteArray::number(i) + "]\r\n";
+    Parsed parsed(big);
+    EXPECT_EQ(parsed.ini.FindSection("s")->Entries().size(), 200000u);
+    EXPECT_EQ(parsed.ini.Sections().size(), 200001u);
+    EXPECT_EQ(parsed.ini.GetValue("s", "K17"), "v");
 }
 
 TEST(IniFile, SurrogatesAreEncodedOneUnitAtATime) {

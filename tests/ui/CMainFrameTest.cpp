@@ -189,12 +189,14 @@ TEST_F(MainFrameTest, FullScreenTakesTheStepAgainFromTheSettings) {
     app = std::make_unique<CfolvaneApp>();
     app->SetDialogs(dialogs);
     app->InitInstance(tree.Path("book"));
-    app->View()->resize(400, 300);
     app->View()->grab();
-    EXPECT_EQ(app->View()->Core().Input().step, 150);
+    const int half = app->View()->height() / 2;
+    EXPECT_EQ(app->View()->Core().Input().step, half);
+    const int decodes = app->View()->Core().Slots().DecodeCount();
     app->Frame()->Action(Cmd::FullScreen)->trigger();
-    EXPECT_EQ(app->View()->Core().Input().step, 150); // 0.5 of the last paint's height
-    EXPECT_TRUE(app->View()->Core().Slots().NeedsReload());
+    EXPECT_EQ(app->View()->Core().Input().step, half); // 0.5 of the last paint's height
+    app->View()->grab();
+    EXPECT_GT(app->View()->Core().Slots().DecodeCount(), decodes); // every slot anew
     app->Frame()->Action(Cmd::FullScreen)->trigger();
 }
 
