@@ -2,6 +2,7 @@
 
 #include "app/Dialogs.h"
 #include "app/ViewHost.h"
+#include "common/NativeNames.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "render/StripPainter.h"
@@ -133,7 +134,7 @@ void Viewer::PaintHint(QPainter& painter, QSize client) {
 void Viewer::WriteStatus() {
     const ImageList& images = Images();
     if (images.IsEmpty()) return;
-    host_.SetStatusText(StatusPane::Path, images.CurrentPath());
+    host_.SetStatusText(StatusPane::Path, DisplayName(images.CurrentPath()));
     host_.SetStatusText(StatusPane::Page, QString::asprintf("%d / %d ", images.CurrentIndex() + 1,
                                                             images.Count()));
     const ImageSlot& current = slots_.Current();

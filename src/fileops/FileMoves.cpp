@@ -1,5 +1,7 @@
 #include "fileops/FileMoves.h"
 
+#include "common/NativeNames.h"
+
 #include <QFile>
 
 #ifdef _WIN32
@@ -45,7 +47,7 @@ bool MoveFolderNoReplace(const QString& source, const QString& destination) {
 namespace {
 
 std::string Native(const QString& path) {
-    return QFile::encodeName(path).toStdString();
+    return NativePath(path).toStdString();
 }
 
 // rename that fails when the new name exists. EINVAL or ENOSYS: the file

@@ -1,5 +1,7 @@
 #include "imagelist/FolderScan.h"
 
+#include "common/NativeNames.h"
+
 
 #include <QDir>
 #include <QFile>
@@ -51,7 +53,7 @@ bool IdentifyFolder(const QString& folder, FolderId& id) {
     return true;
 #else
     struct stat st {};
-    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const QByteArray native = NativePath(folder);
     if (::stat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
     id = {static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino)};
     return true;
@@ -139,7 +141,7 @@ using NameRef = std::string_view;
 void AppendName(QString& out, NameRef name) {
     for (const char c : name) {
         if (static_cast<unsigned char>(c) >= 0x80) {
-            out += QFile::decodeName(QByteArray(name.data(), qsizetype(name.size())));
+            out += DecodeKeepingBytes(name.data(), qsizetype(name.size()));
             return;
         }
     }
@@ -179,7 +181,7 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
     reserve(entries.size());
     for (const FolderEntry& e : entries) visit(e.IsDirectory(), e.IsRegular(), QStringView(e.name));
 #else
-    const QByteArray native = QFile::encodeName(folder.isEmpty() ? QStringLiteral("/") : folder);
+    const QByteArray native = NativePath(folder);
     DIR* dir = ::opendir(native.constData());
     if (!dir) return false;
     // Names stay bytes until they are kept and sorted: a stat or a string per

@@ -2,7 +2,16 @@
 
 #include "render/BufferPool.h"
 
+#include "common/NativeNames.h"
+
+#include <QFile>
+
 #include <QImageReader>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 bool FitsBudget(double width, double height) {
     constexpr double kBudget = double(qint64(kDecodeLimitMiB) << 20);
@@ -47,7 +56,19 @@ QImageReader& PrepareReader(QImageReader& reader) {
 } // namespace
 
 bool Image::Load(const QString& path, BufferPool* pool) {
+#ifdef _WIN32
     QImageReader reader(path);
+#else
+    // Opened by its bytes: a name that is not UTF-8 opens as it was listed.
+    QFile file;
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0) ::close(fd);
+        Destroy();
+        return false;
+    }
+    QImageReader reader(&file);
+#endif
     PrepareReader(reader);
     // Decided from the header, before anything is allocated.
     const QSize size = reader.size();

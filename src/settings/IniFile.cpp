@@ -1,6 +1,7 @@
 #include "settings/IniFile.h"
 
 #include "common/AsciiFold.h"
+#include "common/NativeNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,78 +39,6 @@ auto LowerBound(const std::vector<std::unique_ptr<Item>>& items, const QString& 
                             [&](const std::unique_ptr<Item>& item, const QString& n) {
                                 return CompareIniNames(nameOf(*item), n) < 0;
                             });
-}
-
-// Bytes that are not UTF-8 are kept as the lone surrogates U+DC80..U+DCFF
-// and written back as the same bytes, so a store never loses what it could
-// not read.
-bool IsEscapedByte(char16_t c) {
-    return c >= 0xDC80 && c <= 0xDCFF;
-}
-
-void AppendUtf8(QByteArray& out, const QString& text) {
-    out.reserve(out.size() + text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        const bool afterHigh = i > 0 && QChar::isHighSurrogate(text[i - 1].unicode());
-        if (c < 0x80) {
-            out.append(char(c));
-        } else if (c < 0x800) {
-            out.append(char(0xC0 | (c >> 6)));
-            out.append(char(0x80 | (c & 0x3F)));
-        } else if (IsEscapedByte(c) && !afterHigh) {
-            out.append(char(c - 0xDC00));
-        } else { // surrogate halves too: each unit on its own
-            out.append(char(0xE0 | (c >> 12)));
-            out.append(char(0x80 | ((c >> 6) & 0x3F)));
-            out.append(char(0x80 | (c & 0x3F)));
-        }
-    }
-}
-
-// Decodes UTF-8; every byte of an invalid sequence becomes an escaped byte.
-QString DecodeUtf8(const QByteArray& bytes) {
-    QString text;
-    text.reserve(bytes.size());
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const auto* const end = p + bytes.size();
-    auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
-    while (p < end) {
-        const unsigned char b = *p;
-        if (b < 0x80) {
-            text.append(QChar(char16_t(b)));
-            p += 1;
-            continue;
-        }
-        if (b >= 0xC2 && b < 0xE0 && cont(1)) {
-            text.append(QChar(char16_t(((b & 0x1F) << 6) | (p[1] & 0x3F))));
-            p += 2;
-            continue;
-        }
-        if (b >= 0xE0 && b < 0xF0 && cont(1) && cont(2)) {
-            const char16_t c = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
-            const bool afterHigh = !text.isEmpty() && text.back().isHighSurrogate();
-            // Not overlong, and not a lone unit that would read as an escape.
-            if (c >= 0x800 && (!IsEscapedByte(c) || afterHigh)) {
-                text.append(QChar(c));
-                p += 3;
-                continue;
-            }
-        } else if (b >= 0xF0 && b < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            // Not written by this program; read as a surrogate pair.
-            const char32_t c = char32_t(((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
-                                        ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                text.append(QChar::highSurrogate(c));
-                text.append(QChar::lowSurrogate(c));
-                p += 4;
-                continue;
-            }
-        }
-        text.append(QChar(char16_t(0xDC00 + b)));
-        p += 1;
-    }
-    return text;
 }
 
 // Section, key and value texts that hold a line end cannot be written: the
@@ -180,7 +109,7 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
 
 void IniFile::Parse(const QByteArray& bytes) {
     Clear();
-    const QString text = DecodeUtf8(bytes);
+    const QString text = DecodeKeepingBytes(bytes);
     // Gathered in file order, then sorted once: inserting into the ordered
     // lists line by line would make a large file quadratic.
     struct Line {
@@ -250,12 +179,12 @@ QByteArray IniFile::Serialize() const {
     QByteArray out;
     for (const auto& section : sections_) {
         out.append('[');
-        AppendUtf8(out, section->Name());
+        out.append(EncodeKeepingBytes(section->Name(), true));
         out.append("]\r\n");
         for (const auto& entry : section->Entries()) {
-            AppendUtf8(out, entry->Key());
+            out.append(EncodeKeepingBytes(entry->Key(), true));
             out.append('=');
-            AppendUtf8(out, entry->value);
+            out.append(EncodeKeepingBytes(entry->value, true));
             out.append("\r\n");
         }
     }
