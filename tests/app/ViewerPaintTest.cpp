@@ -2,6 +2,8 @@
 
 #include "support/ViewerFixture.h"
 
+#include <limits>
+
 namespace {
 
 class ViewerPaintTest : public ViewerFixture {};
@@ -116,6 +118,27 @@ TEST_F(ViewerPaintTest, AResizeScalesEveryImageAnew) {
     Paint({500, 800});
     EXPECT_EQ(viewer->Slots().Current().Width(), 500);
     EXPECT_EQ(viewer->Slots().DecodeCount(), decodes + 2);
+}
+
+TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
+    MakeBook({{400, 300}, {400, 300}, {400, 300}});
+    WriteConfig("[displaysetting]\r\nsoffset=1e300\r\n");
+    MakeViewer();
+    viewer->InitialUpdate(QString()); // nothing remembered: the offset stays
+    viewer->OpenPath(PagePath(1));
+    EXPECT_EQ(viewer->Scroll().Offset(), std::numeric_limits<int>::max());
+    Paint({400, 300}); // the arithmetic of slots and placement holds
+    viewer->ScrollBy(30000);
+    viewer->ScrollBy(-30000);
+    viewer->Wheel(-120, false, false);
+    Paint({400, 300});
+    WriteConfig("[displaysetting]\r\nsoffset=-1e300\r\n");
+    MakeViewer();
+    viewer->OpenPath(PagePath(2));
+    EXPECT_EQ(viewer->Scroll().Offset(), std::numeric_limits<int>::min());
+    Paint({400, 300});
+    viewer->ScrollBy(-30000);
+    Paint({400, 300});
 }
 
 } // namespace

@@ -210,4 +210,15 @@ TEST(SettingNumbers, IgnoreTheUserLocale) {
     qputenv("LOCPATH", oldLocPath);
 }
 
+TEST_F(DisplaySettingsTest, AStoreAfterAHandEditInLatin1KeepsEveryKey) {
+    WriteConfig("[displaysetting]\r\ncurrentimgpath=/livres/\xe9t\xe9/p1.png\r\nsoffset=-40\r\n"
+                "[keysetting]\r\nsd=65\r\n");
+    StoreViewModes(true, false, false, false, 0, false);
+    const QByteArray stored = ReadConfig();
+    EXPECT_TRUE(stored.contains("currentimgpath=/livres/\xe9t\xe9/p1.png\r\n"));
+    EXPECT_TRUE(stored.contains("soffset=-40\r\n"));
+    EXPECT_TRUE(stored.contains("[keysetting]\r\nsd=65\r\n"));
+    EXPECT_TRUE(stored.contains("fit_w=1\r\n"));
+}
+
 } // namespace
