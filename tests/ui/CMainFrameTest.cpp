@@ -309,3 +309,25 @@ TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainFrameTest, TheTitleNamesTheDocument) {
+    EXPECT_EQ(frame->windowTitle(), "Untitled - folvane");
+    app->InitInstance(tree.Path("book/p2.png"));
+    EXPECT_EQ(frame->windowTitle(), "p2.png - folvane");
+    app->OpenDocumentFile(tree.Path("book") + PathSeparator());
+    EXPECT_EQ(frame->windowTitle(), "book - folvane");
+}
+
+TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
+    app->InitInstance(tree.Path("book"));
+    frame->showMaximized();
+    ASSERT_TRUE(frame->isMaximized());
+    Trigger(Cmd::FullScreen);
+    Trigger(Cmd::FullScreen);
+    EXPECT_TRUE(frame->isMaximized());
+    EXPECT_FALSE(frame->isFullScreen());
+}
+
+} // namespace
