@@ -9,6 +9,7 @@
 #include "app/Dialogs.h"
 #include "app/ViewHost.h"
 #include "app/Viewer.h"
+#include "app/Commands.h"
 #include "common/SettingsPath.h"
 #include "render/Image.h"
 #include "render/Scaling.h"
@@ -133,6 +134,37 @@ int main(int argc, char** argv) {
         }
         std::sort(ms.begin(), ms.end());
         std::printf("%-34s median %6.2f ms\n", "decode + fit of one page", ms[2]);
+    }
+    {
+        // A fit toggle and the steps of a window drag: rescaled from the held
+        // sources, beside what decoding again costs (the slots dropped).
+        QFile config(ConfigFilePath());
+        config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        config.write("[displaysetting]\r\nfit_w=1\r\n");
+        config.close();
+        TimedHost host;
+        NoDialogs dialogs;
+        Viewer viewer(host, dialogs);
+        host.viewer = &viewer;
+        viewer.InitialUpdate(first);
+        viewer.ShowImageAt(1, 200); // three slots held
+        host.paintsMs.clear();
+        for (int i = 0; i < 6; ++i) viewer.Run(Cmd::FitScreen); // toggles on and off
+        Report("fit toggle, rescaled", host.paintsMs);
+        viewer.Run(Cmd::FitUserWidth); // the drag below rescales to the width
+        host.paintsMs.clear();
+        for (int w = 1900; w > 1500; w -= 40) {
+            host.canvas = QImage(w, 1080, QImage::Format_RGB32);
+            viewer.Resized();
+            host.Repaint();
+        }
+        Report("window drag step, rescaled", host.paintsMs);
+        host.paintsMs.clear();
+        for (int i = 0; i < 6; ++i) {
+            viewer.DropSlots();
+            host.Repaint();
+        }
+        Report("the same paint decoding again", host.paintsMs);
     }
     // The step slider ticks so that a window height passes in "timer" ms:
     // 500 * 100 / 1080 = 46 ms a tick.

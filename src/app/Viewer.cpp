@@ -93,7 +93,7 @@ void Viewer::Refresh() {
 }
 
 void Viewer::Resized() {
-    DropSlots(); // the window paints after every resize
+    slots_.Refit(); // scaled anew from the held sources at the next paint
 }
 
 void Viewer::Message(const QString& text) {
@@ -187,7 +187,8 @@ void Viewer::FullScreenCommand() {
 void Viewer::ChangeModes(void (ViewModes::*change)(), bool store) {
     (modes_.*change)();
     if (store) StoreModes();
-    Refresh();
+    slots_.Refit(); // the held sources, scaled anew: no decode
+    host_.Repaint();
 }
 
 void Viewer::ChangeTearMode(void (ViewModes::*change)()) {

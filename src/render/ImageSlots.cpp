@@ -33,10 +33,30 @@ bool TearImage(Image& image, BufferPool* pool) {
 }
 
 void ImageSlots::Empty(ImageSlot& slot) {
-    pool_.Give(std::move(slot.image.Pixels()));
+    // Both buffers back to the pool once neither shares the other's pixels.
+    QImage source = std::move(slot.source.Pixels());
+    slot.source.Destroy();
+    QImage image = std::move(slot.image.Pixels());
     slot.image.Destroy();
+    pool_.Give(std::move(image));
+    pool_.Give(std::move(source));
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
+}
+
+void ImageSlots::Refit() {
+    // A running worker's result is taken in all the same and scaled anew.
+    needsRefit_ = needsReload_ = true;
+}
+
+void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
+    if (slot.source.IsValid()) {
+        // Back to the source's pixels (shared, no copy), then scaled anew.
+        QImage scaled = std::exchange(slot.image.Pixels(), slot.source.Pixels());
+        if (scaled.constBits() != slot.source.Pixels().constBits()) pool_.Give(std::move(scaled));
+    }
+    if (!slot.image.IsValid()) return;
+    FitSlotImage(slot.image, slot.TearFactor, fit, &pool_);
 }
 
 void ImageSlots::DropSlots() {
@@ -69,6 +89,7 @@ void ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
     images.RemoveAt(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
+    if (!(workerFit_ == lastFit_)) Fit(next_, lastFit_); // the fit changed meanwhile
 }
 
 bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
@@ -83,6 +104,7 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
         params.tearAlways ||
         (params.tearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.tearThreshold));
     slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
+    slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
     return true;
 }
 
@@ -104,6 +126,7 @@ void ImageSlots::LoadSlot(ImageSlot& slot, ImageList& images, int position,
 
 void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params) {
     workerGeneration_ = generation_;
+    workerFit_ = params.fit;
     workerPosition_ = images.CurrentIndex() + 1;
     workerPath_ = images.PathAt(workerPosition_);
     ++prefetches_;
@@ -123,7 +146,16 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
 
 void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch) {
-    CollectPrefetch(images, true);
+    // Shifting needs the worker's image, and a stale worker is waited for to
+    // be dropped; a new fit alone does not wait for it.
+    const bool stale = worker_.valid() && workerGeneration_ != generation_;
+    CollectPrefetch(images, movedForward_ || movedBack_ || stale);
+    lastFit_ = params.fit;
+    if (needsRefit_) {
+        // A new fit or window: every held image scaled again from its source.
+        for (ImageSlot* slot : {&previous_, &current_, &next_}) Fit(*slot, params.fit);
+        needsRefit_ = false;
+    }
     if (movedForward_) {
         Empty(previous_);
         std::swap(previous_, current_);
@@ -145,7 +177,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
         LoadSlot(current_, images, index, params);
         fitCurrent = true;
     }
-    if (index + 1 < images.Count() && next_.IsEmpty()) {
+    if (index + 1 < images.Count() && next_.IsEmpty() && !PrefetchBusy()) {
         if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
             LoadSlot(next_, images, index + 1, params);
             fitNext = true;
@@ -153,12 +185,9 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
             StartPrefetch(images, params);
         }
     }
-    if (fitPrevious && !previous_.IsEmpty())
-        FitSlotImage(previous_.image, previous_.TearFactor, params.fit, &pool_);
-    if (fitCurrent && !current_.IsEmpty())
-        FitSlotImage(current_.image, current_.TearFactor, params.fit, &pool_);
-    if (fitNext && !next_.IsEmpty())
-        FitSlotImage(next_.image, next_.TearFactor, params.fit, &pool_);
+    if (fitPrevious && !previous_.IsEmpty()) Fit(previous_, params.fit);
+    if (fitCurrent && !current_.IsEmpty()) Fit(current_, params.fit);
+    if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
 
     needsReload_ = false;
     movedBack_ = false;

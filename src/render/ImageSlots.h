@@ -13,10 +13,12 @@
 
 class ImageList;
 
-// One decoded image as it is drawn (torn and scaled), with the size the
-// codec reported before either.
+// One decoded image as it is drawn (torn and scaled), the decoded (and
+// torn) source it was scaled from, and the size the codec reported before
+// either.
 struct ImageSlot {
     Image image;
+    Image source; // shares its pixels with image while no fit scaled it
     int DecodedWidth = 0;
     int DecodedHeight = 0;
     int TearFactor = 1;
@@ -57,6 +59,10 @@ public:
     // Empties all three slots (a running worker's result will be dropped);
     // the next paint loads them anew.
     void DropSlots();
+    // The fit or the window changed: at the next reload every slot is scaled
+    // again from the source it holds, without decoding.
+    void Refit();
+    bool NeedsRefit() const { return needsRefit_; }
 
     // Shifts or refills the slots for the list's current index. With
     // prefetch on and the next image not yet in the window, the next image
@@ -85,6 +91,8 @@ private:
 
     bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
     void Empty(ImageSlot& slot);
+    // Scales slot's image from its source by the fit.
+    void Fit(ImageSlot& slot, const FitParams& fit);
     // Decodes the first entry from position on that decodes; counts the
     // failures before it.
     int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
@@ -94,6 +102,7 @@ private:
 
     ImageSlot previous_, current_, next_;
     bool needsReload_ = true;
+    bool needsRefit_ = false;
     bool movedForward_ = false;
     bool movedBack_ = false;
 
@@ -105,6 +114,8 @@ private:
     std::future<Prefetched> worker_;
     std::uint64_t generation_ = 0;
     std::uint64_t workerGeneration_ = 0;
+    FitParams workerFit_; // the fit the worker scales by
+    FitParams lastFit_;   // the fit of the last reload
     int workerPosition_ = 0;
     QString workerPath_;
 };

@@ -8,6 +8,7 @@ struct FitParams {
     int scalePercent = 100;
     int resizeMethod = 1; // OpenCV interpolation flag
     int clientWidth = 0, clientHeight = 0;
+    bool operator==(const FitParams&) const = default;
 };
 
 // What loading a slot reads: the fit, and the tear decision.

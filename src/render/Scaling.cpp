@@ -33,6 +33,13 @@ cv::Mat Wrap(QImage& image) {
                    std::size_t(image.bytesPerLine()));
 }
 
+// The source only read: wrapped without detaching it from the slot's held
+// source (bits() would copy the whole page).
+cv::Mat WrapForReading(const QImage& image) {
+    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
+                   std::size_t(image.bytesPerLine()));
+}
+
 } // namespace
 
 FitTarget UserWidthTarget(int w, int h, int clientWidth, int scale) {
@@ -70,7 +77,7 @@ void ResizeSlotImage(Image& image, double width, double height, int resizeType, 
     if (target.isNull()) return; // too large to allocate
     try {
         cv::Mat dst = Wrap(target);
-        cv::resize(Wrap(image.Pixels()), dst, cv::Size(w, h), 0, 0, resizeType);
+        cv::resize(WrapForReading(image.Pixels()), dst, cv::Size(w, h), 0, 0, resizeType);
         // The alpha byte is resampled from opaque pixels, so stays opaque.
     } catch (const cv::Exception&) {
         if (pool) pool->Give(std::move(target));

@@ -108,16 +108,28 @@ TEST_F(ViewerPaintTest, StatusTexts) {
     EXPECT_EQ(host.status[StatusPane::Page], "4 / 3 ");
 }
 
-TEST_F(ViewerPaintTest, AResizeScalesEveryImageAnew) {
-    MakeBook({{400, 300}, {400, 300}});
-    Open();
+TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
+    MakeBook({{400, 300}, {400, 300}, {400, 300}});
+    Open(1);
     viewer->Run(Cmd::FitUserWidth);
     Paint({1000, 800});
     const int decodes = viewer->Slots().DecodeCount();
     viewer->Resized();
     Paint({500, 800});
     EXPECT_EQ(viewer->Slots().Current().Width(), 500);
-    EXPECT_EQ(viewer->Slots().DecodeCount(), decodes + 2);
+    EXPECT_EQ(viewer->Slots().Previous().Width(), 500);
+    EXPECT_EQ(viewer->Slots().Next().Width(), 500);
+    viewer->Run(Cmd::FitUserWidth); // off: actual size again
+    Paint({500, 800});
+    EXPECT_EQ(viewer->Slots().Current().image.Pixels().size(), QSize(400, 300));
+    viewer->Run(Cmd::FitScreen);
+    Paint({200, 800});
+    EXPECT_EQ(viewer->Slots().Current().image.Pixels().size(), QSize(200, 150));
+    EXPECT_EQ(viewer->Slots().Current().DecodedWidth, 400); // the file's own size, reported
+    EXPECT_EQ(viewer->Slots().DecodeCount(), decodes);      // not one decode more
+    viewer->Run(Cmd::TearAlways); // tearing changes the source: decoded again
+    Paint({200, 800});
+    EXPECT_GT(viewer->Slots().DecodeCount(), decodes);
 }
 
 TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {

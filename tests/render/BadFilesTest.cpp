@@ -142,7 +142,7 @@ class BadFileTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(BadFileTest, RefusedBeforeAnythingLarge) {
     TempTree tree;
-    const long before = PeakRssKiB();
+    [[maybe_unused]] const long before = PeakRssKiB();
     const QString path = tree.MakeFile(QString("x.") + (GetParam().name[0] == 'j' ? "jpg" : "png"),
                                        GetParam().bytes());
     BufferPool pool;
@@ -179,7 +179,7 @@ TEST(FitBudget, ATargetBeyondTheBudgetLeavesTheImageAsDecoded) {
             p.fitScreen = mode == 2;
             p.clientWidth = 1024;
             p.clientHeight = 768;
-            const long before = PeakRssKiB();
+            [[maybe_unused]] const long before = PeakRssKiB();
             FitSlotImage(image, 1, p, nullptr);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
             EXPECT_LT(PeakRssKiB() - before, 300 * 1024);
