@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 #include <cstdio>
 #include <vector>
 
@@ -80,20 +81,30 @@ void Report(const char* name, std::vector<double> ms) {
                 ms.size(), ms.back(), p99, ms[ms.size() / 2]);
 }
 
+// A viewer in the timed window, its settings written first, opened at first.
+struct Reader {
+    Reader(const QByteArray& settings, const QString& first) {
+        QFile config(ConfigFilePath());
+        config.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\n" + settings);
+        config.close();
+        viewer = std::make_unique<Viewer>(host, dialogs);
+        host.viewer = viewer.get();
+        viewer->InitialUpdate(first);
+    }
+    TimedHost host;
+    NoDialogs dialogs;
+    std::unique_ptr<Viewer> viewer;
+};
+
 // Reads the book from its first page until the last one has been reached,
 // one input every paceMs.
 template <typename Input>
 void Read(const char* name, const QString& first, const QByteArray& settings, int paceMs,
           Input input) {
-    QFile config(ConfigFilePath());
-    config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\n" + settings);
-    config.close();
-    TimedHost host;
-    NoDialogs dialogs;
-    Viewer viewer(host, dialogs);
-    host.viewer = &viewer;
-    viewer.InitialUpdate(first);
+    Reader reader(settings, first);
+    TimedHost& host = reader.host;
+    Viewer& viewer = *reader.viewer;
     host.Repaint();
     host.paintsMs.clear();
     const int last = viewer.Images().LastIndex();
@@ -138,15 +149,9 @@ int main(int argc, char** argv) {
     {
         // A fit toggle and the steps of a window drag: rescaled from the held
         // sources, beside what decoding again costs (the slots dropped).
-        QFile config(ConfigFilePath());
-        config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        config.write("[displaysetting]\r\nfit_w=1\r\n");
-        config.close();
-        TimedHost host;
-        NoDialogs dialogs;
-        Viewer viewer(host, dialogs);
-        host.viewer = &viewer;
-        viewer.InitialUpdate(first);
+        Reader reader("", first);
+        TimedHost& host = reader.host;
+        Viewer& viewer = *reader.viewer;
         viewer.ShowImageAt(1, 200); // three slots held
         host.paintsMs.clear();
         for (int i = 0; i < 6; ++i) viewer.Run(Cmd::FitScreen); // toggles on and off
