@@ -11,7 +11,8 @@ QByteArray TenMegabytes() {
     QByteArray text("[displaysetting]\r\nfit_w=1\r\n");
     for (int i = 0; text.size() < 10 * 1024 * 1024; ++i) {
         if (i % 1000 == 0) text += "[section" + QByteArray::number(i / 1000) + "]\r\n";
-        text += "key" + QByteArray::number(i * 7919 % 1000003) + "=some value of a hand-made file\r\n";
+        text +=
+            "key" + QByteArray::number(i * 7919 % 1000003) + "=some value of a hand-made file\r\n";
     }
     return text;
 }
@@ -27,7 +28,8 @@ void BM_IniLoadStore10MB(benchmark::State& state) {
     for (auto _ : state) {
         IniFile ini;
         ini.Load(path);
-        ini.SetValue(QStringLiteral("displaysetting"), QStringLiteral("fit_w"), QStringLiteral("0"));
+        ini.SetValue(QStringLiteral("displaysetting"), QStringLiteral("fit_w"),
+                     QStringLiteral("0"));
         benchmark::DoNotOptimize(ini.Save(path));
     }
 }

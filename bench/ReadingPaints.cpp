@@ -6,10 +6,10 @@
 // time of one decode + fit of a page for comparison.
 //
 //   folvane_reading_paints [PAGES]     (default 30)
+#include "app/Commands.h"
 #include "app/Dialogs.h"
 #include "app/ViewHost.h"
 #include "app/Viewer.h"
-#include "app/Commands.h"
 #include "common/SettingsPath.h"
 #include "render/Image.h"
 #include "render/Scaling.h"
@@ -23,8 +23,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <memory>
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -60,8 +60,9 @@ public:
     QString ChooseImageFile(const QString&, const QString&) override { return {}; }
     void Notice(const QString&, const QString&, int) override {}
     std::optional<PathRecord> EditPaths(const PathRecord&) override { return std::nullopt; }
-    std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
-        const DisplaySettings&, const std::function<void(const DisplaySettings&)>&) override {
+    std::optional<DialogEnd<DisplaySettings>>
+    EditDisplaySettings(const DisplaySettings&,
+                        const std::function<void(const DisplaySettings&)>&) override {
         return std::nullopt;
     }
     std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState&) override {
@@ -178,7 +179,6 @@ int main(int argc, char** argv) {
     // A held Down key repeats about 30 times a second.
     Read("Down key, smooth off (100 px)", first, "srcollstep=100\r\n", 33,
          [](Viewer& v) { v.ScrollDown(); });
-    Read("Page Down, smooth on", first, "bSmoothShift=1\r\n", 150,
-         [](Viewer& v) { v.PageDown(); });
+    Read("Page Down, smooth on", first, "bSmoothShift=1\r\n", 150, [](Viewer& v) { v.PageDown(); });
     return 0;
 }

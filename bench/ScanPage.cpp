@@ -24,4 +24,3 @@ QImage ScanPage(int seed) {
     }
     return page;
 }
-

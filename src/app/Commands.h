@@ -80,9 +80,9 @@ QString CommandText(Cmd id);
 // The quick move and copy buttons and the commands whose tips carry their
 // target folders, in target order.
 inline constexpr int kQuickButtonCount = 6;
-inline constexpr Cmd kQuickCommands[kQuickButtonCount] = {
-    Cmd::MoveImageA, Cmd::MoveImageB, Cmd::CopyImageA,
-    Cmd::CopyImageB, Cmd::MoveFolderA, Cmd::MoveFolderB};
+inline constexpr Cmd kQuickCommands[kQuickButtonCount] = {Cmd::MoveImageA,  Cmd::MoveImageB,
+                                                          Cmd::CopyImageA,  Cmd::CopyImageB,
+                                                          Cmd::MoveFolderA, Cmd::MoveFolderB};
 
 // The tooltip of a toolbar button: the command's text; a quick button's text
 // is followed by ":" and its target folder. At most 79 characters.

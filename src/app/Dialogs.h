@@ -29,10 +29,10 @@ struct BookmarkFields {
     int offset = 0;
 };
 struct BookmarkEnd {
-    BookmarkFields fields;       // as they stand when the window closes
-    bool load = false;           // Load Bookmark with a row chosen
-    QString path;                // the chosen row's path
-    int offset = 0;              // and its position
+    BookmarkFields fields; // as they stand when the window closes
+    bool load = false;     // Load Bookmark with a row chosen
+    QString path;          // the chosen row's path
+    int offset = 0;        // and its position
 };
 
 // Every dialog the viewer core opens. The widgets implement it with modal Qt
@@ -60,8 +60,9 @@ public:
     virtual std::optional<PathRecord> EditPaths(const PathRecord& paths) = 0;
     // The Display Setting dialog over a copy of the record; store is called
     // with the record at every OK, also one that leaves the dialog open.
-    virtual std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
-        const DisplaySettings& record, const std::function<void(const DisplaySettings&)>& store) = 0;
+    virtual std::optional<DialogEnd<DisplaySettings>>
+    EditDisplaySettings(const DisplaySettings& record,
+                        const std::function<void(const DisplaySettings&)>& store) = 0;
     // The Key Setting dialog over a copy of the codes and armed actions.
     virtual std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) = 0;
     // The bookmark window; it adds and deletes bookmarks in bookmark.ini

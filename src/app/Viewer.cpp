@@ -116,8 +116,8 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
                                                  scroll_.Offset(), modes_.SingleImage()));
     PaintStrip(painter, client, slots_,
-               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(),
-                          scroll_.PanY(), modes_.SingleImage()));
+               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
+                          modes_.SingleImage()));
     if (images.IsEmpty()) PaintHint(painter, client);
     WriteStatus();
 }
@@ -135,13 +135,13 @@ void Viewer::WriteStatus() {
     const ImageList& images = Images();
     if (images.IsEmpty()) return;
     host_.SetStatusText(StatusPane::Path, DisplayName(images.CurrentPath()));
-    host_.SetStatusText(StatusPane::Page, QString::asprintf("%d / %d ", images.CurrentIndex() + 1,
-                                                            images.Count()));
+    host_.SetStatusText(StatusPane::Page,
+                        QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
     const ImageSlot& current = slots_.Current();
     host_.SetStatusText(StatusPane::Sizes,
-                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ",
-                                          current.DecodedWidth, current.DecodedHeight,
-                                          slots_.Next().Width(), slots_.Next().Height()));
+                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
+                                          current.DecodedHeight, slots_.Next().Width(),
+                                          slots_.Next().Height()));
 }
 
 void Viewer::StoreModes() const {
@@ -165,8 +165,7 @@ void Viewer::OpenFileCommand() {
     const QString anchor = Images().AnchorPath();
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
     StopSlider();
-    const QString chosen =
-        dialogs_->ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
+    const QString chosen = dialogs_->ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
     if (chosen.isEmpty()) return;
     Apply(walk_.OpenFileInItsFolder(chosen));
 }

@@ -61,7 +61,9 @@ public:
     const TargetFolders& Targets() const { return targets_; }
     const QuickFolders& Quick() const { return quick_; }
     // What shows a folder in the file manager; tests put a recorder here.
-    void SetFileManager(std::function<bool(const QString&)> show) { fileManager_ = std::move(show); }
+    void SetFileManager(std::function<bool(const QString&)> show) {
+        fileManager_ = std::move(show);
+    }
 
     // Copies both records into the working settings and the stored offset
     // into the scroll position.

@@ -40,7 +40,8 @@ void Viewer::MoveFileTo(const QString& target) {
     if (!MoveFileNoReplace(source, target + LastComponent(source))) return;
     // The following image takes the moved one's place, at the same offset.
     images.RemoveAt(images.CurrentIndex());
-    if (images.CurrentIndex() > images.LastIndex()) images.SetCurrentIndex(qMax(0, images.LastIndex()));
+    if (images.CurrentIndex() > images.LastIndex())
+        images.SetCurrentIndex(qMax(0, images.LastIndex()));
     Refresh();
     Done("Moved.");
 }

@@ -37,11 +37,11 @@ constexpr KeyRoute kDispatchOrder[] = {
 
 // What each action does, in KeyAction order.
 constexpr void (Viewer::*kActionRuns[])() = {
-    &Viewer::PreviousImage,     &Viewer::NextImage,       &Viewer::ScrollUp,
-    &Viewer::ScrollDown,        &Viewer::PreviousFolder,  &Viewer::NextFolder,
-    &Viewer::PageUp,            &Viewer::PageDown,        &Viewer::FullScreenCommand,
-    &Viewer::MoveFileToPathA,   &Viewer::CopyFileToPathA, &Viewer::MoveFileToPathB,
-    &Viewer::CopyFileToPathB,   &Viewer::MoveFolderToPathA, &Viewer::MoveFolderToPathB,
+    &Viewer::PreviousImage,   &Viewer::NextImage,         &Viewer::ScrollUp,
+    &Viewer::ScrollDown,      &Viewer::PreviousFolder,    &Viewer::NextFolder,
+    &Viewer::PageUp,          &Viewer::PageDown,          &Viewer::FullScreenCommand,
+    &Viewer::MoveFileToPathA, &Viewer::CopyFileToPathA,   &Viewer::MoveFileToPathB,
+    &Viewer::CopyFileToPathB, &Viewer::MoveFolderToPathA, &Viewer::MoveFolderToPathB,
 };
 static_assert(std::size(kActionRuns) == std::size(kDispatchOrder));
 

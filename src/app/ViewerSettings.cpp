@@ -16,8 +16,8 @@ void Viewer::DisplaySettingsCommand() {
     input_.timerMs = d.timer;
     input_.overlap = d.ScrollOverlapPx;
     DropSlots();
-    input_.step = d.srcollstep > 1 ? d.srcollstep
-                                   : double(TruncateToInt(client_.height() * d.srcollstep));
+    input_.step =
+        d.srcollstep > 1 ? d.srcollstep : double(TruncateToInt(client_.height() * d.srcollstep));
     host_.Repaint();
 }
 

@@ -9,8 +9,8 @@
 
 FileManagerRequest FileManagerRequestFor(const QString& folder) {
     FileManagerRequest request;
-    const QString path = QDir::fromNativeSeparators(folder.isEmpty() ? QString(PathSeparator())
-                                                                     : folder);
+    const QString path =
+        QDir::fromNativeSeparators(folder.isEmpty() ? QString(PathSeparator()) : folder);
     request.items << QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded);
     const QString parent = FolderOf(folder);
     request.fallback = QUrl::fromLocalFile(
@@ -21,7 +21,8 @@ FileManagerRequest FileManagerRequestFor(const QString& folder) {
 bool ShowInFileManager(const QString& folder) {
     const FileManagerRequest request = FileManagerRequestFor(folder);
     QDBusMessage call = QDBusMessage::createMethodCall(
-        QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("/org/freedesktop/FileManager1"),
+        QStringLiteral("org.freedesktop.FileManager1"),
+        QStringLiteral("/org/freedesktop/FileManager1"),
         QStringLiteral("org.freedesktop.FileManager1"), QStringLiteral("ShowItems"));
     call << request.items << QString();
     QDBusConnection bus = QDBusConnection::sessionBus();

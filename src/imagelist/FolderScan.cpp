@@ -2,16 +2,15 @@
 
 #include "common/NativeNames.h"
 
-
 #include <QDir>
 #include <QFile>
 
 #include <algorithm>
-#include <set>
-#include <utility>
 #include <cstring>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #ifdef _WIN32
 #include <QDirIterator>
@@ -39,9 +38,10 @@ bool IdentifyFolder(const QString& folder, FolderId& id) {
 #ifdef _WIN32
     // The volume and the file index name a folder whatever path reaches it.
     const QString native = folder.isEmpty() ? QStringLiteral("\\") : folder + QLatin1Char('\\');
-    const HANDLE handle = ::CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), 0,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle =
+        ::CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()), 0,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return false;
     BY_HANDLE_FILE_INFORMATION info{};
     const bool ok = ::GetFileInformationByHandle(handle, &info) &&

@@ -26,8 +26,9 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
         // Not listed (gone, or not an image): the page that took its place
         // in the natural order, the last one past the end.
         const QStringList& paths = images_.Paths();
-        at = std::partition_point(paths.begin(), paths.end(),
-                                  [&file](const QString& p) { return CompareNatural(p, file) <= 0; }) -
+        at = std::partition_point(
+                 paths.begin(), paths.end(),
+                 [&file](const QString& p) { return CompareNatural(p, file) <= 0; }) -
              paths.begin();
         at = qMin(at, qsizetype(qMax(0, images_.LastIndex())));
     }

@@ -9,12 +9,12 @@ inline constexpr int kBottomAlign = -1000000;
 // What one scroll sees of the strip, taken when it starts: the slots keep
 // their images until the next paint.
 struct StripView {
-    int index = 0;      // the current index
-    int count = 0;      // entries in the list
+    int index = 0;                                             // the current index
+    int count = 0;                                             // entries in the list
     int previousHeight = 0, currentHeight = 0, nextHeight = 0; // 0 for an empty slot
     bool nextEmpty = true;
     int clientHeight = 0;
-    bool loop = false;  // the image steps wrap around within the folder
+    bool loop = false; // the image steps wrap around within the folder
 };
 
 // What a scroll asks of the viewer besides the new offset.

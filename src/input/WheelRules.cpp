@@ -25,8 +25,7 @@ WheelOutcome WheelRule(const WheelInput& in) {
         }
         return action(image);
     }
-    if (in.wheelMode == 4)
-        return action(d >= 0 ? KeyAction::PreviousImage : KeyAction::NextImage);
+    if (in.wheelMode == 4) return action(d >= 0 ? KeyAction::PreviousImage : KeyAction::NextImage);
     if (in.wheelMode == 2) return {Kind::PageWithinImage, KeyAction::NextImage, 0};
     // Step mode: whole notches times the step; less than a notch moves nothing.
     const double amount = std::trunc(double(d / 120) * in.step);

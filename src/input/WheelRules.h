@@ -7,12 +7,12 @@ struct WheelInput {
     int delta = 0;               // 120 a notch; positive: away from the user
     bool leftButtonOnly = false; // the only button or key held
     bool rightButtonOnly = false;
-    int wheelMode = 0;           // 0 step, 1 screen, 2 screen within the image, 4 image
+    int wheelMode = 0; // 0 step, 1 screen, 2 screen within the image, 4 image
     bool singleImage = false;
     bool fitScreen = false;
-    bool tearing = false;        // either tear mode on
+    bool tearing = false; // either tear mode on
     int currentHeight = 0;
-    double step = 0;             // pixels
+    double step = 0; // pixels
 };
 
 struct WheelOutcome {
@@ -34,9 +34,9 @@ struct PagingInput {
 };
 struct PagingOutcome {
     enum class Kind {
-        Action,          // run action
-        SetOffset,       // offset = value; repaint
-        PreviousBottom,  // run PreviousImage, then bottom-align, repaint, onLowerHalf on
+        Action,         // run action
+        SetOffset,      // offset = value; repaint
+        PreviousBottom, // run PreviousImage, then bottom-align, repaint, onLowerHalf on
     };
     Kind kind = Kind::Action;
     KeyAction action = KeyAction::NextImage;

@@ -19,12 +19,11 @@ QImage AllocateImage(QSize size) {
     const double total = double(bytesPerLine) * size.height();
     if (size.width() > 0 && size.height() > 0 && total >= 2.0 * kHugePage &&
         total < double(std::size_t(1) << 40)) {
-        const std::size_t bytes =
-            (std::size_t(total) + kHugePage - 1) / kHugePage * kHugePage;
+        const std::size_t bytes = (std::size_t(total) + kHugePage - 1) / kHugePage * kHugePage;
         if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
             ::madvise(memory, bytes, MADV_HUGEPAGE);
-            return QImage(static_cast<uchar*>(memory), size.width(), size.height(),
-                          bytesPerLine, QImage::Format_RGB32, std::free, memory);
+            return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
+                          QImage::Format_RGB32, std::free, memory);
         }
         return QImage();
     }

@@ -132,16 +132,14 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads.
-    worker_ = std::async(std::launch::async,
-                         [this, paths = images.Paths(), position = workerPosition_, params] {
-                             Prefetched result;
-                             result.dropped =
-                                 LoadFirstDecodable(result.slot, paths, position, params);
-                             if (!result.slot.IsEmpty())
-                                 FitSlotImage(result.slot.image, result.slot.TearFactor,
-                                              params.fit, &pool_);
-                             return result;
-                         });
+    worker_ = std::async(
+        std::launch::async, [this, paths = images.Paths(), position = workerPosition_, params] {
+            Prefetched result;
+            result.dropped = LoadFirstDecodable(result.slot, paths, position, params);
+            if (!result.slot.IsEmpty())
+                FitSlotImage(result.slot.image, result.slot.TearFactor, params.fit, &pool_);
+            return result;
+        });
 }
 
 void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,

@@ -67,8 +67,7 @@ public:
     // Shifts or refills the slots for the list's current index. With
     // prefetch on and the next image not yet in the window, the next image
     // is decoded on the worker; otherwise here.
-    void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
-                     bool prefetch);
+    void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset, bool prefetch);
     // Takes a finished worker's result into the next slot; with wait, waits
     // for a running worker first.
     void CollectPrefetch(ImageList& images, bool wait);

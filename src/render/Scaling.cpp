@@ -100,7 +100,7 @@ void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* 
         ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
     }
     if (p.fitScreen || (p.singleImage && LargerThanBox(image.Width(), image.Height(), p.clientWidth,
-                                              p.clientHeight, tearFactor))) {
+                                                       p.clientHeight, tearFactor))) {
         const FitTarget t = ScreenBoxTarget(image.Width(), image.Height(), p.clientWidth,
                                             p.clientHeight, tearFactor);
         ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);

@@ -54,7 +54,7 @@ void ViewModes::ToggleWholeWidth() {
 
 LoadParams ViewModes::ParamsFor(QSize client) const {
     LoadParams p;
-    p.fit = {fitWidth_,    fitHeight_,     fitScreen_,     singleImage_,
+    p.fit = {fitWidth_,     fitHeight_,    fitScreen_,     singleImage_,
              scalePercent_, resizeMethod_, client.width(), client.height()};
     p.tearIfWider = tearIfWider_;
     p.tearAlways = tearAlways_;

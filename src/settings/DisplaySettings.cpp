@@ -26,7 +26,6 @@ template <typename Change> void StoreDisplayKeys(Change change) {
 
 } // namespace
 
-
 void LoadDisplaySettings(DisplaySettings& record) {
     IniFile ini;
     if (!ini.Load(ConfigFilePath())) {

@@ -144,7 +144,8 @@ void IniFile::Parse(const QByteArray& bytes) {
         const qsizetype found = QStringView(text).mid(begin, end - begin).indexOf(QLatin1Char('='));
         if (found <= 0 || !current) continue; // no "=", or "=" first
         const qsizetype eq = begin + found;
-        current->lines.push_back({TrimName(text.mid(begin, eq - begin)), text.mid(eq + 1, end - eq - 1)});
+        current->lines.push_back(
+            {TrimName(text.mid(begin, eq - begin)), text.mid(eq + 1, end - eq - 1)});
     }
 
     // Same names merge: the first spelling stays, a later value wins.
@@ -158,7 +159,9 @@ void IniFile::Parse(const QByteArray& bytes) {
         IniSection* section = nullptr;
         std::vector<Line*> lines;
         std::size_t j = i;
-        for (; j < order.size() && CompareIniNames(gathered[order[j]].name, gathered[order[i]].name) == 0; ++j) {
+        for (; j < order.size() &&
+               CompareIniNames(gathered[order[j]].name, gathered[order[i]].name) == 0;
+             ++j) {
             for (Line& line : gathered[order[j]].lines) lines.push_back(&line);
         }
         sections_.push_back(std::make_unique<IniSection>(*this, gathered[order[i]].name));
@@ -167,7 +170,8 @@ void IniFile::Parse(const QByteArray& bytes) {
                          [&](const Line* a, const Line* b) { return before(a->key, b->key); });
         for (std::size_t k = 0; k < lines.size();) {
             std::size_t m = k;
-            while (m + 1 < lines.size() && CompareIniNames(lines[m + 1]->key, lines[k]->key) == 0) ++m;
+            while (m + 1 < lines.size() && CompareIniNames(lines[m + 1]->key, lines[k]->key) == 0)
+                ++m;
             section->AppendSorted(lines[k]->key, lines[m]->value);
             k = m + 1;
         }

@@ -29,7 +29,8 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels({QStringLiteral("Name"), QStringLiteral("Path"), QStringLiteral("Position")});
+    list_->setHeaderLabels(
+        {QStringLiteral("Name"), QStringLiteral("Path"), QStringLiteral("Position")});
     list_->header()->resizeSection(0, 400);
     list_->header()->resizeSection(1, 800);
     list_->header()->resizeSection(2, 60);
@@ -37,7 +38,8 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     remove->setObjectName(QStringLiteral("1023"));
     remove->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* load = buttons->addButton(QStringLiteral("Load Bookmark"), QDialogButtonBox::AcceptRole);
+    QPushButton* load =
+        buttons->addButton(QStringLiteral("Load Bookmark"), QDialogButtonBox::AcceptRole);
     load->setObjectName(QStringLiteral("1"));
     load->setDefault(true);
     QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
@@ -90,8 +92,9 @@ void CBookmarkDlg::Fill() {
 
 int CBookmarkDlg::SelectionMark() const {
     const QTreeWidgetItem* item = list_->currentItem();
-    return item && item->isSelected() ? list_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))
-                                      : -1;
+    return item && item->isSelected()
+               ? list_->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(item))
+               : -1;
 }
 
 void CBookmarkDlg::Add() {

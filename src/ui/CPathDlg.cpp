@@ -39,16 +39,17 @@ CPathDlg::CPathDlg(const PathRecord& paths, Picker picker, QWidget* parent)
     setWindowTitle(QStringLiteral("Path Setting"));
     setObjectName(QStringLiteral("313"));
     auto* grid = new QGridLayout;
-    const char* const groups[] = {nullptr, "Set Move File to Folder..", nullptr,
-                                  "Set Copy File to Folder..", nullptr,
-                                  "Set Move Folder to Folder..", nullptr};
+    const char* const groups[] = {
+        nullptr, "Set Move File to Folder..",   nullptr, "Set Copy File to Folder..",
+        nullptr, "Set Move Folder to Folder..", nullptr};
     const char* const labels[] = {"Open Folder", "Folder A", "Folder B", "Folder A",
                                   "Folder B",    "Folder A", "Folder B"};
     int row = 0;
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < Lines().size(); ++i) {
         const Line& line = Lines()[i];
-        if (groups[i]) grid->addWidget(new QLabel(QString::fromLatin1(groups[i]), this), row++, 0, 1, 3);
+        if (groups[i])
+            grid->addWidget(new QLabel(QString::fromLatin1(groups[i]), this), row++, 0, 1, 3);
         auto* edit = new QLineEdit(Member(line), this);
         edit->setObjectName(QString::number(line.edit));
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);

@@ -31,7 +31,8 @@ void CfolvaneApp::InitInstance(const QString& path) {
     frame_->show();
     const QString searched = path.isEmpty() ? view_->Core().Images().AnchorPath() : path;
     if (!searched.isEmpty()) {
-        frame_->SetStatusText(StatusPane::Path, QStringLiteral("Looking for images in %1").arg(searched));
+        frame_->SetStatusText(StatusPane::Path,
+                              QStringLiteral("Looking for images in %1").arg(searched));
         QCoreApplication::processEvents();
     }
     if (path.isEmpty())

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/CfolvaneDoc.h"
 #include "app/RecentFileList.h"
+#include "ui/CfolvaneDoc.h"
 
 #include <memory>
 

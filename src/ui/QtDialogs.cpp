@@ -37,11 +37,12 @@ std::optional<PathRecord> QtDialogs::EditPaths(const PathRecord& paths) {
     return dialog.Paths();
 }
 
-std::optional<DialogEnd<DisplaySettings>> QtDialogs::EditDisplaySettings(
-    const DisplaySettings& record, const std::function<void(const DisplaySettings&)>& store) {
+std::optional<DialogEnd<DisplaySettings>>
+QtDialogs::EditDisplaySettings(const DisplaySettings& record,
+                               const std::function<void(const DisplaySettings&)>& store) {
     QWidget* owner = owner_ ? owner_->window() : nullptr;
-    ResizeDlg dialog(record, store, [owner](const QString& text) { QtDialogs(owner).Message(text); },
-                     owner);
+    ResizeDlg dialog(
+        record, store, [owner](const QString& text) { QtDialogs(owner).Message(text); }, owner);
     const bool ok = dialog.exec() == QDialog::Accepted;
     return DialogEnd<DisplaySettings>{dialog.Record(), ok};
 }
@@ -54,8 +55,8 @@ std::optional<DialogEnd<KeyDialogState>> QtDialogs::EditKeys(const KeyDialogStat
 
 BookmarkEnd QtDialogs::Bookmarks(const BookmarkFields& fields) {
     QWidget* owner = owner_ ? owner_->window() : nullptr;
-    CBookmarkDlg dialog(fields, [owner](const QString& text) { QtDialogs(owner).Message(text); },
-                        owner);
+    CBookmarkDlg dialog(
+        fields, [owner](const QString& text) { QtDialogs(owner).Message(text); }, owner);
     dialog.exec();
     return dialog.End();
 }

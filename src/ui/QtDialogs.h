@@ -14,9 +14,9 @@ public:
     QString ChooseImageFile(const QString& startFolder, const QString& filters) override;
     void Notice(const QString& text, const QString& caption, int timeoutMs) override;
     std::optional<PathRecord> EditPaths(const PathRecord& paths) override;
-    std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
-        const DisplaySettings& record,
-        const std::function<void(const DisplaySettings&)>& store) override;
+    std::optional<DialogEnd<DisplaySettings>>
+    EditDisplaySettings(const DisplaySettings& record,
+                        const std::function<void(const DisplaySettings&)>& store) override;
     std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) override;
     BookmarkEnd Bookmarks(const BookmarkFields& fields) override;
 

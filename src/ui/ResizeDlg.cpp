@@ -46,7 +46,8 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     setObjectName(QStringLiteral("311"));
 
     method_ = new QComboBox(this);
-    method_->addItems({QStringLiteral("Nearest"), QStringLiteral(" Linear"), QStringLiteral(" Cubic")});
+    method_->addItems(
+        {QStringLiteral("Nearest"), QStringLiteral(" Linear"), QStringLiteral(" Cubic")});
     Named(method_, 1000);
     scale_ = new QSlider(Qt::Horizontal, this);
     // 0 to 400, as the entry is checked: a stored scale above 100 stays.
@@ -81,9 +82,11 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("Image Resize Method:"), method_);
     form->addRow(QStringLiteral("Resize scaling (% of screen):"), scaleRow);
-    form->addRow(QStringLiteral("Divide into two halves (up and down)\nif image width is larger than"),
-                 withUnit(threshold_, "px"));
-    auto* stepNote = new QLabel(QStringLiteral("if > 1, uint is px \nif <1, unit is % of screen height"), this);
+    form->addRow(
+        QStringLiteral("Divide into two halves (up and down)\nif image width is larger than"),
+        withUnit(threshold_, "px"));
+    auto* stepNote =
+        new QLabel(QStringLiteral("if > 1, uint is px \nif <1, unit is % of screen height"), this);
     auto* stepBox = new QVBoxLayout;
     stepBox->addWidget(step_);
     stepBox->addWidget(stepNote);
@@ -93,7 +96,8 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     auto* slider = new QGroupBox(QStringLiteral("Auto slider"), this);
     auto* sliderForm = new QFormLayout(slider);
     sliderForm->addRow(QStringLiteral("Auto Next Page Timer"), withUnit(timer_, "ms"));
-    sliderForm->addRow(new QLabel(QStringLiteral("Auto Next Page Timer suggested value is 500."), slider));
+    sliderForm->addRow(
+        new QLabel(QStringLiteral("Auto Next Page Timer suggested value is 500."), slider));
     sliderForm->addRow(new QLabel(
         QStringLiteral("In case of \"Auto scroll\": \nTimer will be set to give same time interval "
                        "for a page as \"Auto next page\""),
@@ -118,7 +122,8 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
 
     ShowRecord();
     // A method outside 0 to 2 leaves the box without a selection.
-    method_->setCurrentIndex(record_.resize_type >= 0 && record_.resize_type <= 2 ? record_.resize_type : -1);
+    method_->setCurrentIndex(
+        record_.resize_type >= 0 && record_.resize_type <= 2 ? record_.resize_type : -1);
     connect(method_, &QComboBox::currentIndexChanged, this, &ResizeDlg::SelectionChanged);
 }
 
@@ -141,7 +146,8 @@ bool ResizeDlg::ReadControls() {
         return false;
     };
     const int scale = scale_->value();
-    if (scale < 0 || scale > 400) return refuse(scale_, QStringLiteral("Enter an integer between 0 and 400."));
+    if (scale < 0 || scale > 400)
+        return refuse(scale_, QStringLiteral("Enter an integer between 0 and 400."));
     record_.scale_value = scale;
     selectedText_ = method_->currentText();
     int threshold = 0;
@@ -154,7 +160,8 @@ bool ResizeDlg::ReadControls() {
     if (!ReadReal(step_->text(), step)) return refuse(step_, QStringLiteral("Enter a number."));
     record_.srcollstep = step;
     int timer = 0, overlap = 0;
-    if (!ReadInteger(timer_->text(), timer)) return refuse(timer_, QStringLiteral("Enter an integer."));
+    if (!ReadInteger(timer_->text(), timer))
+        return refuse(timer_, QStringLiteral("Enter an integer."));
     record_.timer = timer;
     if (!ReadInteger(overlap_->text(), overlap))
         return refuse(overlap_, QStringLiteral("Enter an integer."));

@@ -1,7 +1,7 @@
-#include "ui/CfolvaneApp.h"
 #include "app/MemoryTuning.h"
-#include "ui/QuitOnSignal.h"
 #include "common/SettingsPath.h"
+#include "ui/CfolvaneApp.h"
+#include "ui/QuitOnSignal.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

@@ -50,8 +50,9 @@ TEST_F(OddNamesTest, ANameThatIsNotUtf8IsListedShownAndMovedWithItsBytes) {
     EXPECT_EQ(NativePath(current), QFile::encodeName(tree.Path()) + "/book\xff/5 bad\xff\xfe.jpg");
 
     ASSERT_TRUE(QDir().mkpath(tree.Path("keep")));
-    EXPECT_TRUE(MoveFileNoReplace(current, tree.Path("keep") + PathSeparator() +
-                                               current.mid(current.lastIndexOf(PathSeparator()) + 1)));
+    EXPECT_TRUE(
+        MoveFileNoReplace(current, tree.Path("keep") + PathSeparator() +
+                                       current.mid(current.lastIndexOf(PathSeparator()) + 1)));
     EXPECT_TRUE(ExistsRaw("keep/5 bad\xff\xfe.jpg"));
     EXPECT_FALSE(ExistsRaw("book\xff/5 bad\xff\xfe.jpg"));
 }
@@ -61,7 +62,8 @@ TEST(KeepingBytes, RoundTripsEveryByteString) {
          {QByteArray("plain"), QByteArray("caf\xc3\xa9"), QByteArray("\xff\xfe\x80"),
           QByteArray("\xed\xb2\x80"), QByteArray("\xf0\x9d\x84\x9e"), QByteArray("\xc0\x80"),
           QByteArray("cut\xe6\xbc")}) {
-        EXPECT_EQ(EncodeKeepingBytes(DecodeKeepingBytes(bytes)), bytes) << bytes.toHex().constData();
+        EXPECT_EQ(EncodeKeepingBytes(DecodeKeepingBytes(bytes)), bytes)
+            << bytes.toHex().constData();
     }
     EXPECT_EQ(DecodeKeepingBytes(QByteArray("caf\xc3\xa9")), QString::fromUtf8("caf\xc3\xa9"));
     EXPECT_EQ(DisplayName(DecodeKeepingBytes(QByteArray("a\xe9"))), QString::fromLatin1("a\xe9"));

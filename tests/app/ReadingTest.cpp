@@ -103,7 +103,7 @@ TEST_F(ReadingTest, LoopModeWrapsAtBothEnds) {
     viewer->ScrollBy(100); // at the top of the first image
     EXPECT_EQ(Index(), 2);
     EXPECT_EQ(Offset(), -100); // bottom-aligned
-    viewer->ScrollBy(-50); // past the bottom of the last image
+    viewer->ScrollBy(-50);     // past the bottom of the last image
     EXPECT_EQ(Index(), 0);
     EXPECT_EQ(Offset(), 0);
 }

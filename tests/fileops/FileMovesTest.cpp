@@ -24,7 +24,8 @@ QStringList Entries(const QString& folder) {
 // A folder on another file system than the test tree, or none.
 std::unique_ptr<QTemporaryDir> OtherFileSystem(const TempTree& tree) {
     auto other = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/folvane-XXXXXX"));
-    struct stat a {}, b {};
+    struct stat a {
+    }, b{};
     if (!other->isValid() || ::stat(QFile::encodeName(tree.Path()).constData(), &a) != 0 ||
         ::stat(QFile::encodeName(other->path()).constData(), &b) != 0 || a.st_dev == b.st_dev)
         return nullptr;

@@ -201,10 +201,11 @@ TEST(FindImageFolder, ADiamondOfLinksIsWalkedOnce) {
     for (int i = 0; i < levels; ++i) tree.MakeDir(QString("d/l%1").arg(i));
     for (int i = 0; i + 1 < levels; ++i) {
         for (const char* link : {"a", "b"}) {
-            ASSERT_EQ(::symlink(QFile::encodeName(tree.Path(QString("d/l%1").arg(i + 1))).constData(),
-                                QFile::encodeName(tree.Path(QString("d/l%1/%2").arg(i).arg(link)))
-                                    .constData()),
-                      0);
+            ASSERT_EQ(
+                ::symlink(
+                    QFile::encodeName(tree.Path(QString("d/l%1").arg(i + 1))).constData(),
+                    QFile::encodeName(tree.Path(QString("d/l%1/%2").arg(i).arg(link))).constData()),
+                0);
         }
     }
     EXPECT_EQ(FindImageFolder(tree.Path("d/l0"), +1, nullptr), std::nullopt); // and returns at all

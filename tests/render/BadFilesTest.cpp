@@ -156,14 +156,13 @@ TEST_P(BadFileTest, RefusedBeforeAnythingLarge) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadFileTest,
-    ::testing::Values(BadCase{"empty", [] { return QByteArray(); }, false},
-                      BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
-                      BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
-                      BadCase{"png 16384x16384 (exactly 1 GiB)",
-                              [] { return PngClaiming(16384, 16385); }, false},
-                      BadCase{"jpeg 40000x40000", [] { return JpegClaiming(40000, 40000); }, false},
-                      BadCase{"jpeg 20000x30000", [] { return JpegClaiming(20000, 30000); },
-                              false}));
+    ::testing::Values(
+        BadCase{"empty", [] { return QByteArray(); }, false},
+        BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
+        BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
+        BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false},
+        BadCase{"jpeg 40000x40000", [] { return JpegClaiming(40000, 40000); }, false},
+        BadCase{"jpeg 20000x30000", [] { return JpegClaiming(20000, 30000); }, false}));
 
 TEST(FitBudget, ATargetBeyondTheBudgetLeavesTheImageAsDecoded) {
     struct Strip {

@@ -101,9 +101,9 @@ TEST(IniFile, BytesThatAreNotUtf8AreKeptAndWrittenBack) {
     EXPECT_EQ(ini.GetValue("s", "c"), "later");
     EXPECT_EQ(ini.GetValue("t", "d"), "1");
     EXPECT_EQ(ini.Serialize(), latin1); // byte for byte
-    for (const char* bad : {"[s]\r\na=\xC0\x80\r\n", "[s]\r\na=\xE0\x80\x80\r\n",
-                            "[s]\r\na=\xE6\xBC\r\n", "[s]\r\na=\x80\r\n",
-                            "[s]\r\na=\xED\xB2\x80\r\n"}) {
+    for (const char* bad :
+         {"[s]\r\na=\xC0\x80\r\n", "[s]\r\na=\xE0\x80\x80\r\n", "[s]\r\na=\xE6\xBC\r\n",
+          "[s]\r\na=\x80\r\n", "[s]\r\na=\xED\xB2\x80\r\n"}) {
         EXPECT_EQ(Parsed(bad).ini.Serialize(), QByteArray(bad)) << bad;
     }
 }

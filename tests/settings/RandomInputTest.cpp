@@ -31,8 +31,8 @@ TEST(RandomInput, TheIniReaderTakesAnyBytesAndWritesThemBackStably) {
         const QByteArray written = first.Serialize();
         IniFile second;
         second.Parse(written);
-        ASSERT_EQ(second.Serialize(), written) << "round " << round << ": "
-                                               << bytes.toHex().constData();
+        ASSERT_EQ(second.Serialize(), written)
+            << "round " << round << ": " << bytes.toHex().constData();
     }
 }
 
@@ -49,7 +49,8 @@ TEST(RandomInput, TheNaturalOrderIsAConsistentOrdering) {
     }
     QStringList sorted = names;
     SortPathList(sorted);
-    for (int i = 0; i + 1 < sorted.size(); ++i) ASSERT_LE(CompareNatural(sorted[i], sorted[i + 1]), 0);
+    for (int i = 0; i + 1 < sorted.size(); ++i)
+        ASSERT_LE(CompareNatural(sorted[i], sorted[i + 1]), 0);
 }
 
 } // namespace

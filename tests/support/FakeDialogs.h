@@ -10,7 +10,7 @@ public:
     QStringList messages;
     QString fileAnswer, folderAnswer;
     QStringList fileStarts, fileFilters, folderStarts;
-    QStringList notices; // "caption: text (ms)"
+    QStringList notices;       // "caption: text (ms)"
     QStringList folderAnswers; // answered in turn before folderAnswer, when set
     std::optional<PathRecord> pathsAnswer;
     QList<PathRecord> pathsAsked;
@@ -32,9 +32,9 @@ public:
         pathsAsked << paths;
         return pathsAnswer;
     }
-    std::optional<DialogEnd<DisplaySettings>> EditDisplaySettings(
-        const DisplaySettings& record,
-        const std::function<void(const DisplaySettings&)>& store) override {
+    std::optional<DialogEnd<DisplaySettings>>
+    EditDisplaySettings(const DisplaySettings& record,
+                        const std::function<void(const DisplaySettings&)>& store) override {
         displayStore = store;
         return displayScript ? displayScript(record) : std::nullopt;
     }

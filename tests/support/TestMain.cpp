@@ -1,5 +1,5 @@
-#include "ui/CfolvaneApp.h"
 #include "common/SettingsPath.h"
+#include "ui/CfolvaneApp.h"
 
 #include <gtest/gtest.h>
 

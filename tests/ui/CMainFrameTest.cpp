@@ -10,14 +10,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QWheelEvent>
 
 #include <set>
 
@@ -53,14 +53,14 @@ TEST_F(MainFrameTest, ToolbarHoldsTheThirtyThreeCommandsInOrder) {
     const QList<QAction*> buttons = frame->ToolBar()->actions();
     ASSERT_EQ(buttons.size(), 33);
     const Cmd expected[33] = {
-        Cmd::BrowseFolders,    Cmd::BrowseFiles,  Cmd::PreviousFolder, Cmd::NextFolder,
-        Cmd::ShowInFileManager, Cmd::FitUserWidth, Cmd::FitWholeWidth,  Cmd::FitHeight,
-        Cmd::FitScreen,        Cmd::ActualSize,   Cmd::FullScreen,     Cmd::TearIfWider,
-        Cmd::TearAlways,       Cmd::DisplaySettings, Cmd::KeySettings, Cmd::WheelStep,
-        Cmd::WheelScreen,      Cmd::WheelWithinImage, Cmd::WheelImage, Cmd::SmoothScroll,
-        Cmd::ClickToTop,       Cmd::SliderPage,   Cmd::SliderStep,     Cmd::LoopInFolder,
-        Cmd::PathSettings,     Cmd::MoveImageA,   Cmd::MoveImageB,     Cmd::CopyImageA,
-        Cmd::CopyImageB,       Cmd::MoveFolderA,  Cmd::MoveFolderB,    Cmd::Bookmarks,
+        Cmd::BrowseFolders,     Cmd::BrowseFiles,      Cmd::PreviousFolder, Cmd::NextFolder,
+        Cmd::ShowInFileManager, Cmd::FitUserWidth,     Cmd::FitWholeWidth,  Cmd::FitHeight,
+        Cmd::FitScreen,         Cmd::ActualSize,       Cmd::FullScreen,     Cmd::TearIfWider,
+        Cmd::TearAlways,        Cmd::DisplaySettings,  Cmd::KeySettings,    Cmd::WheelStep,
+        Cmd::WheelScreen,       Cmd::WheelWithinImage, Cmd::WheelImage,     Cmd::SmoothScroll,
+        Cmd::ClickToTop,        Cmd::SliderPage,       Cmd::SliderStep,     Cmd::LoopInFolder,
+        Cmd::PathSettings,      Cmd::MoveImageA,       Cmd::MoveImageB,     Cmd::CopyImageA,
+        Cmd::CopyImageB,        Cmd::MoveFolderA,      Cmd::MoveFolderB,    Cmd::Bookmarks,
         Cmd::SingleImage};
     std::set<QByteArray> looks;
     for (int i = 0; i < 33; ++i) {

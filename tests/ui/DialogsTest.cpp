@@ -119,9 +119,8 @@ TEST_F(PathDialogTest, TabGoesDownTheLinesFieldThenButton) {
     for (int i = 0; i < 60 && w && order.size() < 15; ++i, w = w->nextInFocusChain()) {
         if (w->focusPolicy() & Qt::TabFocus) order << w->objectName();
     }
-    EXPECT_EQ(order, (QStringList{"1006", "1007", "1008", "1009", "1010", "1011", "1012",
-                                             "1013", "1014", "1015", "1018", "1017", "1020",
-                                             "1019", "1"}));
+    EXPECT_EQ(order, (QStringList{"1006", "1007", "1008", "1009", "1010", "1011", "1012", "1013",
+                                  "1014", "1015", "1018", "1017", "1020", "1019", "1"}));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(DisplayDialogTest, ARefusedEntryKeepsTheDialogOpenAndStoresWhatWasRead) {
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].scale_value, 80); // read before the refused entry
     EXPECT_EQ(stored[0].hp_threshold, 1300);
-    EXPECT_EQ(stored[0].timer, 500); // after it: not read
+    EXPECT_EQ(stored[0].timer, 500);               // after it: not read
     EXPECT_EQ(d->focusWidget(), d->Control(1002)); // the refused entry
 
     messages.clear();
@@ -110,7 +110,9 @@ protected:
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(to, &event);
     }
-    QString Caption(CKeyConfig& d, int id) { return qobject_cast<QPushButton*>(d.Control(id))->text(); }
+    QString Caption(CKeyConfig& d, int id) {
+        return qobject_cast<QPushButton*>(d.Control(id))->text();
+    }
     QString Prompt(CKeyConfig& d) { return qobject_cast<QLineEdit*>(d.Control(1004))->text(); }
     void Click(CKeyConfig& d, int id) { qobject_cast<QPushButton*>(d.Control(id))->click(); }
 };
@@ -118,11 +120,11 @@ protected:
 TEST_F(KeyDialogTest, ButtonsShowTheDefaultKeys) {
     CKeyConfig d{KeyDialogState{}};
     EXPECT_EQ(d.windowTitle(), "Key Setting");
-    const QStringList expected{"VK_UP",   "VK_DOWN",    "VK_PRIOR",   "VK_NEXT", "VK_LEFT",
+    const QStringList expected{"VK_UP",    "VK_DOWN",    "VK_PRIOR",   "VK_NEXT",   "VK_LEFT",
                                "VK_RIGHT", "VK_NUMPAD1", "VK_NUMPAD2", "VK_DELETE", "A",
-                               "S",       "Z",          "X",          "Q",       "W"};
-    const int ids[] = {1003, 1005, 1007, 1008, 1012, 1011, 1009, 1010, 1013,
-                       1006, 1014, 1015, 1016, 1017, 1018};
+                               "S",        "Z",          "X",          "Q",         "W"};
+    const int ids[] = {1003, 1005, 1007, 1008, 1012, 1011, 1009, 1010,
+                       1013, 1006, 1014, 1015, 1016, 1017, 1018};
     QStringList captions;
     for (int id : ids) captions << Caption(d, id);
     EXPECT_EQ(captions, expected);
