@@ -63,8 +63,14 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
     QRegion background(QRect(QPoint(0, 0), client));
     auto draw = [&](bool on, const ImageSlot& slot, QPoint at) {
         if (!on) return;
+        const QSize size = slot.image.Pixels().size();
+        // Outside the window nothing is drawn (and no rectangle is made whose
+        // far edge would pass the int range).
+        if (qint64(at.x()) + size.width() <= 0 || at.x() >= client.width() ||
+            qint64(at.y()) + size.height() <= 0 || at.y() >= client.height())
+            return;
         painter.drawImage(at, slot.image.Pixels());
-        background -= QRect(at, slot.image.Pixels().size());
+        background -= QRect(at, size);
     };
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     draw(placement.drawPrevious, slots.Previous(), placement.previous);
