@@ -3,8 +3,6 @@
 #include "ui/CMainFrame.h"
 #include "ui/CfolvaneView.h"
 
-#include <QCoreApplication>
-
 CfolvaneApp::CfolvaneApp() {
     view_ = new CfolvaneView;
     CMainFrame::Handlers handlers;
@@ -26,19 +24,11 @@ void CfolvaneApp::SetDialogs(Dialogs& dialogs) {
 }
 
 void CfolvaneApp::InitInstance(const QString& path) {
-    // The window first: a search through a large tree without images must
-    // not leave the reader without a sign of life.
-    frame_->show();
-    const QString searched = path.isEmpty() ? view_->Core().Images().AnchorPath() : path;
-    if (!searched.isEmpty()) {
-        frame_->SetStatusText(StatusPane::Path,
-                              QStringLiteral("Looking for images in %1").arg(searched));
-        QCoreApplication::processEvents();
-    }
     if (path.isEmpty())
         OnFileNew();
     else
         OpenDocumentFile(path);
+    frame_->show();
 }
 
 void CfolvaneApp::OpenDocumentFile(const QString& path) {
