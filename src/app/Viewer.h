@@ -56,8 +56,6 @@ public:
     bool AutoSliderOn() const { return autoSliderOn_; }
     bool LoopInFolder() const { return loopInFolder_; }
     bool ClickToTop() const { return clickToTop_; }
-    bool OnLowerHalf() const { return onLowerHalf_; }
-    bool Dragging() const { return dragging_; }
     const TargetFolders& Targets() const { return targets_; }
     const QuickFolders& Quick() const { return quick_; }
     // What shows a folder in the file manager; tests put a recorder here.
