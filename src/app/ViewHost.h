@@ -21,6 +21,9 @@ public:
     virtual void StopSliderTimer() = 0;
     // Enters or leaves full screen.
     virtual void ToggleFullScreen() = 0;
+    // A long search for images is in folder: the window shows (if it was not
+    // yet) and says so, and paints while the search goes on.
+    virtual void ShowSearchProgress(const QString& folder) = 0;
     // The tooltip of quick button 0..5 shows this target folder.
     virtual void SetQuickTargetText(int button, const QString& folder) = 0;
 };

@@ -13,6 +13,7 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs) : host_(host), dialogs_(&dialog
     LoadDisplaySettings(displayRecord_);
     LoadKeyBindings(keyRecord_);
     walk_.Images().SetAnchorPath(displayRecord_.currentimgpath);
+    walk_.SetSearchProgress({[this](const QString& folder) { host_.ShowSearchProgress(folder); }});
     CopySettingsToView();
 }
 

@@ -3,6 +3,7 @@
 #include "common/NativeNames.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <algorithm>
@@ -64,12 +65,18 @@ namespace {
 
 class ImageFolderSearch {
 public:
-    ImageFolderSearch(ScanNotes* notes, FolderId root) : notes_(notes), device_(root.device) {
+    ImageFolderSearch(ScanNotes* notes, FolderId root, const SearchProgress* progress)
+        : notes_(notes), device_(root.device), progress_(progress) {
         onPath_.push_back(root);
+        if (progress_ && progress_->report) {
+            clock_.start();
+            nextReportMs_ = progress_->firstAfterMs;
+        }
     }
 
     std::optional<QString> Find(const QString& folder, int direction) {
         if (TooLong(folder, notes_)) return std::nullopt;
+        Report(folder);
         std::vector<FolderEntry> entries;
         if (!ListFolder(folder, entries)) return std::nullopt;
 
@@ -107,8 +114,17 @@ public:
     }
 
 private:
+    void Report(const QString& folder) {
+        if (!clock_.isValid() || clock_.elapsed() < nextReportMs_) return;
+        progress_->report(folder);
+        nextReportMs_ = clock_.elapsed() + progress_->everyMs;
+    }
+
     ScanNotes* notes_;
     unsigned long long device_;
+    const SearchProgress* progress_;
+    QElapsedTimer clock_;
+    qint64 nextReportMs_ = 0;
     std::vector<FolderId> onPath_;
     std::set<std::pair<unsigned long long, unsigned long long>> visited_;
 };
@@ -268,9 +284,10 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
     SortPathList(list);
 }
 
-std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes) {
+std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
+                                       const SearchProgress* progress) {
     if (TooLong(folder, notes)) return std::nullopt;
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
-    return ImageFolderSearch(notes, root).Find(folder, direction);
+    return ImageFolderSearch(notes, root, progress).Find(folder, direction);
 }

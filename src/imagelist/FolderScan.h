@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -44,6 +45,15 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
                     ScanNotes* notes);
 // Appends the sub-folders of folder (full paths), then sorts the whole list.
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes);
+// Told which folder a long search is in, so that the window can say so: first
+// once the search has run firstAfterMs, then at most every everyMs.
+struct SearchProgress {
+    std::function<void(const QString& folder)> report;
+    int firstAfterMs = 250;
+    int everyMs = 100;
+};
+
 // direction +1: the first, -1: the last folder of folder's sub-tree, in
 // post-order, that directly holds an image file.
-std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes);
+std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
+                                       const SearchProgress* progress = nullptr);

@@ -59,7 +59,7 @@ ListChange FolderWalk::OpenFolder(const QString& folder) {
     ScanSubfolders(folder, folderPaths_, &notes_);
     images_.Clear();
     images_.SetCurrentIndex(0);
-    const std::optional<QString> found = FindImageFolder(folder, +1, &notes_);
+    const std::optional<QString> found = FindImageFolder(folder, +1, &notes_, &progress_);
     if (!found) return ListChange::Unchanged;
     images_.SetPaths(SortedImagesOf(*found, &notes_));
     images_.SetAnchorPath(images_.PathAt(0));
@@ -202,7 +202,7 @@ bool FolderWalk::Walk(int d) {
             images_.SetCurrentIndex(0);
             const QString entry = folderPaths_.at(pos);
             if (!sameDevice(entry)) continue;
-            const std::optional<QString> found = FindImageFolder(entry, d, &notes_);
+            const std::optional<QString> found = FindImageFolder(entry, d, &notes_, &progress_);
             if (found && TakeImagesOf(*found)) return true;
         }
     }

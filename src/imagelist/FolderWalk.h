@@ -22,6 +22,8 @@ public:
     void ClearFolders() { folderPaths_.clear(); }
     // What the scans of the last call met.
     const ScanNotes& Notes() const { return notes_; }
+    // Told where a long search for a folder with images is.
+    void SetSearchProgress(SearchProgress progress) { progress_ = std::move(progress); }
 
     // An image file opens its folder with that file current; any other path
     // is opened as a folder. Unchanged when nothing with images was found.
@@ -63,6 +65,7 @@ private:
     ImageList images_;
     QStringList folderPaths_;
     ScanNotes notes_;
+    SearchProgress progress_;
     // Kept for the whole run and shared by all folder steps.
     bool climbedBackward_ = false;
     bool backwardOwnImages_ = false;

@@ -1,5 +1,6 @@
 #include "ui/CfolvaneView.h"
 
+#include "common/NativeNames.h"
 #include "input/VirtualKeys.h"
 
 #include <QApplication>
@@ -46,6 +47,15 @@ void CfolvaneView::ToggleFullScreen() {
 
 void CfolvaneView::SetQuickTargetText(int button, const QString& folder) {
     Q_EMIT QuickTargetChanged(button, folder);
+}
+
+void CfolvaneView::ShowSearchProgress(const QString& folder) {
+    Q_EMIT StatusTextChanged(StatusPane::Path,
+                             tr("Looking for images in %1").arg(DisplayName(folder)));
+    if (!window()->isVisible()) window()->show();
+    // Paints and follows the window manager; keys and clicks wait, so nothing
+    // can start another open in the middle of this one.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 namespace {

@@ -26,6 +26,7 @@ public:
     void StopSliderTimer() override;
     void ToggleFullScreen() override;
     void SetQuickTargetText(int button, const QString& folder) override;
+    void ShowSearchProgress(const QString& folder) override;
 
 Q_SIGNALS:
     void QuickTargetChanged(int button, const QString& folder);

@@ -1,4 +1,5 @@
 #include "app/MemoryTuning.h"
+#include "common/CommandLine.h"
 #include "common/SettingsPath.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/QuitOnSignal.h"
@@ -31,14 +32,23 @@ bool AsksForHelpOrVersion(int argc, char* argv[]) {
     return false;
 }
 
-// The path to open, made absolute so that its folder can be listed.
-QString DocumentPath(const QCoreApplication& app) {
+// The path to open, made absolute so that its folder can be listed. The
+// parser answers --help and --version and refuses unknown options.
+QString DocumentPath(const QCoreApplication& app, int argc, char* argv[]) {
     QCommandLineParser parser;
     Describe(parser);
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     if (args.isEmpty()) return QString();
+#ifdef _WIN32
+    (void)argc;
+    (void)argv;
     return QDir::toNativeSeparators(QFileInfo(args.first()).absoluteFilePath());
+#else
+    // Qt decodes arguments as UTF-8 and loses bytes that are not; the bytes
+    // themselves name the file. QApplication has taken its own options out.
+    return PathArgument(argc, argv);
+#endif
 }
 
 } // namespace
@@ -51,13 +61,13 @@ int main(int argc, char* argv[]) {
     if (AsksForHelpOrVersion(argc, argv)) {
         // Answered without a display.
         QCoreApplication probe(argc, argv);
-        DocumentPath(probe);
+        DocumentPath(probe, argc, argv);
         return 0;
     }
 
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
-    const QString documentPath = DocumentPath(app);
+    const QString documentPath = DocumentPath(app, argc, argv);
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 

@@ -152,6 +152,24 @@ TEST_F(ComicsTree, FindsTheLastFolderInPostOrder) {
     EXPECT_EQ(FindImageFolder(tree.Path("Comics"), -1, nullptr), tree.Path("Comics/Vol2"));
 }
 
+TEST_F(ComicsTree, ALongSearchSaysWhereItIs) {
+    QStringList told;
+    SearchProgress progress{[&](const QString& folder) { told << folder; }, 0, 0};
+    EXPECT_EQ(FindImageFolder(tree.Path("Comics"), -1, nullptr, &progress), tree.Path("Comics"));
+    EXPECT_EQ(told, QStringList({tree.Path("Comics")}));
+    told.clear();
+    EXPECT_EQ(FindImageFolder(tree.Path("Comics"), +1, nullptr, &progress),
+              tree.Path("Comics/Vol1/ch1"));
+    EXPECT_EQ(told, QStringList({tree.Path("Comics"), tree.Path("Comics/Vol1"),
+                                 tree.Path("Comics/Vol1/ch1")}));
+
+    // A search shorter than the delay says nothing.
+    told.clear();
+    progress.firstAfterMs = 60'000;
+    FindImageFolder(tree.Path("Comics"), +1, nullptr, &progress);
+    EXPECT_TRUE(told.isEmpty());
+}
+
 TEST_F(ComicsTree, FindsNothingInATreeWithoutImages) {
     EXPECT_EQ(FindImageFolder(tree.MakeDir("Empty/a/b"), +1, nullptr), std::nullopt);
     EXPECT_EQ(FindImageFolder(tree.Path("Empty"), -1, nullptr), std::nullopt);

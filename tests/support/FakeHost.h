@@ -29,6 +29,8 @@ public:
     void StartSliderTimer(int intervalMs) override { timerStarts << intervalMs; }
     void StopSliderTimer() override { ++timerStops; }
     void ToggleFullScreen() override { ++fullScreenToggles; }
+    QStringList searchedFolders;
+    void ShowSearchProgress(const QString& folder) override { searchedFolders << folder; }
     QMap<int, QString> quickTargets;
     void SetQuickTargetText(int button, const QString& folder) override {
         quickTargets[button] = folder;
