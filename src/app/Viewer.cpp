@@ -9,11 +9,16 @@
 
 #include <QPainter>
 
+#include <utility>
+
 Viewer::Viewer(ViewHost& host, Dialogs& dialogs) : host_(host), dialogs_(&dialogs) {
     LoadDisplaySettings(displayRecord_);
     LoadKeyBindings(keyRecord_);
     walk_.Images().SetAnchorPath(displayRecord_.currentimgpath);
-    walk_.SetSearchProgress({[this](const QString& folder) { host_.ShowSearchProgress(folder); }});
+    walk_.SetSearchProgress({[this](const QString& folder) {
+        searching_ = true;
+        host_.ShowSearchProgress(folder);
+    }});
     CopySettingsToView();
 }
 
@@ -49,7 +54,16 @@ void Viewer::OpenFolder(const QString& folder) {
     Apply(walk_.OpenFolder(folder));
 }
 
+void Viewer::EndSearch() {
+    // The window said where a long search was; with nothing found it goes
+    // back to the hint.
+    if (!std::exchange(searching_, false) || !Images().IsEmpty()) return;
+    host_.SetStatusText(StatusPane::Path, QString());
+    host_.Repaint();
+}
+
 void Viewer::ReportScanNotes() {
+    EndSearch();
     for (int i = 0; i < walk_.Notes().tooLong; ++i)
         Message(QString::fromLatin1(kPathTooLongMessage));
 }
@@ -60,6 +74,7 @@ void Viewer::Apply(ListChange change) {
 }
 
 void Viewer::Show(ListChange change) {
+    EndSearch();
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
@@ -119,7 +134,7 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     PaintStrip(painter, client, slots_,
                PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
                           modes_.SingleImage()));
-    if (images.IsEmpty()) PaintHint(painter, client);
+    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
     WriteStatus();
 }
 

@@ -172,6 +172,7 @@ private:
     void Refresh();
     void WriteStatus();
     void PaintHint(QPainter& painter, QSize client);
+    void EndSearch();
 
     ViewHost& host_;
     Dialogs* dialogs_;
@@ -186,6 +187,8 @@ private:
     KeyBindings keys_;              // the working copy the dispatcher reads
     QSize client_;                  // as of the last paint
     int autoSliderMode_ = 0;
+    // A long folder search is under way and the window says so.
+    bool searching_ = false;
     bool autoSliderOn_ = false;
     bool loopInFolder_ = false;
     bool clickToTop_ = false;
