@@ -1,6 +1,7 @@
 #include "render/Image.h"
 
 #include "render/BufferPool.h"
+#include "render/JpegDecode.h"
 
 #include "common/NativeNames.h"
 
@@ -55,20 +56,70 @@ QImageReader& PrepareReader(QImageReader& reader) {
 
 } // namespace
 
-bool Image::Load(const QString& path, BufferPool* pool) {
+namespace {
+
+// Files larger than this are not read whole for the JPEG decoder: the reader
+// streams them (and refuses what claims too much).
+constexpr qint64 kMaxJpegFileBytes = qint64(256) << 20;
+
+} // namespace
+
+bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
+                 QSize* fullSize) {
+    QFile file;
 #ifdef _WIN32
-    QImageReader reader(path);
+    file.setFileName(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        Destroy();
+        return false;
+    }
 #else
     // Opened by its bytes: a name that is not UTF-8 opens as it was listed.
-    QFile file;
     const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
         if (fd >= 0) ::close(fd);
         Destroy();
         return false;
     }
-    QImageReader reader(&file);
 #endif
+    if (LooksLikeJpeg(file.peek(3)) && file.size() <= kMaxJpegFileBytes) {
+        const QByteArray data = file.readAll();
+        switch (LoadJpeg(data, pool, minimum, fullSize)) {
+        case JpegOutcome::Decoded: return true;
+        case JpegOutcome::Refused: Destroy(); return false;
+        case JpegOutcome::NotHandled: file.seek(0); break;
+        }
+    }
+    return LoadWithReader(file, pool, fullSize);
+}
+
+void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
+    if (pixels_.size() == size && pixels_.format() == format) return;
+    if (pool && format == QImage::Format_RGB32) {
+        // A kept buffer of the right size: a fresh large buffer costs more in
+        // page faults than the decode itself.
+        pool->Give(std::move(pixels_));
+        pixels_ = pool->Take(size);
+    } else {
+        pixels_ = QImage(size, format);
+    }
+}
+
+Image::JpegOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
+                                   const MinimumSize& minimum, QSize* fullSize) {
+    const QSize full = JpegSize(data);
+    if (!full.isValid()) return JpegOutcome::NotHandled;
+    // Decided from the header, before anything is allocated.
+    if (!FitsBudget(full)) return JpegOutcome::Refused;
+    const QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
+    TakeBuffer(size, QImage::Format_RGB32, pool);
+    if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return JpegOutcome::NotHandled;
+    if (fullSize) *fullSize = full;
+    return JpegOutcome::Decoded;
+}
+
+bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize) {
+    QImageReader reader(&device);
     PrepareReader(reader);
     // Decided from the header, before anything is allocated.
     const QSize size = reader.size();
@@ -82,16 +133,7 @@ bool Image::Load(const QString& path, BufferPool* pool) {
     if (size.isValid()) {
         QImage::Format format = reader.imageFormat();
         if (format == QImage::Format_Invalid) format = QImage::Format_RGB32;
-        if (pool && format == QImage::Format_RGB32) {
-            // A kept buffer of the right size: a fresh large buffer costs
-            // more in page faults than the decode itself.
-            if (pixels_.size() != size || pixels_.format() != format) {
-                pool->Give(std::move(pixels_));
-                pixels_ = pool->Take(size);
-            }
-        } else if (pixels_.size() != size || pixels_.format() != format) {
-            pixels_ = QImage(size, format);
-        }
+        TakeBuffer(size, format, pool);
         if (!writesEveryRow && !pixels_.isNull()) pixels_.fill(0);
     } else {
         pixels_ = QImage(); // the reader allocates, within its limit
@@ -107,6 +149,7 @@ bool Image::Load(const QString& path, BufferPool* pool) {
         return false;
     }
     ToOpaqueRgb32(pixels_);
+    if (fullSize) *fullSize = pixels_.size();
     return !pixels_.isNull();
 }
 

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 class BufferPool;
 
 // A decoded picture as the viewer draws it: QImage::Format_RGB32, row 0 at
@@ -14,10 +16,15 @@ public:
     // the size matches. False, with the image empty, when nothing decoded;
     // a file cut short yields what was decoded of it.
     // With a pool, the buffer comes from it and the old one goes back to it.
-    bool Load(const QString& path, BufferPool* pool = nullptr);
+    // With minimum, a JPEG may be decoded at a reduced scale no smaller than
+    // minimum(the file's size); fullSize receives the file's size either way.
+    using MinimumSize = std::function<QSize(QSize full)>;
+    bool Load(const QString& path, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
+              QSize* fullSize = nullptr);
     bool IsValid() const { return !pixels_.isNull(); }
     int Width() const { return pixels_.width(); }
     int Height() const { return pixels_.height(); }
+    QSize Size() const { return pixels_.size(); }
     // A blank image of that size that draws black.
     void Create(int width, int height);
     void Destroy() { pixels_ = QImage(); }
@@ -27,6 +34,13 @@ public:
     void Swap(Image& other) noexcept { pixels_.swap(other.pixels_); }
 
 private:
+    enum class JpegOutcome { Decoded, Refused, NotHandled };
+    JpegOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
+                         QSize* fullSize);
+    bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
+    // A buffer of that size for a decode, from the pool when there is one.
+    void TakeBuffer(QSize size, QImage::Format format, BufferPool* pool);
+
     QImage pixels_;
 };
 

@@ -32,6 +32,52 @@ bool TearImage(Image& image, BufferPool* pool) {
     return true;
 }
 
+QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
+    const bool tear =
+        params.tearAlways ||
+        (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold));
+    if (tear && full.width() < 2) return full;
+    const int factor = tear ? 2 : 1;
+    const QSize torn = tear ? QSize(full.width() / 2, full.height() * 2) : full;
+    const QSize fitted = FittedSize(torn, factor, params.fit);
+    if (fitted.width() >= torn.width() || fitted.height() >= torn.height()) return full;
+    // Torn, a decode of w x h becomes w/2 (rounded down) x 2h.
+    return tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted;
+}
+
+namespace {
+
+// The size the slot's page has at full scale, torn as the slot is.
+QSize NominalSize(const ImageSlot& slot) {
+    return slot.TearFactor == 2 ? QSize(slot.DecodedWidth / 2, slot.DecodedHeight * 2)
+                                : QSize(slot.DecodedWidth, slot.DecodedHeight);
+}
+
+// Whether the slot's held source is large enough for the fit: a page decoded
+// at a reduced scale serves only fits that shrink it at least that much.
+bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
+    const QSize nominal = NominalSize(slot);
+    const QSize held = slot.source.Size();
+    if (held == nominal) return true;
+    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
+    return fitted != nominal && fitted.width() <= held.width() && fitted.height() <= held.height();
+}
+
+// Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
+// a reduced scale goes straight to the size the whole page would get.
+void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
+    const QSize nominal = NominalSize(slot);
+    if (slot.image.Size() == nominal) {
+        FitSlotImage(slot.image, slot.TearFactor, fit, pool);
+        return;
+    }
+    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
+    if (fitted != slot.image.Size())
+        ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
+}
+
+} // namespace
+
 void ImageSlots::Empty(ImageSlot& slot) {
     // Both buffers back to the pool once neither shares the other's pixels.
     QImage source = std::move(slot.source.Pixels());
@@ -56,7 +102,7 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
         if (scaled.constBits() != slot.source.Pixels().constBits()) pool_.Give(std::move(scaled));
     }
     if (!slot.image.IsValid()) return;
-    FitSlotImage(slot.image, slot.TearFactor, fit, &pool_);
+    FitDecoded(slot, fit, &pool_);
 }
 
 void ImageSlots::DropSlots() {
@@ -89,17 +135,28 @@ void ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
     images.RemoveAt(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
-    if (!(workerFit_ == lastFit_)) Fit(next_, lastFit_); // the fit changed meanwhile
+    if (workerFit_ == lastFit_) return;
+    // The fit changed meanwhile: scaled anew, or decoded again at the next
+    // reload when it was decoded too small for the new fit.
+    if (SourceServes(next_, lastFit_)) {
+        Fit(next_, lastFit_);
+    } else {
+        Empty(next_);
+        needsReload_ = true;
+    }
 }
 
 bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
     decodes_.fetch_add(1, std::memory_order_relaxed);
-    if (!slot.image.Load(path, &pool_)) {
+    QSize full;
+    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
+    if (!slot.image.Load(path, &pool_, minimum, &full)) {
         Empty(slot);
         return false;
     }
-    slot.DecodedWidth = slot.image.Width();
-    slot.DecodedHeight = slot.image.Height();
+    // The status reports the file's size, whatever scale it was decoded at.
+    slot.DecodedWidth = full.width();
+    slot.DecodedHeight = full.height();
     const bool tear =
         params.tearAlways ||
         (params.tearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.tearThreshold));
@@ -136,8 +193,7 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
         std::launch::async, [this, paths = images.Paths(), position = workerPosition_, params] {
             Prefetched result;
             result.dropped = LoadFirstDecodable(result.slot, paths, position, params);
-            if (!result.slot.IsEmpty())
-                FitSlotImage(result.slot.image, result.slot.TearFactor, params.fit, &pool_);
+            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &pool_);
             return result;
         });
 }
@@ -150,8 +206,14 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     CollectPrefetch(images, movedForward_ || movedBack_ || stale);
     lastFit_ = params.fit;
     if (needsRefit_) {
-        // A new fit or window: every held image scaled again from its source.
-        for (ImageSlot* slot : {&previous_, &current_, &next_}) Fit(*slot, params.fit);
+        // A new fit or window: every held image scaled again from its source,
+        // or decoded again below when its source is too small for the fit.
+        for (ImageSlot* slot : {&previous_, &current_, &next_}) {
+            if (slot->IsEmpty() || SourceServes(*slot, params.fit))
+                Fit(*slot, params.fit);
+            else
+                Empty(*slot);
+        }
         needsRefit_ = false;
     }
     if (movedForward_) {

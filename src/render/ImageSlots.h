@@ -35,6 +35,11 @@ bool TearImage(Image& image, BufferPool* pool);
 // The same into a target of the torn size.
 void TearInto(const QImage& source, QImage& target);
 
+// The size a page of full size must be decoded at, at least, so that the
+// fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
+// down to that. full when the fit does not shrink it.
+QSize MinimumDecodeSize(QSize full, const LoadParams& params);
+
 // The previous, current and next images of the list, their loading, tearing
 // and prefetch. Everything here belongs to the UI thread: the prefetch
 // worker decodes into a slot of its own and hands it back with the entries

@@ -88,21 +88,44 @@ void ResizeSlotImage(Image& image, double width, double height, int resizeType, 
     if (pool) pool->Give(std::move(source));
 }
 
-void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
+namespace {
+
+// The fit steps on an image of size w x h: user width, screen height, screen
+// box. Each step's target goes to resample, which gives the size the image
+// then has (unchanged when it refused the target).
+template <class Resample>
+QSize FitSteps(QSize size, int tearFactor, const FitParams& p, Resample resample) {
     if (p.fitWidth) {
         const FitTarget t =
-            UserWidthTarget(image.Width(), image.Height(), p.clientWidth, p.scalePercent);
-        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
+            UserWidthTarget(size.width(), size.height(), p.clientWidth, p.scalePercent);
+        size = resample(t);
     }
     if (p.fitHeight) {
-        const FitTarget t = ScreenHeightTarget(image.Width(), image.Height(), p.clientHeight,
+        const FitTarget t = ScreenHeightTarget(size.width(), size.height(), p.clientHeight,
                                                tearFactor, p.scalePercent);
-        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
+        size = resample(t);
     }
-    if (p.fitScreen || (p.singleImage && LargerThanBox(image.Width(), image.Height(), p.clientWidth,
+    if (p.fitScreen || (p.singleImage && LargerThanBox(size.width(), size.height(), p.clientWidth,
                                                        p.clientHeight, tearFactor))) {
-        const FitTarget t = ScreenBoxTarget(image.Width(), image.Height(), p.clientWidth,
-                                            p.clientHeight, tearFactor);
-        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
+        const FitTarget t =
+            ScreenBoxTarget(size.width(), size.height(), p.clientWidth, p.clientHeight, tearFactor);
+        size = resample(t);
     }
+    return size;
+}
+
+} // namespace
+
+void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
+    FitSteps(image.Size(), tearFactor, p, [&](FitTarget t) {
+        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
+        return image.Size();
+    });
+}
+
+QSize FittedSize(QSize size, int tearFactor, const FitParams& p) {
+    return FitSteps(size, tearFactor, p, [&](FitTarget t) {
+        const int w = TargetPixels(t.width), h = TargetPixels(t.height);
+        return w == 0 || h == 0 || !FitsBudget(QSize(w, h)) ? size : (size = QSize(w, h));
+    });
 }

@@ -1,4 +1,5 @@
 #include "app/Viewer.h"
+#include "render/Scaling.h"
 
 #include "support/ViewerFixture.h"
 
@@ -151,6 +152,70 @@ TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
     Paint({400, 300});
     viewer->ScrollBy(-30000);
     Paint({400, 300});
+}
+
+} // namespace
+
+namespace {
+
+// A smooth picture, so that two ways of shrinking it can be compared.
+QString MakeJpegPage(TempTree& tree, const QString& relative, QSize size) {
+    QImage page(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x)
+            page.setPixel(x, y, qRgb(x * 255 / size.width(), y * 255 / size.height(), 128));
+    }
+    const QString path = tree.Path(relative);
+    QDir().mkpath(QFileInfo(path).path());
+    EXPECT_TRUE(page.save(path, "JPEG", 90));
+    return path;
+}
+
+double MeanAbsoluteDifference(const QImage& a, const QImage& b) {
+    double sum = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                   std::abs(qBlue(p) - qBlue(q));
+        }
+    }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
+    for (int i = 0; i < 2; ++i) MakeJpegPage(tree, QString("jpeg/p%1.jpg").arg(i), {1200, 1600});
+    MakeViewer();
+    viewer->InitialUpdate(tree.Path("jpeg/p0.jpg"));
+    viewer->Run(Cmd::FitUserWidth);
+    Paint({250, 800});
+    const ImageSlot& current = viewer->Slots().Current();
+    EXPECT_EQ(current.source.Size(), QSize(300, 400)); // a quarter: 1/8 would be too small
+    EXPECT_EQ(current.image.Size(), QSize(250, 333));  // as the whole page would be fitted
+    EXPECT_EQ(current.DecodedWidth, 1200);             // the file's own size, reported
+    EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 1600 -> W: 250, H: 333 ");
+
+    Image whole;
+    ASSERT_TRUE(whole.Load(tree.Path("jpeg/p0.jpg")));
+    ASSERT_EQ(whole.Size(), QSize(1200, 1600));
+    ResizeSlotImage(whole, 250, 333, 1, nullptr);
+    EXPECT_LT(MeanAbsoluteDifference(current.image.Pixels(), whole.Pixels()), 1.5);
+
+    // A fit that shrinks less needs more pixels than were decoded: decoded again.
+    int decodes = viewer->Slots().DecodeCount();
+    viewer->Resized();
+    Paint({700, 800});
+    EXPECT_GT(viewer->Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Slots().Current().source.Size(), QSize(1200, 1600));
+    EXPECT_EQ(viewer->Slots().Current().image.Size(), QSize(700, 933));
+    // Held whole, it serves every fit without decoding.
+    decodes = viewer->Slots().DecodeCount();
+    viewer->Resized();
+    Paint({250, 800});
+    viewer->Run(Cmd::FitUserWidth); // off: actual size
+    Paint({250, 800});
+    EXPECT_EQ(viewer->Slots().Current().image.Size(), QSize(1200, 1600));
+    EXPECT_EQ(viewer->Slots().DecodeCount(), decodes);
 }
 
 } // namespace

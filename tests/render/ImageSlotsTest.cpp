@@ -1,4 +1,5 @@
 #include "render/ImageSlots.h"
+#include "render/JpegDecode.h"
 
 #include "imagelist/ImageList.h"
 #include "support/ViewerFixture.h"
@@ -147,5 +148,42 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TearCase{true, false, 100, 100, 1}, TearCase{true, false, 100, 101, 2},
                       TearCase{true, false, -5, 101, 1}, TearCase{false, false, 10, 101, 1},
                       TearCase{false, true, 1000, 101, 2}, TearCase{true, true, 10, 101, 2}));
+
+} // namespace
+
+namespace {
+
+// How large a page must be decoded so that the fit only shrinks it further.
+TEST(MinimumDecodeSize, IsWhatTheFitKeepsOfThePage) {
+    struct Row {
+        QSize full;
+        bool fitWidth, fitScreen, tear;
+        QSize client, expected, jpegScale;
+    };
+    const Row rows[] = {
+        // Actual size: the whole page.
+        {{2480, 3508}, false, false, false, {1280, 900}, {2480, 3508}, {2480, 3508}},
+        // Fit to a 600-wide window: 600 x 848; 1/4 (620 x 877) is the smallest scale above it.
+        {{2480, 3508}, true, false, false, {600, 900}, {600, 848}, {620, 877}},
+        // Shrunk by less than two: no DCT scale is large enough.
+        {{2480, 3508}, true, false, false, {1300, 900}, {1300, 1838}, {2480, 3508}},
+        // Enlarged: the whole page.
+        {{400, 300}, true, false, false, {1280, 900}, {400, 300}, {400, 300}},
+        // Torn into 1240 x 7016, boxed into 400 x 2*900: 318 x 1800, so at least
+        // 636 x 900 before tearing; 1/4 (620 wide) is too small, 1/2 is not.
+        {{2480, 3508}, false, true, true, {400, 900}, {636, 900}, {1240, 1754}},
+    };
+    for (const Row& r : rows) {
+        LoadParams params;
+        params.fit.fitWidth = r.fitWidth;
+        params.fit.fitScreen = r.fitScreen;
+        params.fit.clientWidth = r.client.width();
+        params.fit.clientHeight = r.client.height();
+        params.tearAlways = r.tear;
+        const QSize minimum = MinimumDecodeSize(r.full, params);
+        EXPECT_EQ(minimum, r.expected) << r.client.width();
+        EXPECT_EQ(JpegScaledSize(r.full, minimum), r.jpegScale) << r.client.width();
+    }
+}
 
 } // namespace

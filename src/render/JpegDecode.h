@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+// JPEG pages decoded by libjpeg-turbo straight into the viewer's RGB32
+// buffers, at a reduced DCT scale when the fit shrinks the page anyway.
+
+// Whether the bytes start like a JPEG file.
+bool LooksLikeJpeg(const QByteArray& head);
+// The size the file's frame header gives; invalid when it cannot be read.
+QSize JpegSize(const QByteArray& data);
+// The smallest size libjpeg can decode full to (1/2, 1/4 or 1/8 of it,
+// rounded up) that is at least minimum on both sides; full when none is.
+QSize JpegScaledSize(QSize full, QSize minimum);
+// Decodes into target, a Format_RGB32 image of full or of one of its DCT
+// scales. A file cut short fills the rows it lacks as libjpeg pads them.
+// False when libjpeg-turbo refuses the file (CMYK, 12-bit, corrupt).
+bool DecodeJpeg(const QByteArray& data, QImage& target);
