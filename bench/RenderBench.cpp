@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QDir>
-#include <QImageReader>
+#include <QFile>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -18,6 +18,10 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -40,35 +44,56 @@ QString PagePath(int i) {
     return Book().filePath(QStringLiteral("p%1.jpg").arg(i % kPages));
 }
 
-cv::Mat Wrap(QImage& image) {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(),
-                   std::size_t(image.bytesPerLine()));
+
+QByteArray ReadWhole(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The floor of a page turn: the file read, a bare libjpeg-turbo decode into
+// a reused buffer (the TurboJPEG API, no Qt), and OpenCV's linear resize.
+void DecodeAndResize(const QString& path, int denominator, tjhandle tj, std::vector<uchar>& pixels,
+                     cv::Mat& scaled, int targetWidth) {
+    const QByteArray data = ReadWhole(path);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
+    int w = 0, h = 0, subsampling = 0, colorspace = 0;
+    tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(data.size()), &w, &h, &subsampling,
+                        &colorspace);
+    const tjscalingfactor factor{1, denominator};
+    w = TJSCALED(w, factor);
+    h = TJSCALED(h, factor);
+    pixels.resize(std::size_t(w) * std::size_t(h) * 4);
+    tjDecompress2(tj, bytes, static_cast<unsigned long>(data.size()), pixels.data(), w, w * 4, h,
+                  TJPF_BGRA, 0);
+    const cv::Mat decoded(h, w, CV_8UC4, pixels.data());
+    cv::resize(decoded, scaled, cv::Size(targetWidth, h * targetWidth / w), 0, 0,
+               cv::INTER_LINEAR);
 }
 
 void BM_PageTurnPrimitives(benchmark::State& state) {
-    QImage decoded;
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> pixels;
     cv::Mat scaled;
     int i = 0;
     for (auto _ : state) {
-        QImageReader reader(PagePath(i++));
-        reader.read(&decoded);
-        const int height = decoded.height() * 1920 / decoded.width();
-        cv::resize(Wrap(decoded), scaled, cv::Size(1920, height), 0, 0, cv::INTER_LINEAR);
+        DecodeAndResize(PagePath(i++), 1, tj, pixels, scaled, 1920);
         benchmark::DoNotOptimize(scaled.data);
     }
+    tjDestroy(tj);
 }
 
-// A list of the book's pages, fitted to a 1920-wide window.
+// A list of the book's pages, fitted to a window of that width.
 struct FittedBook {
     ImageList list;
     LoadParams params;
-    FittedBook() {
+    explicit FittedBook(int clientWidth = 1920) {
         QStringList paths;
         for (int i = 0; i < 10000; ++i) paths << PagePath(i);
         list.SetPaths(paths);
         params.fit.fitWidth = true;
         params.fit.resizeMethod = 1;
-        params.fit.clientWidth = 1920;
+        params.fit.clientWidth = clientWidth;
         params.fit.clientHeight = 1080;
     }
 };
@@ -83,6 +108,61 @@ void BM_PageTurn(benchmark::State& state) {
         slots.ReloadSlots(book.list, book.params, 0, false);
         benchmark::DoNotOptimize(slots.Next().image.Pixels().constBits());
     }
+}
+
+// A narrow window: the page is decoded at a quarter and then resized, beside
+// a full-scale decode and resize of the same page. "difference" is the mean
+// absolute difference of the two results, per channel (0..255).
+void BM_PageTurnNarrow(benchmark::State& state) {
+    FittedBook book(600);
+    ImageSlots slots;
+    slots.ReloadSlots(book.list, book.params, 0, false);
+    for (auto _ : state) {
+        book.list.SetCurrentIndex(book.list.CurrentIndex() + 1);
+        slots.MovedForward();
+        slots.ReloadSlots(book.list, book.params, 0, false);
+        benchmark::DoNotOptimize(slots.Next().image.Pixels().constBits());
+    }
+    // Compared with the whole page decoded and resized, linearly (as the
+    // viewer resizes) and by area averaging (the better reference when the
+    // page shrinks fourfold: linear steps over three rows in four).
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> pixels;
+    cv::Mat linear;
+    const QImage& mine = slots.Current().image.Pixels();
+    DecodeAndResize(book.list.CurrentPath(), 1, tj, pixels, linear, mine.width());
+    tjDestroy(tj);
+    cv::Mat area;
+    const int fullWidth = slots.Current().DecodedWidth, fullHeight = slots.Current().DecodedHeight;
+    cv::resize(cv::Mat(fullHeight, fullWidth, CV_8UC4, pixels.data()), area,
+               cv::Size(mine.width(), mine.height()), 0, 0, cv::INTER_AREA);
+    const auto difference = [&mine](const cv::Mat& other) {
+        double sum = 0;
+        const int rows = std::min(other.rows, mine.height());
+        for (int y = 0; y < rows; ++y) {
+            const uchar* a = other.ptr<uchar>(y);
+            const uchar* b = mine.constScanLine(y);
+            for (int x = 0; x < mine.width() * 4; ++x) {
+                if (x % 4 != 3) sum += std::abs(int(a[x]) - int(b[x]));
+            }
+        }
+        return sum / (3.0 * rows * mine.width());
+    };
+    state.counters["vsLinear"] = difference(linear);
+    state.counters["vsArea"] = difference(area);
+    state.counters["decodedWidth"] = slots.Current().source.Width();
+}
+
+void BM_PageTurnNarrowFullScale(benchmark::State& state) {
+    tjhandle tj = tjInitDecompress();
+    std::vector<uchar> pixels;
+    cv::Mat scaled;
+    int i = 0;
+    for (auto _ : state) {
+        DecodeAndResize(PagePath(i++), 1, tj, pixels, scaled, 600);
+        benchmark::DoNotOptimize(scaled.data);
+    }
+    tjDestroy(tj);
 }
 
 void BM_ScrollPaint(benchmark::State& state) {
@@ -147,6 +227,16 @@ BENCHMARK(BM_PageTurnPrimitives)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_PageTurn)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_PageTurnNarrow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(24)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+BENCHMARK(BM_PageTurnNarrowFullScale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
     ->Repetitions(5)
