@@ -1,37 +1,90 @@
 #!/usr/bin/env bash
-# Time from process start to the first page on screen, folvane beside feh (a
-# lightweight C viewer), on one A4 JPEG scan under Xvfb at 1280x900.
-# Usage: bash bench/startup.sh [RUNS]
+# Time from process start to the first page on screen under Xvfb at 1280x900,
+# folvane beside the lightweight viewers feh, nsxiv and qimgv (those that are
+# installed; --install installs them), in four cases:
+#   scans   a folder of A4 JPEG scans at their own size
+#   width   the same, fitted to the window's width
+#   many    a folder of 10,000 images
+#   tree    a tree of 500 folders, the images in the first one
+# Runs interleave the viewers so that a busy moment hits all of them.
+# Usage: bash bench/startup.sh [--install] [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+install=0
+if [ "${1:-}" = --install ]; then install=1; shift; fi
 runs=${1:-7}
 bash "$here/scripts/install-deps.sh"
-if ! command -v feh >/dev/null; then
+if [ $install = 1 ]; then
   sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends feh >/dev/null
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends feh nsxiv qimgv >/dev/null
 fi
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" --target folvane folvane_startup_probe >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/book" "$work/app" "$work/config"
-# A 300 dpi A4 page of paper texture: decodes like a real scan.
-convert -size 2480x3508 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page001.jpg"
-# A private copy, so its settings (next to the executable) start empty.
-cp "$here/build/folvane" "$work/app/folvane"
+mkdir -p "$work/scans" "$work/many" "$work/tree" "$work/config"
+# 300 dpi A4 pages of paper texture: they decode like real scans.
+for i in 1 2 3 4 5; do
+  convert -size 2480x3508 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 90 \
+    "$work/scans/page00$i.jpg"
+done
+# Pages wider than the window, so that any placement covers the probed pixel.
+convert -size 1400x1000 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 85 "$work/small.jpg"
+for i in $(seq -w 1 10000); do ln "$work/small.jpg" "$work/many/img$i.jpg"; done
+for i in $(seq -w 1 500); do mkdir "$work/tree/chapter$i"; done
+for i in 1 2 3; do ln "$work/small.jpg" "$work/tree/chapter001/p$i.jpg"; done
+# Private copies, so that their settings (next to the executable) are their own.
+for mode in plain width; do
+  mkdir -p "$work/app-$mode"
+  cp "$here/build/folvane" "$work/app-$mode/folvane"
+done
+printf '[displaysetting]\nfit_w=1\n' > "$work/app-width/config.ini"
 export XDG_CONFIG_HOME="$work/config"
 
+viewers="folvane"
+for v in feh nsxiv qimgv; do command -v $v >/dev/null && viewers="$viewers $v"; done
+
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
-  "$work" "$runs" <<'INNER'
-probe=$1 work=$2 runs=$3
-median() { sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
-: > "$work/folvane.ms"; : > "$work/feh.ms"
-for _ in $(seq "$runs"); do
-  "$probe" 640 450 -- "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$work/book" >> "$work/folvane.ms"
-  "$probe" 640 450 -- feh -g 1280x900+0+0 "$work/book" >> "$work/feh.ms"
+  "$work" "$runs" "$viewers" <<'INNER'
+probe=$1 work=$2 runs=$3 viewers=$4
+geometry=1280x900+0+0
+# The command line of a viewer for a case; empty when it has no such mode.
+command_for() {
+  local viewer=$1 case=$2 dir
+  case $case in scans|width) dir=$work/scans ;; many) dir=$work/many ;; tree) dir=$work/tree ;; esac
+  case $viewer:$case in
+    folvane:width) echo "$work/app-width/folvane -qwindowgeometry $geometry $dir" ;;
+    folvane:*) echo "$work/app-plain/folvane -qwindowgeometry $geometry $dir" ;;
+    feh:width) echo "feh -g $geometry --zoom fill $dir" ;;
+    feh:tree) echo "feh -g $geometry -r $dir" ;;
+    feh:*) echo "feh -g $geometry $dir" ;;
+    nsxiv:width) echo "nsxiv -g $geometry -s w -r $dir" ;;
+    nsxiv:*) echo "nsxiv -g $geometry -r $dir" ;;
+    qimgv:width) echo "" ;; # no fit-to-width from the command line
+    qimgv:tree) echo "" ;;  # opens one folder, not a tree
+    qimgv:*) echo "qimgv $dir/$(ls "$dir" | head -1)" ;;
+  esac
+}
+stats() { # median [min-max] of the numbers on stdin
+  sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "%d [%d-%d]", a[int((NR+1)/2)], a[1], a[NR]}'
+}
+for case in scans width many tree; do
+  for v in $viewers; do : > "$work/$case.$v.ms"; done
+  for _ in $(seq "$runs"); do
+    for v in $viewers; do
+      cmd=$(command_for "$v" "$case")
+      [ -z "$cmd" ] && continue
+      # shellcheck disable=SC2086
+      "$probe" 640 450 -- $cmd >> "$work/$case.$v.ms" 2>/dev/null || true
+    done
+  done
 done
-echo "first page on screen, median of $runs runs:"
-echo "  folvane: $(median < "$work/folvane.ms") ms   (all: $(tr '\n' ' ' < "$work/folvane.ms"))"
-echo "  feh:     $(median < "$work/feh.ms") ms   (all: $(tr '\n' ' ' < "$work/feh.ms"))"
+echo "first page on screen, ms: median [min-max] of $runs runs"
+printf '%-7s' case; for v in $viewers; do printf ' %-17s' "$v"; done; echo
+for case in scans width many tree; do
+  printf '%-7s' "$case"
+  for v in $viewers; do printf ' %-17s' "$(stats < "$work/$case.$v.ms")"; done
+  echo
+done
 INNER

@@ -3,6 +3,7 @@
 #include "common/SettingsPath.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/QuitOnSignal.h"
+#include "ui/StartupStyle.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -67,6 +68,7 @@ int main(int argc, char* argv[]) {
 
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
+    QApplication::setStyle(new StartupStyle); // the application owns it
     const QString documentPath = DocumentPath(app, argc, argv);
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
