@@ -276,6 +276,23 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
     });
 }
 
+bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& subfolders,
+                ScanNotes* notes) {
+    if (TooLong(folder, notes)) return false;
+    auto reserve = [](std::size_t) {};
+    return VisitFolder(folder, ListFilter::All, reserve,
+                       [&](bool isDir, bool isFile, NameRef name) {
+                           if (!isDir && !(isFile && HasImageExtension(name.data(), name.size())))
+                               return;
+                           QString path;
+                           path.reserve(folder.size() + 1 + qsizetype(name.size()));
+                           path += folder;
+                           if (!isDir || !folder.endsWith(PathSeparator())) path += PathSeparator();
+                           AppendName(path, name);
+                           (isDir ? subfolders : imageFiles).append(std::move(path));
+                       });
+}
+
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
     if (TooLong(folder, notes)) return;
     std::vector<FolderEntry> entries;

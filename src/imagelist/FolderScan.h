@@ -43,6 +43,10 @@ bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries,
 // Appends the image files of folder (full paths). Neither clears nor sorts.
 void ScanImageFiles(QStringList& list, const QString& folder, const QString& pattern,
                     ScanNotes* notes);
+// One listing for both: appends folder's image files and its sub-folders
+// (full paths, neither list sorted). False when it cannot be read.
+bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& subfolders,
+                ScanNotes* notes);
 // Appends the sub-folders of folder (full paths), then sorts the whole list.
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes);
 // Told which folder a long search is in, so that the window can say so: first

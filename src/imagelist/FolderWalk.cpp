@@ -56,12 +56,23 @@ ListChange FolderWalk::OpenPath(const QString& path) {
 ListChange FolderWalk::OpenFolder(const QString& folder) {
     notes_ = {};
     folderPaths_.clear();
-    ScanSubfolders(folder, folderPaths_, &notes_);
+    // One listing gives the sub-folders and, for the common book without
+    // any, the pages too.
+    QStringList files;
+    ScanFolder(folder, files, folderPaths_, &notes_);
+    SortPathList(folderPaths_);
     images_.Clear();
     images_.SetCurrentIndex(0);
-    const std::optional<QString> found = FindImageFolder(folder, +1, &notes_, &progress_);
+    const std::optional<QString> found =
+        folderPaths_.isEmpty() ? (files.isEmpty() ? std::nullopt : std::optional<QString>(folder))
+                               : FindImageFolder(folder, +1, &notes_, &progress_);
     if (!found) return ListChange::Unchanged;
-    images_.SetPaths(SortedImagesOf(*found, &notes_));
+    if (*found == folder) {
+        SortPathList(files);
+        images_.SetPaths(files);
+    } else {
+        images_.SetPaths(SortedImagesOf(*found, &notes_));
+    }
     images_.SetAnchorPath(images_.PathAt(0));
     return ListChange::FromTop;
 }

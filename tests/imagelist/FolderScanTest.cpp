@@ -152,6 +152,22 @@ TEST_F(ComicsTree, FindsTheLastFolderInPostOrder) {
     EXPECT_EQ(FindImageFolder(tree.Path("Comics"), -1, nullptr), tree.Path("Comics/Vol2"));
 }
 
+TEST_F(ComicsTree, OneListingGivesThePagesAndTheSubfolders) {
+    tree.MakeFile("Comics/readme.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(tree.Path("Comics/pipe.png")).constData(), 0600), 0);
+    ASSERT_EQ(::symlink(QFile::encodeName(tree.Path("Comics/Vol2")).constData(),
+                        QFile::encodeName(tree.Path("Comics/Vol3")).constData()),
+              0);
+    QStringList files, folders;
+    ScanNotes notes;
+    ASSERT_TRUE(ScanFolder(tree.Path("Comics"), files, folders, &notes));
+    EXPECT_EQ(files, QStringList{tree.Path("Comics/cover.png")}); // no FIFO, no text
+    EXPECT_EQ(folders, QStringList({tree.Path("Comics/Vol1"), tree.Path("Comics/Vol2"),
+                                    tree.Path("Comics/Vol3")})); // a link to a folder too
+    EXPECT_FALSE(ScanFolder(tree.Path("missing"), files, folders, &notes));
+    EXPECT_EQ(notes.tooLong, 0);
+}
+
 TEST_F(ComicsTree, ALongSearchSaysWhereItIs) {
     QStringList told;
     SearchProgress progress{[&](const QString& folder) { told << folder; }, 0, 0};
