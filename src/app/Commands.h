@@ -74,6 +74,8 @@ const CommandRow* FindCommand(Cmd id);
 inline constexpr int kToolbarButtonCount = 33;
 std::span<const CommandRow> ToolbarCommands();
 
+// A command's menu label.
+QString CommandMenuLabel(const CommandRow& row);
 // The string-table text of a command.
 QString CommandText(Cmd id);
 

@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 #include "render/StripPainter.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <utility>
@@ -65,7 +66,7 @@ void Viewer::EndSearch() {
 void Viewer::ReportScanNotes() {
     EndSearch();
     for (int i = 0; i < walk_.Notes().tooLong; ++i)
-        Message(QString::fromLatin1(kPathTooLongMessage));
+        Message(QCoreApplication::translate("Viewer", kPathTooLongMessage));
 }
 
 void Viewer::Apply(ListChange change) {
@@ -146,8 +147,9 @@ void Viewer::PaintHint(QPainter& painter, QSize client) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(QColor(160, 160, 160));
     painter.drawText(QRect(QPoint(0, 0), client), Qt::AlignCenter | Qt::TextWordWrap,
-                     QStringLiteral("To open a book: Browse Folders (the first toolbar button),\n"
-                                    "File > Open..., or drop a folder here."));
+                     QCoreApplication::translate(
+                         "Viewer", "To open a book: Browse Folders (the first toolbar button),\n"
+                                   "File > Open..., or drop a folder here."));
 }
 
 void Viewer::WriteStatus() {
@@ -184,7 +186,8 @@ void Viewer::OpenFileCommand() {
     const QString anchor = Images().AnchorPath();
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
     StopSlider();
-    const QString chosen = dialogs_->ChooseImageFile(start, QString::fromLatin1(kOpenFilters));
+    const QString chosen =
+        dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters));
     if (chosen.isEmpty()) return;
     Apply(walk_.OpenFileInItsFolder(chosen));
 }

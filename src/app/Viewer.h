@@ -22,10 +22,10 @@ class QPainter;
 class ViewHost;
 
 // The Open dialog's filters.
-inline const char* const kOpenFilters =
-    "All files (*);;JPEG files (*.jpg *.jpeg *.jpe *.jfif);;Png files (*.png);;"
-    "Bitmap files (*.bmp *.dib *.rle);;"
-    "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)";
+inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
+    "Viewer", "All files (*);;JPEG files (*.jpg *.jpeg *.jpe *.jfif);;Png files (*.png);;"
+              "Bitmap files (*.bmp *.dib *.rle);;"
+              "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)");
 
 // One view: the image list, the slots, the scroll position and the modes,
 // and every action on them. The widget translates events into these calls;

@@ -2,6 +2,8 @@
 // into preset folders, the quick commands, the Path Setting dialog.
 #include "app/Viewer.h"
 
+#include <QCoreApplication>
+
 #include "app/Dialogs.h"
 #include "app/ViewHost.h"
 #include "common/Paths.h"
@@ -30,7 +32,8 @@ constexpr QuickRow kQuickRows[kQuickButtonCount] = {
 
 void Viewer::Done(const char* text) {
     // After the repaint, so that the new picture is behind the notice.
-    dialogs_->Notice(QString::fromLatin1(text), QStringLiteral("Action Done"), 200);
+    dialogs_->Notice(QCoreApplication::translate("Viewer", text),
+                     QCoreApplication::translate("Viewer", "Action Done"), 200);
 }
 
 void Viewer::MoveFileTo(const QString& target) {
@@ -43,7 +46,7 @@ void Viewer::MoveFileTo(const QString& target) {
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
     Refresh();
-    Done("Moved.");
+    Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void Viewer::CopyFileTo(const QString& target) {
@@ -52,7 +55,7 @@ void Viewer::CopyFileTo(const QString& target) {
     const QString source = images.CurrentPath();
     if (!CopyFileNoReplace(source, target + LastComponent(source))) return;
     Refresh();
-    Done("Copied.");
+    Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
 
 void Viewer::MoveFolderTo(const QString& target) {
@@ -68,7 +71,7 @@ void Viewer::MoveFolderTo(const QString& target) {
         if (stepped == ListChange::Unchanged) walk_.Images().Clear();
         scroll_.SetOffset(0);
         Refresh();
-        Done("Moved.");
+        Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
         return;
     }
     if (stepped == ListChange::Unchanged) return; // still where it was

@@ -14,7 +14,8 @@
 
 // Folders longer than this are refused by every scan.
 inline constexpr int kMaxFolderPathLength = 260;
-inline const char* const kPathTooLongMessage = "File path is too long and it is not supported.";
+inline const char* const kPathTooLongMessage =
+    QT_TRANSLATE_NOOP("Viewer", "File path is too long and it is not supported.");
 
 // What scans met that the user is told about: each refused long folder
 // counts once. The caller shows the message; scans show nothing.

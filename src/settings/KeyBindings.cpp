@@ -1,5 +1,7 @@
 #include "settings/KeyBindings.h"
 
+#include <QtGlobal>
+
 #include "settings/IniFile.h"
 
 #include "common/NumberText.h"
@@ -91,21 +93,21 @@ constexpr char16_t kCp1252High[32] = {
 
 const std::array<KeyBindingInfo, 15>& KeyBindingTable() {
     static const std::array<KeyBindingInfo, 15> table{{
-        {"su", &KeyBindings::su, 38, "Scroll Up"},
-        {"sd", &KeyBindings::sd, 40, "Scroll Down"},
-        {"pu", &KeyBindings::pu, 33, "Page Up"},
-        {"pd", &KeyBindings::pd, 34, "Page Down"},
-        {"fu", &KeyBindings::fu, 97, "Previous Folder"},
-        {"fd", &KeyBindings::fd, 98, "Next Folder"},
-        {"iu", &KeyBindings::iu, 37, "Previous Image"},
-        {"id", &KeyBindings::id, 39, "Next Image"},
-        {"fs", &KeyBindings::fs, 46, "Toggle Full Screen"},
-        {"cpa", &KeyBindings::cpa, 90, "Copy File to Path A"},
-        {"cpb", &KeyBindings::cpb, 88, "Copy File to Path B"},
-        {"mpa", &KeyBindings::mpa, 65, "Move File to Path A"},
-        {"mpb", &KeyBindings::mpb, 83, "Move File to Path B"},
-        {"mfpa", &KeyBindings::mfpa, 81, "Move Folder to Path A"},
-        {"mfpb", &KeyBindings::mfpb, 87, "Move Folder to Path B"},
+        {"su", &KeyBindings::su, 38, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Up")},
+        {"sd", &KeyBindings::sd, 40, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Down")},
+        {"pu", &KeyBindings::pu, 33, QT_TRANSLATE_NOOP("CKeyConfig", "Page Up")},
+        {"pd", &KeyBindings::pd, 34, QT_TRANSLATE_NOOP("CKeyConfig", "Page Down")},
+        {"fu", &KeyBindings::fu, 97, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Folder")},
+        {"fd", &KeyBindings::fd, 98, QT_TRANSLATE_NOOP("CKeyConfig", "Next Folder")},
+        {"iu", &KeyBindings::iu, 37, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Image")},
+        {"id", &KeyBindings::id, 39, QT_TRANSLATE_NOOP("CKeyConfig", "Next Image")},
+        {"fs", &KeyBindings::fs, 46, QT_TRANSLATE_NOOP("CKeyConfig", "Toggle Full Screen")},
+        {"cpa", &KeyBindings::cpa, 90, QT_TRANSLATE_NOOP("CKeyConfig", "Copy File to Path A")},
+        {"cpb", &KeyBindings::cpb, 88, QT_TRANSLATE_NOOP("CKeyConfig", "Copy File to Path B")},
+        {"mpa", &KeyBindings::mpa, 65, QT_TRANSLATE_NOOP("CKeyConfig", "Move File to Path A")},
+        {"mpb", &KeyBindings::mpb, 83, QT_TRANSLATE_NOOP("CKeyConfig", "Move File to Path B")},
+        {"mfpa", &KeyBindings::mfpa, 81, QT_TRANSLATE_NOOP("CKeyConfig", "Move Folder to Path A")},
+        {"mfpb", &KeyBindings::mfpb, 87, QT_TRANSLATE_NOOP("CKeyConfig", "Move Folder to Path B")},
     }};
     return table;
 }

@@ -36,16 +36,14 @@ QString CAboutDlg::ReadmePath() {
 }
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QStringLiteral("About folvane"));
+    setWindowTitle(tr("About folvane"));
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/icons/folvane.svg")).pixmap(48, 48));
     auto* text = new QVBoxLayout;
-    text->addWidget(
-        new QLabel(QStringLiteral("folvane %1").arg(QCoreApplication::applicationVersion()), this));
-    text->addWidget(
-        new QLabel(QStringLiteral("Reads a folder of images as one continuous strip."), this));
-    text->addWidget(Link(QStringLiteral("If you think this software is cool,"), this));
-    text->addWidget(Link(QStringLiteral("please consider donation(click here), thanks"), this));
+    text->addWidget(new QLabel(tr("folvane %1").arg(QCoreApplication::applicationVersion()), this));
+    text->addWidget(new QLabel(tr("Reads a folder of images as one continuous strip."), this));
+    text->addWidget(Link(tr("If you think this software is cool,"), this));
+    text->addWidget(Link(tr("please consider donation(click here), thanks"), this));
     auto* top = new QHBoxLayout;
     top->addWidget(icon, 0, Qt::AlignTop);
     top->addLayout(text);

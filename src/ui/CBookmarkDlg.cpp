@@ -15,13 +15,13 @@
 CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidget* parent)
     : QDialog(parent), message_(std::move(message)) {
     end_.fields = fields;
-    setWindowTitle(QStringLiteral("Dialog"));
+    setWindowTitle(tr("Dialog"));
     setObjectName(QStringLiteral("314"));
     name_ = new QLineEdit(fields.name, this);
     name_->setObjectName(QStringLiteral("1020"));
     path_ = new QLineEdit(fields.path, this);
     path_->setObjectName(QStringLiteral("1021"));
-    auto* add = new QPushButton(QStringLiteral("Add bookmark"), this);
+    auto* add = new QPushButton(tr("Add bookmark"), this);
     add->setObjectName(QStringLiteral("1022"));
     add->setAutoDefault(false);
     list_ = new QTreeWidget(this);
@@ -29,20 +29,18 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     list_->setRootIsDecorated(false);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setHeaderLabels(
-        {QStringLiteral("Name"), QStringLiteral("Path"), QStringLiteral("Position")});
+    list_->setHeaderLabels({tr("Name"), tr("Path"), tr("Position")});
     list_->header()->resizeSection(0, 400);
     list_->header()->resizeSection(1, 800);
     list_->header()->resizeSection(2, 60);
-    auto* remove = new QPushButton(QStringLiteral("Delete Bookmark"), this);
+    auto* remove = new QPushButton(tr("Delete Bookmark"), this);
     remove->setObjectName(QStringLiteral("1023"));
     remove->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* load =
-        buttons->addButton(QStringLiteral("Load Bookmark"), QDialogButtonBox::AcceptRole);
+    QPushButton* load = buttons->addButton(tr("Load Bookmark"), QDialogButtonBox::AcceptRole);
     load->setObjectName(QStringLiteral("1"));
     load->setDefault(true);
-    QPushButton* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CBookmarkDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBookmarkDlg::reject);
@@ -50,11 +48,11 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     connect(remove, &QPushButton::clicked, this, &CBookmarkDlg::Delete);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Name"), name_);
+    form->addRow(tr("Name"), name_);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(path_, 1);
     pathRow->addWidget(add);
-    form->addRow(QStringLiteral("Path"), pathRow);
+    form->addRow(tr("Path"), pathRow);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(remove);
     bottom->addStretch();
@@ -101,13 +99,13 @@ void CBookmarkDlg::Add() {
     end_.fields.name = name_->text();
     end_.fields.path = path_->text();
     if (end_.fields.name.isEmpty()) {
-        message_(QStringLiteral("empty name"));
+        message_(tr("empty name"));
         return;
     }
     if (AddBookmark(end_.fields.name, end_.fields.path, end_.fields.offset) ==
         AddOutcome::FileUnreadable) {
-        message_(QStringLiteral("bookmark.ini cannot be read: the bookmark was not added, so that "
-                                "the bookmarks it holds are not lost."));
+        message_(tr("bookmark.ini cannot be read: the bookmark was not added, so that "
+                    "the bookmarks it holds are not lost."));
         return;
     }
     list_->addTopLevelItem(new QTreeWidgetItem(

@@ -30,7 +30,7 @@ constexpr KeyButton kButtons[15] = {
 
 CKeyConfig::CKeyConfig(const KeyDialogState& state, QWidget* parent)
     : QDialog(parent), state_(state) {
-    setWindowTitle(QStringLiteral("Key Setting"));
+    setWindowTitle(tr("Key Setting"));
     setObjectName(QStringLiteral("312"));
     auto* grid = new QGridLayout;
     std::array<QPushButton*, 15> byPlace{}; // left column then right, top down: the tab order
@@ -39,8 +39,7 @@ CKeyConfig::CKeyConfig(const KeyDialogState& state, QWidget* parent)
         auto* button = new QPushButton(VirtualKeyName(state_.keys.*info.code), this);
         button->setObjectName(QString::number(kButtons[i].id));
         button->setAutoDefault(false);
-        grid->addWidget(new QLabel(QString::fromLatin1(info.label), this), kButtons[i].row,
-                        kButtons[i].column * 2);
+        grid->addWidget(new QLabel(tr(info.label), this), kButtons[i].row, kButtons[i].column * 2);
         grid->addWidget(button, kButtons[i].row, kButtons[i].column * 2 + 1);
         connect(button, &QPushButton::clicked, this, [this, i] { Arm(i); });
         buttons_[i] = button;
@@ -80,7 +79,7 @@ QWidget* CKeyConfig::Control(int id) const {
 
 void CKeyConfig::Arm(std::size_t action) {
     state_.armed[action] = !state_.armed[action];
-    if (state_.armed[action]) prompt_->setText(QStringLiteral("Please press a key"));
+    if (state_.armed[action]) prompt_->setText(tr("Please press a key"));
     activateWindow();
 }
 

@@ -54,7 +54,7 @@ CMainFrame::CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Hand
 CMainFrame::~CMainFrame() = default;
 
 QAction* CMainFrame::MakeAction(const CommandRow& row) {
-    auto* action = new QAction(QString::fromUtf8(row.menuLabel), this);
+    auto* action = new QAction(CommandMenuLabel(row), this);
     const Cmd command = row.id;
     action->setStatusTip(CommandText(command)); // fly-by help in pane 0
     action->setCheckable(row.checked != nullptr);
@@ -64,7 +64,7 @@ QAction* CMainFrame::MakeAction(const CommandRow& row) {
 }
 
 void CMainFrame::BuildToolBar() {
-    toolbar_ = new QToolBar(QStringLiteral("Standard"), this);
+    toolbar_ = new QToolBar(tr("Standard"), this);
     toolbar_->setObjectName(QStringLiteral("Standard"));
     toolbar_->setMovable(true);
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
@@ -84,7 +84,7 @@ void CMainFrame::BuildMenus() {
         action->setShortcut(shortcut);
         menu->addAction(action);
     };
-    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    QMenu* file = menuBar()->addMenu(tr("&File"));
     add(file, Cmd::FileNew, QKeySequence::New);
     add(file, Cmd::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
     file->addSeparator();
@@ -92,19 +92,18 @@ void CMainFrame::BuildMenus() {
     add(file, Cmd::FilePrintPreview);
     add(file, Cmd::FilePrintSetup);
     file->addSeparator();
-    recentMenu_ = file->addMenu(QStringLiteral("Recent &Files"));
+    recentMenu_ = file->addMenu(tr("Recent &Files"));
     add(file, Cmd::ClearRecent);
     file->addSeparator();
     add(file, Cmd::AppExit);
     RebuildRecentMenu();
 
-    QMenu* viewMenu = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     QAction* toolbarToggle = toolbar_->toggleViewAction();
-    toolbarToggle->setText(QString::fromUtf8(FindCommand(Cmd::ViewToolbar)->menuLabel));
+    toolbarToggle->setText(CommandMenuLabel(*FindCommand(Cmd::ViewToolbar)));
     toolbarToggle->setStatusTip(CommandText(Cmd::ViewToolbar));
     viewMenu->addAction(toolbarToggle);
-    auto* statusToggle =
-        new QAction(QString::fromUtf8(FindCommand(Cmd::ViewStatusBar)->menuLabel), this);
+    auto* statusToggle = new QAction(CommandMenuLabel(*FindCommand(Cmd::ViewStatusBar)), this);
     statusToggle->setCheckable(true);
     statusToggle->setChecked(true);
     statusToggle->setStatusTip(CommandText(Cmd::ViewStatusBar));
@@ -121,7 +120,7 @@ void CMainFrame::BuildMenus() {
         if (row.separatorAfter) viewMenu->addSeparator();
     }
 
-    QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
+    QMenu* help = menuBar()->addMenu(tr("&Help"));
     add(help, Cmd::AppAbout);
 }
 
@@ -205,8 +204,7 @@ void CMainFrame::SetDocumentName(const QString& path) {
     QString name = path;
     while (name.size() > 1 && name.endsWith(PathSeparator())) name.chop(1);
     name = name.mid(name.lastIndexOf(PathSeparator()) + 1);
-    setWindowTitle((name.isEmpty() ? QStringLiteral("Untitled") : name) +
-                   QStringLiteral(" - folvane"));
+    setWindowTitle(tr("%1 - folvane").arg(name.isEmpty() ? tr("Untitled") : name));
 }
 
 void CMainFrame::About() {
@@ -262,7 +260,7 @@ void CMainFrame::OpenDroppedPaths(const QStringList& paths) {
         const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
         const QString extension = dot < 0 ? QString() : name.mid(dot);
         if (extension == QLatin1String(".exe") || extension == QLatin1String(".chm")) {
-            core_.Message(QStringLiteral("wrong format"));
+            core_.Message(tr("wrong format"));
             continue;
         }
         handlers_.openDocument(path);

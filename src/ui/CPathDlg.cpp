@@ -11,7 +11,7 @@
 
 QString CPathDlg::BrowseFolder(const QString& initialPath, QWidget* owner) {
     const QString chosen = QFileDialog::getExistingDirectory(
-        owner, QString::fromLatin1(kPickerTitle), initialPath, QFileDialog::ShowDirsOnly);
+        owner, CPathDlg::tr(kPickerTitle), initialPath, QFileDialog::ShowDirsOnly);
     return QDir::toNativeSeparators(chosen);
 }
 
@@ -36,27 +36,29 @@ QString& CPathDlg::Member(const Line& line) {
 
 CPathDlg::CPathDlg(const PathRecord& paths, Picker picker, QWidget* parent)
     : QDialog(parent), paths_(paths), picker_(std::move(picker)) {
-    setWindowTitle(QStringLiteral("Path Setting"));
+    setWindowTitle(tr("Path Setting"));
     setObjectName(QStringLiteral("313"));
     auto* grid = new QGridLayout;
-    const char* const groups[] = {
-        nullptr, "Set Move File to Folder..",   nullptr, "Set Copy File to Folder..",
-        nullptr, "Set Move Folder to Folder..", nullptr};
-    const char* const labels[] = {"Open Folder", "Folder A", "Folder B", "Folder A",
-                                  "Folder B",    "Folder A", "Folder B"};
+    const char* const groups[] = {nullptr, QT_TR_NOOP("Set Move File to Folder.."),
+                                  nullptr, QT_TR_NOOP("Set Copy File to Folder.."),
+                                  nullptr, QT_TR_NOOP("Set Move Folder to Folder.."),
+                                  nullptr};
+    const char* const labels[] = {QT_TR_NOOP("Open Folder"), QT_TR_NOOP("Folder A"),
+                                  QT_TR_NOOP("Folder B"),    QT_TR_NOOP("Folder A"),
+                                  QT_TR_NOOP("Folder B"),    QT_TR_NOOP("Folder A"),
+                                  QT_TR_NOOP("Folder B")};
     int row = 0;
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < Lines().size(); ++i) {
         const Line& line = Lines()[i];
-        if (groups[i])
-            grid->addWidget(new QLabel(QString::fromLatin1(groups[i]), this), row++, 0, 1, 3);
+        if (groups[i]) grid->addWidget(new QLabel(tr(groups[i]), this), row++, 0, 1, 3);
         auto* edit = new QLineEdit(Member(line), this);
         edit->setObjectName(QString::number(line.edit));
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
-        auto* browse = new QPushButton(QStringLiteral("Browse"), this);
+        auto* browse = new QPushButton(tr("Browse"), this);
         browse->setObjectName(QString::number(line.browse));
         browse->setAutoDefault(false);
-        auto* label = new QLabel(QString::fromLatin1(labels[i]), this);
+        auto* label = new QLabel(tr(labels[i]), this);
         label->setBuddy(edit);
         grid->addWidget(label, row, 0);
         grid->addWidget(edit, row, 1);

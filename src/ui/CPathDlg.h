@@ -15,7 +15,7 @@ class QLineEdit;
 class CPathDlg : public QDialog {
     Q_OBJECT
 public:
-    static constexpr const char* kPickerTitle = "Please select a path";
+    static constexpr const char* kPickerTitle = QT_TR_NOOP("Please select a path");
     // A folder picker: the start folder and the owner; empty on Cancel.
     using Picker = std::function<QString(const QString& start, QWidget* owner)>;
 

@@ -42,12 +42,11 @@ QWidget* Named(QWidget* w, int id) {
 
 ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message, QWidget* parent)
     : QDialog(parent), record_(record), store_(std::move(store)), message_(std::move(message)) {
-    setWindowTitle(QStringLiteral("Display Setting"));
+    setWindowTitle(tr("Display Setting"));
     setObjectName(QStringLiteral("311"));
 
     method_ = new QComboBox(this);
-    method_->addItems(
-        {QStringLiteral("Nearest"), QStringLiteral(" Linear"), QStringLiteral(" Cubic")});
+    method_->addItems({tr("Nearest"), tr(" Linear"), tr(" Cubic")});
     Named(method_, 1000);
     scale_ = new QSlider(Qt::Horizontal, this);
     // 0 to 400, as the entry is checked: a stored scale above 100 stays.
@@ -72,7 +71,7 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     auto withUnit = [this](QWidget* field, const char* unit) {
         auto* row = new QHBoxLayout;
         row->addWidget(field, 1);
-        row->addWidget(new QLabel(QString::fromLatin1(unit), this));
+        row->addWidget(new QLabel(tr(unit), this));
         return row;
     };
     auto* scaleRow = new QHBoxLayout;
@@ -80,28 +79,25 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     scaleRow->addWidget(scaleValue);
 
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Image Resize Method:"), method_);
-    form->addRow(QStringLiteral("Resize scaling (% of screen):"), scaleRow);
-    form->addRow(
-        QStringLiteral("Divide into two halves (up and down)\nif image width is larger than"),
-        withUnit(threshold_, "px"));
-    auto* stepNote =
-        new QLabel(QStringLiteral("if > 1, uint is px \nif <1, unit is % of screen height"), this);
+    form->addRow(tr("Image Resize Method:"), method_);
+    form->addRow(tr("Resize scaling (% of screen):"), scaleRow);
+    form->addRow(tr("Divide into two halves (up and down)\nif image width is larger than"),
+                 withUnit(threshold_, "px"));
+    auto* stepNote = new QLabel(tr("if > 1, uint is px \nif <1, unit is % of screen height"), this);
     auto* stepBox = new QVBoxLayout;
     stepBox->addWidget(step_);
     stepBox->addWidget(stepNote);
-    form->addRow(QStringLiteral("Scroll up/down offset:"), stepBox);
-    form->addRow(QStringLiteral("Overlap during scroll:"), withUnit(overlap_, "px"));
+    form->addRow(tr("Scroll up/down offset:"), stepBox);
+    form->addRow(tr("Overlap during scroll:"), withUnit(overlap_, QT_TR_NOOP("px")));
 
-    auto* slider = new QGroupBox(QStringLiteral("Auto slider"), this);
+    auto* slider = new QGroupBox(tr("Auto slider"), this);
     auto* sliderForm = new QFormLayout(slider);
-    sliderForm->addRow(QStringLiteral("Auto Next Page Timer"), withUnit(timer_, "ms"));
+    sliderForm->addRow(tr("Auto Next Page Timer"), withUnit(timer_, QT_TR_NOOP("ms")));
+    sliderForm->addRow(new QLabel(tr("Auto Next Page Timer suggested value is 500."), slider));
     sliderForm->addRow(
-        new QLabel(QStringLiteral("Auto Next Page Timer suggested value is 500."), slider));
-    sliderForm->addRow(new QLabel(
-        QStringLiteral("In case of \"Auto scroll\": \nTimer will be set to give same time interval "
-                       "for a page as \"Auto next page\""),
-        slider));
+        new QLabel(tr("In case of \"Auto scroll\": \nTimer will be set to give same time interval "
+                      "for a page as \"Auto next page\""),
+                   slider));
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     Named(buttons->button(QDialogButtonBox::Ok), 1);
@@ -146,25 +142,22 @@ bool ResizeDlg::ReadControls() {
         return false;
     };
     const int scale = scale_->value();
-    if (scale < 0 || scale > 400)
-        return refuse(scale_, QStringLiteral("Enter an integer between 0 and 400."));
+    if (scale < 0 || scale > 400) return refuse(scale_, tr("Enter an integer between 0 and 400."));
     record_.scale_value = scale;
     selectedText_ = method_->currentText();
     int threshold = 0;
     if (!ReadInteger(threshold_->text(), threshold))
-        return refuse(threshold_, QStringLiteral("Enter an integer."));
+        return refuse(threshold_, tr("Enter an integer."));
     if (threshold < 0 || threshold > 10000000)
-        return refuse(threshold_, QStringLiteral("Enter an integer between 0 and 10000000."));
+        return refuse(threshold_, tr("Enter an integer between 0 and 10000000."));
     record_.hp_threshold = threshold;
     double step = 0;
-    if (!ReadReal(step_->text(), step)) return refuse(step_, QStringLiteral("Enter a number."));
+    if (!ReadReal(step_->text(), step)) return refuse(step_, tr("Enter a number."));
     record_.srcollstep = step;
     int timer = 0, overlap = 0;
-    if (!ReadInteger(timer_->text(), timer))
-        return refuse(timer_, QStringLiteral("Enter an integer."));
+    if (!ReadInteger(timer_->text(), timer)) return refuse(timer_, tr("Enter an integer."));
     record_.timer = timer;
-    if (!ReadInteger(overlap_->text(), overlap))
-        return refuse(overlap_, QStringLiteral("Enter an integer."));
+    if (!ReadInteger(overlap_->text(), overlap)) return refuse(overlap_, tr("Enter an integer."));
     record_.ScrollOverlapPx = overlap;
     return true;
 }

@@ -15,13 +15,14 @@
 namespace {
 
 void Describe(QCommandLineParser& parser) {
-    parser.setApplicationDescription(
-        QStringLiteral("Reads a folder of images as one continuous vertical strip."));
+    parser.setApplicationDescription(QCoreApplication::translate(
+        "main", "Reads a folder of images as one continuous vertical strip."));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("path"),
-                                 QStringLiteral("An image file or a folder to open."),
-                                 QStringLiteral("[path]"));
+    parser.addPositionalArgument(
+        QStringLiteral("path"),
+        QCoreApplication::translate("main", "An image file or a folder to open."),
+        QStringLiteral("[path]"));
 }
 
 bool AsksForHelpOrVersion(int argc, char* argv[]) {
