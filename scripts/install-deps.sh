@@ -12,6 +12,8 @@ packages=(
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   # tests and benchmarks (locales: the decimal-comma locale test)
   libgtest-dev libbenchmark-dev locales
+  # validating what is installed: the desktop entry and the AppStream metadata
+  desktop-file-utils appstream
   # the screenshot, reading and start-up scripts: a virtual display, screen grabs, key presses
   xvfb xauth imagemagick xdotool fonts-dejavu-core
 )

@@ -15,8 +15,16 @@ QString& SettingsFolderStorage() {
 
 } // namespace
 
+bool IsInstalledExecutableFolder(const QString& executableFolder) {
+    return QFileInfo::exists(executableFolder +
+                             QStringLiteral("/../share/applications/" FOLVANE_APP_ID ".desktop"));
+}
+
 QString ChooseSettingsFolder(const QString& executableFolder) {
-    if (QFileInfo(executableFolder).isWritable()) return QDir::toNativeSeparators(executableFolder);
+    // An installed binary keeps its settings per user even where its folder
+    // can be written (by root, or in a prefix of one's own).
+    if (!IsInstalledExecutableFolder(executableFolder) && QFileInfo(executableFolder).isWritable())
+        return QDir::toNativeSeparators(executableFolder);
     const QString user = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(user);
     return QDir::toNativeSeparators(user);

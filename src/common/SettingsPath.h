@@ -3,9 +3,12 @@
 #include <QString>
 
 // Settings files live in one folder: the executable's, or one set by tests.
-// The executable's folder when it can be written, otherwise the per-user
-// configuration folder (an installed binary).
+// The executable's folder when it can be written and is not an installed
+// one, otherwise the per-user configuration folder.
 QString ChooseSettingsFolder(const QString& executableFolder);
+// Whether the install rules put the executable there: its desktop entry lies
+// beside it, in ../share/applications.
+bool IsInstalledExecutableFolder(const QString& executableFolder);
 void SetSettingsFolder(const QString& folder);
 QString SettingsFolder();
 QString SettingsFilePath(const QString& fileName);

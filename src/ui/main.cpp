@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
 
 #include <cstring>
 
@@ -70,6 +71,9 @@ int main(int argc, char* argv[]) {
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
     QApplication::setStyle(new StartupStyle); // the application owns it
+    // Links the window to the desktop entry; every window and dialog shows the icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral(FOLVANE_APP_ID));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/folvane.svg")));
     const QString documentPath = DocumentPath(app, argc, argv);
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary prefix and checks what lands there: the
+# desktop entry and the AppStream metadata validate, the icons, the manual page
+# and the README are in place, and the installed program answers --version,
+# opens a folder under the offscreen platform and keeps its settings per user.
+# Usage: installed.sh BUILD_FOLDER
+set -euo pipefail
+build=$1
+work=$(mktemp -d)
+pid=
+trap '[ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
+prefix=$work/prefix
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+desktop=$(ls "$prefix"/share/applications/*.desktop)
+id=$(basename "$desktop" .desktop)
+desktop-file-validate "$desktop"
+appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+grep -qx "Exec=folvane %f" "$desktop" || fail "Exec line"
+grep -q "^MimeType=.*inode/directory;" "$desktop" || fail "MimeType line"
+grep -qx "Icon=$id" "$desktop" || fail "Icon line"
+for f in bin/folvane share/man/man1/folvane.1 share/doc/folvane/README.md \
+         "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"; do
+  [ -s "$prefix/$f" ] || fail "$f is not installed"
+done
+# The PNG's header says 256 x 256.
+size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/256x256/apps/$id.png" | tr -s ' ')
+[ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "icon size bytes:$size"
+grep -q '^\.TH FOLVANE 1 .*"folvane [0-9]' "$prefix/share/man/man1/folvane.1" || fail "manual page header"
+grep -q 'config\.ini' "$prefix/share/man/man1/folvane.1" || fail "manual page files"
+
+version=$("$prefix/bin/folvane" --version)
+[[ $version == "folvane "[0-9]* ]] || fail "--version printed: $version"
+
+# Opens a folder; SIGTERM stores the position, in the per-user folder.
+mkdir -p "$work/book" "$work/home" "$work/config"
+convert -size 40x30 xc:red "$work/book/p1.png"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_RUNTIME_DIR=$work QT_QPA_PLATFORM=offscreen
+settings="$XDG_CONFIG_HOME/Local AppWizard-Generated Applications/folvane"
+"$prefix/bin/folvane" "$work/book" & pid=$!
+# The settings folder appears once the signal handlers are in place.
+for _ in $(seq 100); do [ -d "$settings" ] && break; sleep 0.1; done
+[ -d "$settings" ] || fail "no per-user settings folder"
+sleep 0.5
+kill -TERM "$pid"
+wait "$pid" || fail "exit status $?"
+pid=
+grep -q "^currentimgpath=$work/book/p1.png" "$settings/config.ini" || fail "position not stored"
+[ ! -e "$prefix/bin/config.ini" ] || fail "settings written next to the installed program"
+echo "installed application: OK ($id, $version)"
