@@ -1,5 +1,7 @@
-// Listing the image files of a 10,000-file folder, beside a bare readdir loop.
+// Listing the image files of a 10,000-file folder, and opening it, beside a
+// bare readdir loop.
 #include "imagelist/FolderScan.h"
+#include "imagelist/FolderWalk.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,17 @@ void BM_ScanImageFiles(benchmark::State& state) {
     }
 }
 
+// Opening the folder as the viewer does: its sub-folders, the search for the
+// first folder with images, and its sorted pages.
+void BM_OpenFolder(benchmark::State& state) {
+    const QString folder = BigFolder().path();
+    for (auto _ : state) {
+        FolderWalk walk;
+        walk.OpenFolder(folder);
+        benchmark::DoNotOptimize(walk.Images().Count());
+    }
+}
+
 void BM_BareReaddir(benchmark::State& state) {
     const QByteArray folder = QFile::encodeName(BigFolder().path());
     for (auto _ : state) {
@@ -47,4 +60,5 @@ void BM_BareReaddir(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_ScanImageFiles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_BareReaddir)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();

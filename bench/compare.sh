@@ -11,15 +11,17 @@ cmake --build "$here/build" --target folvane_bench >/dev/null
 
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
-"$here/build/bench/folvane_bench" --benchmark_filter='BM_PageTurn/|BM_PageTurnPrimitives|BM_ScrollPaint|BM_Tear|BM_SortPathList|BM_CodeUnitSort|BM_ScanImageFiles|BM_BareReaddir' \
+"$here/build/bench/folvane_bench" --benchmark_filter='BM_PageTurn/|BM_PageTurnPrimitives|BM_ScrollPaint|BM_Tear|BM_SortPathList|BM_CodeUnitSort|BM_ScanImageFiles|BM_OpenFolder|BM_BareReaddir' \
   --benchmark_format=csv 2>/dev/null > "$csv"
 
-# name of the pair, folvane's benchmark, the primitive, the goal
+# name of the pair, folvane's benchmark, the primitive, the goal ("-": none;
+# opening a folder also sorts its pages, which a bare readdir does not)
 pairs="page-turn BM_PageTurn BM_PageTurnPrimitives 1.25
 paint BM_ScrollPaint BM_ScrollPaintMemcpy 1.2
 tear BM_Tear BM_TearMemcpy 1.5
 sort BM_SortPathList BM_CodeUnitSort 3
-scan BM_ScanImageFiles BM_BareReaddir 2"
+scan BM_ScanImageFiles BM_BareReaddir 2
+open BM_OpenFolder BM_BareReaddir -"
 
 median_of() { # a benchmark's median real time, in its own unit
   awk -F, -v name="$1" 'index($1, "\"" name "/") == 1 || index($1, "\"" name "_") == 1 {
@@ -31,7 +33,7 @@ while read -r label mine floor goal; do
   a=$(median_of "$mine"); b=$(median_of "$floor")
   if [ -z "$a" ] || [ -z "$b" ]; then printf '%-10s %8s %6s\n' "$label" "n/a" "$goal"; continue; fi
   ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
-  flag=$(awk -v r="$ratio" -v g="$goal" 'BEGIN {print (r > g) ? "  OVER" : ""}')
+  flag=$(awk -v r="$ratio" -v g="$goal" 'BEGIN {print (g != "-" && r > g) ? "  OVER" : ""}')
   [ -n "$flag" ] && status=1
   printf '%-10s %7sx %5sx%s\n' "$label" "$ratio" "$goal" "$flag"
 done <<< "$pairs"
