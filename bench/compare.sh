@@ -35,7 +35,8 @@ while read -r label mine floor goal; do
   ratio=$(awk -v a="$a" -v b="$b" 'BEGIN {printf "%.2f", a / b}')
   flag=$(awk -v r="$ratio" -v g="$goal" 'BEGIN {print (g != "-" && r > g) ? "  OVER" : ""}')
   [ -n "$flag" ] && status=1
-  printf '%-10s %7sx %5sx%s\n' "$label" "$ratio" "$goal" "$flag"
+  [ "$goal" = - ] && goal="  -" || goal="${goal}x"
+  printf '%-10s %7sx %6s%s\n' "$label" "$ratio" "$goal" "$flag"
 done <<< "$pairs"
 
 if [ "${1:-}" = --startup ]; then
