@@ -10,12 +10,23 @@ RecentFileList::RecentFileList() {
     paths_ = QSettings().value(QLatin1String(kKey)).toStringList().mid(0, kMaxEntries);
 }
 
-void RecentFileList::Add(const QString& path) {
+RecentFileList::~RecentFileList() {
+    SavePending();
+}
+
+void RecentFileList::Add(const QString& path, bool saveNow) {
     if (path.isEmpty()) return;
     paths_.removeAll(path);
     paths_.prepend(path);
     while (paths_.size() > kMaxEntries) paths_.removeLast();
-    Save();
+    if (saveNow)
+        Save();
+    else
+        pending_ = true;
+}
+
+void RecentFileList::SavePending() {
+    if (pending_) Save();
 }
 
 void RecentFileList::Clear() {
@@ -23,6 +34,7 @@ void RecentFileList::Clear() {
     Save();
 }
 
-void RecentFileList::Save() const {
+void RecentFileList::Save() {
+    pending_ = false;
     QSettings().setValue(QLatin1String(kKey), paths_);
 }

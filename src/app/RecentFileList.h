@@ -9,12 +9,21 @@ public:
     static constexpr int kMaxEntries = 10;
 
     RecentFileList();
+    // A save put off is done at the latest here.
+    ~RecentFileList();
+    RecentFileList(const RecentFileList&) = delete;
+    RecentFileList& operator=(const RecentFileList&) = delete;
+
     const QStringList& Paths() const { return paths_; }
-    // Moves path to the front, dropping the oldest beyond the limit.
-    void Add(const QString& path);
+    // Moves path to the front, dropping the oldest beyond the limit, and
+    // stores the list; with saveNow off the store waits for SavePending (at
+    // start-up: writing the profile costs more than opening a folder).
+    void Add(const QString& path, bool saveNow = true);
     void Clear();
+    void SavePending();
 
 private:
-    void Save() const;
+    void Save();
     QStringList paths_;
+    bool pending_ = false;
 };

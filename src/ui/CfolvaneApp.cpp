@@ -3,6 +3,8 @@
 #include "ui/CMainFrame.h"
 #include "ui/CfolvaneView.h"
 
+#include <QTimer>
+
 CfolvaneApp::CfolvaneApp() {
     view_ = new CfolvaneView;
     CMainFrame::Handlers handlers;
@@ -27,14 +29,16 @@ void CfolvaneApp::InitInstance(const QString& path) {
     if (path.isEmpty())
         OnFileNew();
     else
-        OpenDocumentFile(path);
+        OpenDocumentFile(path, false);
     frame_->show();
+    // The recent-file list is written once the first page is on screen.
+    QTimer::singleShot(1000, frame_.get(), [this] { recent_.SavePending(); });
 }
 
-void CfolvaneApp::OpenDocumentFile(const QString& path) {
+void CfolvaneApp::OpenDocumentFile(const QString& path, bool saveRecentNow) {
     doc_.DocumentPath = path;
     frame_->SetDocumentName(path);
-    recent_.Add(path);
+    recent_.Add(path, saveRecentNow);
     frame_->RebuildRecentMenu();
     view_->Core().InitialUpdate(doc_.DocumentPath);
     frame_->UpdateCheckMarks();

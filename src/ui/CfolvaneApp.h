@@ -24,7 +24,7 @@ public:
     // which resumes the remembered image) and shows the window.
     void InitInstance(const QString& path);
     // Opens a path as the document, from its top.
-    void OpenDocumentFile(const QString& path);
+    void OpenDocumentFile(const QString& path, bool saveRecentNow = true);
     // A new document: the same path again, from its top.
     void OnFileNew();
     // Every dialog of the viewer from now on comes from dialogs.
