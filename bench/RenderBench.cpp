@@ -44,7 +44,6 @@ QString PagePath(int i) {
     return Book().filePath(QStringLiteral("p%1.jpg").arg(i % kPages));
 }
 
-
 QByteArray ReadWhole(const QString& path) {
     QFile file(path);
     file.open(QIODevice::ReadOnly);
@@ -53,34 +52,35 @@ QByteArray ReadWhole(const QString& path) {
 
 // The floor of a page turn: the file read, a bare libjpeg-turbo decode into
 // a reused buffer (the TurboJPEG API, no Qt), and OpenCV's linear resize.
-void DecodeAndResize(const QString& path, int denominator, tjhandle tj, std::vector<uchar>& pixels,
-                     cv::Mat& scaled, int targetWidth) {
+void DecodeAndResize(const QString& path, tjhandle tj, std::vector<uchar>& pixels, cv::Mat& scaled,
+                     int targetWidth) {
     const QByteArray data = ReadWhole(path);
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
     tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(data.size()), &w, &h, &subsampling,
                         &colorspace);
-    const tjscalingfactor factor{1, denominator};
-    w = TJSCALED(w, factor);
-    h = TJSCALED(h, factor);
     pixels.resize(std::size_t(w) * std::size_t(h) * 4);
     tjDecompress2(tj, bytes, static_cast<unsigned long>(data.size()), pixels.data(), w, w * 4, h,
                   TJPF_BGRA, 0);
     const cv::Mat decoded(h, w, CV_8UC4, pixels.data());
-    cv::resize(decoded, scaled, cv::Size(targetWidth, h * targetWidth / w), 0, 0,
-               cv::INTER_LINEAR);
+    cv::resize(decoded, scaled, cv::Size(targetWidth, h * targetWidth / w), 0, 0, cv::INTER_LINEAR);
 }
 
-void BM_PageTurnPrimitives(benchmark::State& state) {
+// The floor loop: every page decoded whole and resized to targetWidth.
+void TurnBarePages(benchmark::State& state, int targetWidth) {
     tjhandle tj = tjInitDecompress();
     std::vector<uchar> pixels;
     cv::Mat scaled;
     int i = 0;
     for (auto _ : state) {
-        DecodeAndResize(PagePath(i++), 1, tj, pixels, scaled, 1920);
+        DecodeAndResize(PagePath(i++), tj, pixels, scaled, targetWidth);
         benchmark::DoNotOptimize(scaled.data);
     }
     tjDestroy(tj);
+}
+
+void BM_PageTurnPrimitives(benchmark::State& state) {
+    TurnBarePages(state, 1920);
 }
 
 // A list of the book's pages, fitted to a window of that width.
@@ -98,9 +98,8 @@ struct FittedBook {
     }
 };
 
-void BM_PageTurn(benchmark::State& state) {
-    FittedBook book;
-    ImageSlots slots;
+// The viewer's page turns: one step forward per iteration.
+void TurnPages(benchmark::State& state, FittedBook& book, ImageSlots& slots) {
     slots.ReloadSlots(book.list, book.params, 0, false);
     for (auto _ : state) {
         book.list.SetCurrentIndex(book.list.CurrentIndex() + 1);
@@ -110,19 +109,20 @@ void BM_PageTurn(benchmark::State& state) {
     }
 }
 
+void BM_PageTurn(benchmark::State& state) {
+    FittedBook book;
+    ImageSlots slots;
+    TurnPages(state, book, slots);
+}
+
 // A narrow window: the page is decoded at a quarter and then resized, beside
-// a full-scale decode and resize of the same page. "difference" is the mean
-// absolute difference of the two results, per channel (0..255).
+// a full-scale decode and resize of the same page. The counters vsLinear and
+// vsArea give the mean absolute difference from the whole page resized
+// linearly and by area, per channel (0..255).
 void BM_PageTurnNarrow(benchmark::State& state) {
     FittedBook book(600);
     ImageSlots slots;
-    slots.ReloadSlots(book.list, book.params, 0, false);
-    for (auto _ : state) {
-        book.list.SetCurrentIndex(book.list.CurrentIndex() + 1);
-        slots.MovedForward();
-        slots.ReloadSlots(book.list, book.params, 0, false);
-        benchmark::DoNotOptimize(slots.Next().image.Pixels().constBits());
-    }
+    TurnPages(state, book, slots);
     // Compared with the whole page decoded and resized, linearly (as the
     // viewer resizes) and by area averaging (the better reference when the
     // page shrinks fourfold: linear steps over three rows in four).
@@ -130,7 +130,7 @@ void BM_PageTurnNarrow(benchmark::State& state) {
     std::vector<uchar> pixels;
     cv::Mat linear;
     const QImage& mine = slots.Current().image.Pixels();
-    DecodeAndResize(book.list.CurrentPath(), 1, tj, pixels, linear, mine.width());
+    DecodeAndResize(book.list.CurrentPath(), tj, pixels, linear, mine.width());
     tjDestroy(tj);
     cv::Mat area;
     const int fullWidth = slots.Current().DecodedWidth, fullHeight = slots.Current().DecodedHeight;
@@ -154,15 +154,7 @@ void BM_PageTurnNarrow(benchmark::State& state) {
 }
 
 void BM_PageTurnNarrowFullScale(benchmark::State& state) {
-    tjhandle tj = tjInitDecompress();
-    std::vector<uchar> pixels;
-    cv::Mat scaled;
-    int i = 0;
-    for (auto _ : state) {
-        DecodeAndResize(PagePath(i++), 1, tj, pixels, scaled, 600);
-        benchmark::DoNotOptimize(scaled.data);
-    }
-    tjDestroy(tj);
+    TurnBarePages(state, 600);
 }
 
 void BM_ScrollPaint(benchmark::State& state) {
