@@ -3,6 +3,11 @@
 #include "support/TempTree.h"
 
 #include <QBuffer>
+#include <QFile>
+
+#include <turbojpeg.h>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +109,56 @@ TEST(Image, AnAnimationShowsItsFirstFrame) {
     Image image;
     ASSERT_TRUE(image.Load(tree.MakeFile("anim.gif", gif)));
     EXPECT_EQ(image.Pixels().pixel(0, 0), 0xFFFF0000u);
+}
+
+// JPEG files of every kind libjpeg-turbo writes: each decodes to the page's
+// colour, whether the fast path takes it or hands it to Qt's reader (CMYK).
+TEST(Image, EveryKindOfJpegDecodes) {
+    struct Row {
+        const char* name;
+        int pixelFormat, subsampling, flags;
+    };
+    const Row rows[] = {
+        {"baseline 4:2:0", TJPF_RGB, TJSAMP_420, 0},
+        {"4:4:4", TJPF_RGB, TJSAMP_444, 0},
+        {"greyscale", TJPF_GRAY, TJSAMP_GRAY, 0},
+        {"progressive", TJPF_RGB, TJSAMP_420, TJFLAG_PROGRESSIVE},
+        {"CMYK", TJPF_CMYK, TJSAMP_444, 0},
+    };
+    TempTree tree;
+    const int w = 48, h = 32;
+    for (const Row& row : rows) {
+        const int channels = tjPixelSize[row.pixelFormat];
+        // Mid grey in every model: RGB 128, grey 128, CMYK with only K at half,
+        // stored inverted as Adobe's applications write CMYK files.
+        std::vector<unsigned char> pixels(std::size_t(w * h * channels), 128);
+        if (row.pixelFormat == TJPF_CMYK) {
+            for (std::size_t i = 0; i < pixels.size(); i += 4)
+                pixels[i] = pixels[i + 1] = pixels[i + 2] = 255, pixels[i + 3] = 128;
+        }
+        tjhandle tj = tjInitCompress();
+        unsigned char* jpeg = nullptr;
+        unsigned long size = 0;
+        ASSERT_EQ(tjCompress2(tj, pixels.data(), w, 0, h, row.pixelFormat, &jpeg, &size,
+                              row.subsampling, 90, row.flags),
+                  0)
+            << row.name << ": " << tjGetErrorStr2(tj);
+        QFile file(tree.Path(QString("%1.jpg").arg(row.name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(jpeg), qint64(size));
+        file.close();
+        tjFree(jpeg);
+        tjDestroy(tj);
+
+        Image image;
+        ASSERT_TRUE(image.Load(file.fileName())) << row.name;
+        EXPECT_EQ(image.Size(), QSize(w, h)) << row.name;
+        EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32) << row.name;
+        const QColor c = image.Pixels().pixelColor(w / 2, h / 2);
+        EXPECT_NEAR(c.red(), 128, 6) << row.name;
+        EXPECT_NEAR(c.green(), 128, 6) << row.name;
+        EXPECT_NEAR(c.blue(), 128, 6) << row.name;
+    }
 }
 
 TEST(Image, CreateIsBlack) {
