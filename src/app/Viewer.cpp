@@ -130,10 +130,9 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
-    slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
-                                                 scroll_.Offset(), modes_.SingleImage()));
     // A result decoded too small for a fit chosen meanwhile is decoded again.
-    if (slots_.NeedsReload())
+    if (slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
+                                                     scroll_.Offset(), modes_.SingleImage())))
         slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false);
     PaintStrip(painter, client, slots_,
                PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),

@@ -119,9 +119,10 @@ void ImageSlots::WaitForPrefetch() {
     Empty(result.slot);
 }
 
-void ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
-    if (!worker_.valid()) return;
-    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+bool ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
+    if (!worker_.valid()) return false;
+    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        return false;
     Prefetched result = worker_.get();
     // Taken in only when nothing moved since the start: same slots, same
     // entry at the position the worker read from.
@@ -130,20 +131,21 @@ void ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
                       images.PathAt(workerPosition_) == workerPath_;
     if (!fits) {
         Empty(result.slot);
-        return;
+        return false;
     }
     images.RemoveAt(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
-    if (workerFit_ == lastFit_) return;
+    if (workerFit_ == lastFit_) return false;
     // The fit changed meanwhile: scaled anew, or decoded again at the next
     // reload when it was decoded too small for the new fit.
     if (SourceServes(next_, lastFit_)) {
         Fit(next_, lastFit_);
-    } else {
-        Empty(next_);
-        needsReload_ = true;
+        return false;
     }
+    Empty(next_);
+    needsReload_ = true;
+    return true;
 }
 
 bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
@@ -229,9 +231,18 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
 
     const int index = images.CurrentIndex();
     bool fitPrevious = false, fitCurrent = false, fitNext = false;
+    bool previousLater = false;
     if (previous_.IsEmpty() && index > 0 && images.Has(index - 1)) {
-        // One attempt: a failure leaves the entry for the next reload.
-        fitPrevious = Decode(previous_, images.PathAt(index - 1), params);
+        // Out of view (the offset puts the current image's top at or above
+        // the window's), it waits for the next reload, once: the first paint
+        // of a resumed book does not wait for it.
+        if (prefetch && scrollOffset <= 0 && !previousWaited_) {
+            previousLater = previousWaited_ = true;
+        } else {
+            // One attempt: a failure leaves the entry for the next reload.
+            fitPrevious = Decode(previous_, images.PathAt(index - 1), params);
+            previousWaited_ = false;
+        }
     }
     if (current_.IsEmpty()) {
         LoadSlot(current_, images, index, params);
@@ -249,7 +260,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     if (fitCurrent && !current_.IsEmpty()) Fit(current_, params.fit);
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
 
-    needsReload_ = false;
+    needsReload_ = previousLater;
     movedBack_ = false;
     movedForward_ = false;
 }

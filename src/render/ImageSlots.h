@@ -71,11 +71,13 @@ public:
 
     // Shifts or refills the slots for the list's current index. With
     // prefetch on and the next image not yet in the window, the next image
-    // is decoded on the worker; otherwise here.
+    // is decoded on the worker; otherwise here. With prefetch on, a previous
+    // image out of view is put off to the next reload (NeedsReload stays on).
     void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset, bool prefetch);
     // Takes a finished worker's result into the next slot; with wait, waits
-    // for a running worker first.
-    void CollectPrefetch(ImageList& images, bool wait);
+    // for a running worker first. True when the result was decoded too small
+    // for a fit chosen meanwhile: the next slot is empty and wants a reload.
+    bool CollectPrefetch(ImageList& images, bool wait);
     bool PrefetchBusy() const { return worker_.valid(); }
     // Waits for a running worker and throws its result away.
     void WaitForPrefetch();
@@ -109,6 +111,7 @@ private:
     bool needsRefit_ = false;
     bool movedForward_ = false;
     bool movedBack_ = false;
+    bool previousWaited_ = false; // the previous image was put off once
 
     BufferPool pool_; // shared with the worker; locks itself
     std::atomic<int> decodes_{0};

@@ -93,6 +93,9 @@ void CfolvaneView::keyPressEvent(QKeyEvent* event) {
 void CfolvaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     viewer_.Paint(painter, size());
+    // What the paint put off (the previous image, out of view) is loaded by
+    // a paint of its own, once this one is on screen.
+    if (viewer_.Slots().NeedsReload()) QTimer::singleShot(0, this, [this] { update(); });
     // The worker's image and the status texts come in at a later paint.
     if (viewer_.Slots().PrefetchBusy() && !prefetchPoll_) {
         prefetchPoll_ = true;

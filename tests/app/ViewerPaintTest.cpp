@@ -109,11 +109,37 @@ TEST_F(ViewerPaintTest, StatusTexts) {
     EXPECT_EQ(host.status[StatusPane::Page], "4 / 3 ");
 }
 
+TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
+    MakeBook({{400, 300}, {400, 300}, {400, 300}});
+    QFile::resize(PagePath(0), 10); // broken: the retry must not go on for ever
+    Open(2);
+    Paint({1000, 800});
+    EXPECT_TRUE(viewer->Slots().Previous().IsEmpty()); // the first paint did not wait for it
+    EXPECT_FALSE(viewer->Slots().Current().IsEmpty());
+    EXPECT_TRUE(viewer->Slots().NeedsReload());
+    Paint({1000, 800});
+    EXPECT_EQ(viewer->Slots().Previous().image.Pixels().pixelColor(0, 0), ColourOf(1));
+    EXPECT_FALSE(viewer->Slots().NeedsReload());
+
+    // One in view is there at once: the current image's top is 100 rows down.
+    viewer->ShowImageAt(1, 100);
+    const QImage canvas = Paint({1000, 800});
+    EXPECT_EQ(PageAt(canvas, 500, 50), -1); // the broken page 0 shows nothing...
+    viewer->ShowImageAt(2, 100);
+    EXPECT_EQ(PageAt(Paint({1000, 800}), 500, 50), 1); // ...page 1 does
+    // A broken previous image is tried once more, then left.
+    viewer->ShowImageAt(1, 0);
+    Paint({1000, 800});
+    Paint({1000, 800});
+    EXPECT_FALSE(viewer->Slots().NeedsReload());
+}
+
 TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     MakeBook({{400, 300}, {400, 300}, {400, 300}});
     Open(1);
     viewer->Run(Cmd::FitUserWidth);
     Paint({1000, 800});
+    Paint({1000, 800}); // the paint the window adds for the previous image
     const int decodes = viewer->Slots().DecodeCount();
     viewer->Resized();
     Paint({500, 800});
