@@ -29,23 +29,6 @@ Viewer::~Viewer() {
     if (!current.isEmpty()) StoreLastPosition(current, scroll_.Offset());
 }
 
-std::future<DecodedAhead> Viewer::DecodeAhead(const QString& path) {
-    return std::async(std::launch::async, [path] {
-        // The same opening as InitialUpdate's, on its own walk.
-        DecodedAhead ahead;
-        FolderWalk walk;
-        walk.OpenPath(path);
-        if (!walk.Images().HasCurrent()) return ahead;
-        ahead.path = walk.Images().CurrentPath();
-        if (!ahead.image.Load(ahead.path, nullptr, {}, &ahead.full)) ahead.path.clear();
-        return ahead;
-    });
-}
-
-void Viewer::TakeDecodedAhead(std::future<DecodedAhead> ahead) {
-    slots_.OfferDecodedAhead(std::move(ahead));
-}
-
 void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
     modes_.Load(d.fit_w, d.fit_h, d.fit_s, d.sinImg, d.scale_value, d.resize_type, d.hp_threshold);

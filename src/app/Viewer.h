@@ -42,12 +42,6 @@ public:
 
     void SetDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
 
-    // Start-up: the page that opening path will show, decoded on a worker
-    // while the window is built; the first paint takes it. Any path, or
-    // empty for nothing.
-    static std::future<DecodedAhead> DecodeAhead(const QString& path);
-    void TakeDecodedAhead(std::future<DecodedAhead> ahead);
-
     // What the view holds, for the widgets and for tests.
     const ImageList& Images() const { return walk_.Images(); }
     const QStringList& Folders() const { return walk_.Folders(); }

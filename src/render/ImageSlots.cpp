@@ -148,18 +148,13 @@ bool ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
     return true;
 }
 
-bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
-                        bool onUiThread) {
+bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
     decodes_.fetch_add(1, std::memory_order_relaxed);
     QSize full;
-    if (onUiThread && TakeDecodedAhead(slot, path, full)) {
-        // decoded ahead, at full size
-    } else {
-        const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
-        if (!slot.image.Load(path, &pool_, minimum, &full)) {
-            Empty(slot);
-            return false;
-        }
+    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
+    if (!slot.image.Load(path, &pool_, minimum, &full)) {
+        Empty(slot);
+        return false;
     }
     // The status reports the file's size, whatever scale it was decoded at.
     slot.DecodedWidth = full.width();
@@ -172,26 +167,11 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     return true;
 }
 
-void ImageSlots::OfferDecodedAhead(std::future<DecodedAhead> ahead) {
-    ahead_ = std::move(ahead);
-    aheadResult_.reset();
-}
-
-bool ImageSlots::TakeDecodedAhead(ImageSlot& slot, const QString& path, QSize& full) {
-    if (ahead_.valid()) aheadResult_ = ahead_.get();
-    if (!aheadResult_ || aheadResult_->path != path || !aheadResult_->image.IsValid()) return false;
-    pool_.Give(std::move(slot.image.Pixels()));
-    slot.image.Swap(aheadResult_->image);
-    full = aheadResult_->full;
-    aheadResult_.reset();
-    return true;
-}
-
 int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                                   const LoadParams& params, bool onUiThread) {
+                                   const LoadParams& params) {
     int failed = 0;
     for (int at = position; at >= 0 && at < paths.size(); ++at) {
-        if (Decode(slot, paths.at(at), params, onUiThread)) return failed;
+        if (Decode(slot, paths.at(at), params)) return failed;
         ++failed;
     }
     Empty(slot);
@@ -200,7 +180,7 @@ int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, in
 
 void ImageSlots::LoadSlot(ImageSlot& slot, ImageList& images, int position,
                           const LoadParams& params) {
-    images.RemoveAt(position, LoadFirstDecodable(slot, images.Paths(), position, params, true));
+    images.RemoveAt(position, LoadFirstDecodable(slot, images.Paths(), position, params));
 }
 
 void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params) {
@@ -214,7 +194,7 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
     worker_ = std::async(
         std::launch::async, [this, paths = images.Paths(), position = workerPosition_, params] {
             Prefetched result;
-            result.dropped = LoadFirstDecodable(result.slot, paths, position, params, false);
+            result.dropped = LoadFirstDecodable(result.slot, paths, position, params);
             if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &pool_);
             return result;
         });
@@ -260,7 +240,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
             previousLater = previousWaited_ = true;
         } else {
             // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious = Decode(previous_, images.PathAt(index - 1), params, true);
+            fitPrevious = Decode(previous_, images.PathAt(index - 1), params);
             previousWaited_ = false;
         }
     }
@@ -280,8 +260,6 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     if (fitCurrent && !current_.IsEmpty()) Fit(current_, params.fit);
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
 
-    // The page decoded ahead served this first reload or nothing.
-    aheadResult_.reset();
     needsReload_ = previousLater;
     movedBack_ = false;
     movedForward_ = false;

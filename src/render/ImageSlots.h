@@ -10,7 +10,6 @@
 #include <atomic>
 #include <cstdint>
 #include <future>
-#include <optional>
 
 class ImageList;
 
@@ -40,14 +39,6 @@ void TearInto(const QImage& source, QImage& target);
 // fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
 // down to that. full when the fit does not shrink it.
 QSize MinimumDecodeSize(QSize full, const LoadParams& params);
-
-// A page decoded before the window could say how it is fitted (at start-up,
-// while the window is being built), at its full size.
-struct DecodedAhead {
-    QString path;
-    Image image;
-    QSize full;
-};
 
 // The previous, current and next images of the list, their loading, tearing
 // and prefetch. Everything here belongs to the UI thread: the prefetch
@@ -91,11 +82,6 @@ public:
     // Waits for a running worker and throws its result away.
     void WaitForPrefetch();
 
-    // The first reload takes the page decoded ahead for the slot of its path
-    // (waiting for it if need be) instead of decoding that file; after that
-    // reload what was not taken is dropped.
-    void OfferDecodedAhead(std::future<DecodedAhead> ahead);
-
     // Files decoded so far (successful or not), for tests and diagnostics.
     int DecodeCount() const { return decodes_.load(std::memory_order_relaxed); }
     // Workers started so far.
@@ -109,17 +95,14 @@ private:
         int dropped = 0;
     };
 
-    // onUiThread: may take the page decoded ahead (the worker never does).
-    bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params, bool onUiThread);
-    // Moves the page decoded ahead into slot when it is path's.
-    bool TakeDecodedAhead(ImageSlot& slot, const QString& path, QSize& full);
+    bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
     void Empty(ImageSlot& slot);
     // Scales slot's image from its source by the fit.
     void Fit(ImageSlot& slot, const FitParams& fit);
     // Decodes the first entry from position on that decodes; counts the
     // failures before it.
     int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                           const LoadParams& params, bool onUiThread);
+                           const LoadParams& params);
     void LoadSlot(ImageSlot& slot, ImageList& images, int position, const LoadParams& params);
     void StartPrefetch(const ImageList& images, const LoadParams& params);
 
@@ -129,8 +112,6 @@ private:
     bool movedForward_ = false;
     bool movedBack_ = false;
     bool previousWaited_ = false; // the previous image was put off once
-    std::future<DecodedAhead> ahead_;
-    std::optional<DecodedAhead> aheadResult_;
 
     BufferPool pool_; // shared with the worker; locks itself
     std::atomic<int> decodes_{0};

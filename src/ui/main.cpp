@@ -1,10 +1,7 @@
 #include "app/MemoryTuning.h"
-#include "app/Viewer.h"
 #include "common/CommandLine.h"
 #include "common/SettingsPath.h"
-#include "settings/DisplaySettings.h"
 #include "ui/CfolvaneApp.h"
-#include "ui/CfolvaneView.h"
 #include "ui/QuitOnSignal.h"
 #include "ui/StartupStyle.h"
 
@@ -81,13 +78,7 @@ int main(int argc, char* argv[]) {
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 
-    // The first page decodes on a worker while the window is built.
-    DisplaySettings remembered;
-    LoadDisplaySettings(remembered);
-    auto ahead =
-        Viewer::DecodeAhead(documentPath.isEmpty() ? remembered.currentimgpath : documentPath);
     CfolvaneApp folvane;
-    folvane.View()->Core().TakeDecodedAhead(std::move(ahead));
     folvane.InitInstance(documentPath);
     return app.exec();
 }

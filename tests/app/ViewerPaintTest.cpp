@@ -134,29 +134,6 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     EXPECT_FALSE(viewer->Slots().NeedsReload());
 }
 
-TEST_F(ViewerPaintTest, TheFirstPageDecodedAheadIsTheOneShown) {
-    MakeBook({{400, 300}, {400, 300}, {400, 300}});
-    auto ahead = Viewer::DecodeAhead(tree.Path("book")); // the folder: its first page
-    ahead.wait();
-    // Changed on disk after the decode: what shows is what was decoded ahead.
-    tree.MakeImage("book/p1.png", 400, 300, Qt::white);
-    MakeViewer();
-    viewer->TakeDecodedAhead(std::move(ahead));
-    viewer->InitialUpdate(tree.Path("book"));
-    EXPECT_EQ(PageAt(Paint({1000, 800}), 500, 10), 0);
-    // Taken once: a later decode of that page reads the file.
-    viewer->ShowImageAt(0, 0);
-    EXPECT_EQ(Paint({1000, 800}).pixelColor(500, 10), QColor(Qt::white));
-
-    // Decoded ahead for another page than the one opened: not used.
-    auto other = Viewer::DecodeAhead(PagePath(2));
-    MakeViewer();
-    viewer->TakeDecodedAhead(std::move(other));
-    viewer->InitialUpdate(PagePath(1));
-    EXPECT_EQ(PageAt(Paint({1000, 800}), 500, 10), 1);
-    EXPECT_EQ(Viewer::DecodeAhead(QString()).get().path, QString()); // nothing to open
-}
-
 TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     MakeBook({{400, 300}, {400, 300}, {400, 300}});
     Open(1);
