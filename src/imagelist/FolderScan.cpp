@@ -270,7 +270,7 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
         QString path;
         path.reserve(folder.size() + 1 + qsizetype(name.size()));
         path += folder;
-        path += PathSeparator();
+        if (!folder.endsWith(PathSeparator())) path += PathSeparator();
         AppendName(path, name);
         list.append(std::move(path));
     });
@@ -287,7 +287,8 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
                            QString path;
                            path.reserve(folder.size() + 1 + qsizetype(name.size()));
                            path += folder;
-                           if (!isDir || !folder.endsWith(PathSeparator())) path += PathSeparator();
+                           // The root given as "/" takes no second separator.
+                           if (!folder.endsWith(PathSeparator())) path += PathSeparator();
                            AppendName(path, name);
                            (isDir ? subfolders : imageFiles).append(std::move(path));
                        });

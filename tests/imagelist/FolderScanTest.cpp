@@ -164,6 +164,11 @@ TEST_F(ComicsTree, OneListingGivesThePagesAndTheSubfolders) {
     EXPECT_EQ(files, QStringList{tree.Path("Comics/cover.png")}); // no FIFO, no text
     EXPECT_EQ(folders, QStringList({tree.Path("Comics/Vol1"), tree.Path("Comics/Vol2"),
                                     tree.Path("Comics/Vol3")})); // a link to a folder too
+    // A folder given with its separator (as the root is) takes no second one.
+    QStringList sameFiles, sameFolders;
+    ASSERT_TRUE(ScanFolder(tree.Path("Comics") + "/", sameFiles, sameFolders, &notes));
+    EXPECT_EQ(sameFiles, files);
+    EXPECT_EQ(sameFolders, folders);
     EXPECT_FALSE(ScanFolder(tree.Path("missing"), files, folders, &notes));
     EXPECT_EQ(notes.tooLong, 0);
 }
