@@ -174,6 +174,17 @@ QString NameText(NameRef name) {
     return text;
 }
 
+// folder's entry name as a full path, built in one allocation. The root given
+// as "/" takes no second separator.
+QString EntryPath(const QString& folder, NameRef name) {
+    QString path;
+    path.reserve(folder.size() + 1 + qsizetype(name.size()));
+    path += folder;
+    if (!folder.endsWith(PathSeparator())) path += PathSeparator();
+    AppendName(path, name);
+    return path;
+}
+
 // Calls reserve(count) once, then visit(isDirectory, isFile, name) for the kept
 // entries of folder in name order.
 template <typename Reserve, typename Visit>
@@ -267,12 +278,7 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
     auto reserve = [&list](std::size_t n) { list.reserve(list.size() + qsizetype(n)); };
     VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, bool, NameRef name) {
         if (!all && !QDir::match(pattern, NameText(name))) return;
-        QString path;
-        path.reserve(folder.size() + 1 + qsizetype(name.size()));
-        path += folder;
-        if (!folder.endsWith(PathSeparator())) path += PathSeparator();
-        AppendName(path, name);
-        list.append(std::move(path));
+        list.append(EntryPath(folder, name));
     });
 }
 
@@ -284,13 +290,7 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
                        [&](bool isDir, bool isFile, NameRef name) {
                            if (!isDir && !(isFile && HasImageExtension(name.data(), name.size())))
                                return;
-                           QString path;
-                           path.reserve(folder.size() + 1 + qsizetype(name.size()));
-                           path += folder;
-                           // The root given as "/" takes no second separator.
-                           if (!folder.endsWith(PathSeparator())) path += PathSeparator();
-                           AppendName(path, name);
-                           (isDir ? subfolders : imageFiles).append(std::move(path));
+                           (isDir ? subfolders : imageFiles).append(EntryPath(folder, name));
                        });
 }
 
