@@ -37,14 +37,25 @@ void Viewer::CopySettingsToView() {
     keys_ = keyRecord_;
 }
 
+QString Viewer::InitialPath(const QString& documentPath) const {
+    return documentPath.isEmpty() ? Images().AnchorPath() : documentPath;
+}
+
 void Viewer::InitialUpdate(const QString& documentPath) {
     CopySettingsToView();
-    if (!documentPath.isEmpty()) {
-        scroll_.SetOffset(0);
-        OpenPath(documentPath);
+    if (!documentPath.isEmpty()) scroll_.SetOffset(0);
+    const QString path = InitialPath(documentPath);
+    if (ahead_.IsFor(path)) {
+        Apply(ahead_.TakeInto(walk_));
     } else {
-        OpenPath(Images().AnchorPath());
+        ahead_.Drop();
+        OpenPath(path);
     }
+}
+
+void Viewer::PrepareInitialUpdate(const QString& documentPath) {
+    const QString path = InitialPath(documentPath);
+    if (!path.isEmpty()) ahead_.Start(walk_, path);
 }
 
 void Viewer::OpenPath(const QString& path) {

@@ -4,6 +4,7 @@
 #include "app/Dialogs.h"
 #include "fileops/Targets.h"
 #include "imagelist/FolderWalk.h"
+#include "imagelist/OpenAhead.h"
 #include "input/InputSettings.h"
 #include "input/KeyAction.h"
 #include "input/ScrollModel.h"
@@ -69,6 +70,10 @@ public:
     // The first update: a document path opens from its top; without one the
     // anchor path opens at the current offset.
     void InitialUpdate(const QString& documentPath);
+    // Starts on a worker the opening that InitialUpdate(documentPath) does,
+    // so that the folder is listed while the window is built; that update
+    // takes the result.
+    void PrepareInitialUpdate(const QString& documentPath);
     void OpenPath(const QString& path);
     void OpenFolder(const QString& folder);
     // Makes the entry at index current at that offset (kBottomAlign: its
@@ -173,11 +178,13 @@ private:
     void WriteStatus();
     void PaintHint(QPainter& painter, QSize client);
     void EndSearch();
+    QString InitialPath(const QString& documentPath) const;
 
     ViewHost& host_;
     Dialogs* dialogs_;
 
     FolderWalk walk_;
+    OpenAhead ahead_;
     ImageSlots slots_;
     ScrollModel scroll_;
     ViewModes modes_;

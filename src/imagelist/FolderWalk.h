@@ -24,6 +24,7 @@ public:
     const ScanNotes& Notes() const { return notes_; }
     // Told where a long search for a folder with images is.
     void SetSearchProgress(SearchProgress progress) { progress_ = std::move(progress); }
+    const SearchProgress& Progress() const { return progress_; }
 
     // An image file opens its folder with that file current; any other path
     // is opened as a folder. Unchanged when nothing with images was found.

@@ -5,8 +5,9 @@
 
 #include <QTimer>
 
-CfolvaneApp::CfolvaneApp() {
+CfolvaneApp::CfolvaneApp(const std::optional<QString>& openAhead) {
     view_ = new CfolvaneView;
+    if (openAhead) view_->Core().PrepareInitialUpdate(*openAhead);
     CMainFrame::Handlers handlers;
     handlers.openDocument = [this](const QString& path) { OpenDocumentFile(path); };
     handlers.newDocument = [this] { OnFileNew(); };

@@ -4,6 +4,7 @@
 #include "ui/CfolvaneDoc.h"
 
 #include <memory>
+#include <optional>
 
 class CMainFrame;
 class CfolvaneView;
@@ -17,7 +18,10 @@ public:
     static constexpr const char* kOrganization = "Local AppWizard-Generated Applications";
     static constexpr const char* kApplication = "folvane";
 
-    CfolvaneApp();
+    // With openAhead, the path InitInstance will be given (empty: resume)
+    // starts opening at once, so that its folder is listed while the main
+    // frame is built.
+    explicit CfolvaneApp(const std::optional<QString>& openAhead = std::nullopt);
     ~CfolvaneApp();
 
     // Builds the main frame, opens path (or, without one, a new document,

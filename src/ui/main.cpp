@@ -2,6 +2,7 @@
 #include "common/CommandLine.h"
 #include "common/SettingsPath.h"
 #include "ui/CfolvaneApp.h"
+#include "ui/FontWarmUp.h"
 #include "ui/QuitOnSignal.h"
 #include "ui/StartupStyle.h"
 
@@ -68,6 +69,8 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
+    // Joined after the application is gone.
+    const FontWarmUp fonts;
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
     QApplication::setStyle(new StartupStyle); // the application owns it
@@ -78,7 +81,7 @@ int main(int argc, char* argv[]) {
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 
-    CfolvaneApp folvane;
+    CfolvaneApp folvane(documentPath);
     folvane.InitInstance(documentPath);
     return app.exec();
 }
