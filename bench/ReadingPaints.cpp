@@ -165,7 +165,14 @@ int main(int argc, char** argv) {
             viewer.Resized();
             host.Repaint();
         }
-        Report("window drag step, rescaled", host.paintsMs);
+        Report("window drag step, narrower", host.paintsMs);
+        host.paintsMs.clear();
+        for (int w = 1540; w <= 1920; w += 40) {
+            host.canvas = QImage(w, 1080, QImage::Format_RGB32);
+            viewer.Resized();
+            host.Repaint();
+        }
+        Report("window drag step, wider", host.paintsMs);
         host.paintsMs.clear();
         for (int i = 0; i < 6; ++i) {
             viewer.DropSlots();

@@ -145,6 +145,8 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     if (slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
                                                      scroll_.Offset(), modes_.SingleImage())))
         slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false);
+    // A scroll since the last refit may have brought one put off into view.
+    slots_.FitVisible(scroll_.Offset(), client.height());
     PaintStrip(painter, client, slots_,
                PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
                           modes_.SingleImage()));
@@ -171,8 +173,8 @@ void Viewer::WriteStatus() {
     const ImageSlot& current = slots_.Current();
     host_.SetStatusText(StatusPane::Sizes,
                         QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
-                                          current.DecodedHeight, slots_.Next().Width(),
-                                          slots_.Next().Height()));
+                                          current.DecodedHeight, slots_.NextSize().width(),
+                                          slots_.NextSize().height()));
 }
 
 void Viewer::StoreModes() const {

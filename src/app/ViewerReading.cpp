@@ -90,6 +90,7 @@ void Viewer::PreviousFolder() {
 }
 
 void Viewer::ScrollBy(int d) {
+    slots_.FitPending(); // the crossings need the heights of the fit
     const ImageList& images = Images();
     StripView strip;
     strip.index = images.CurrentIndex();

@@ -45,20 +45,39 @@ qint64 BufferPool::KeptBytes() {
 }
 
 QImage BufferPool::Take(QSize size) {
+    QImage kept;
     {
         std::lock_guard lock(mutex_);
-        lastNeed_ = qint64(size.width()) * size.height() * 4;
+        const qint64 need = qint64(size.width()) * size.height() * 4;
+        lastNeed_ = need;
         std::erase_if(kept_, [this](const QImage& image) { return TooLarge(image); });
-        auto it = std::find_if(kept_.begin(), kept_.end(), [size](const QImage& image) {
-            return image.size() == size && image.format() == QImage::Format_RGB32;
-        });
-        if (it != kept_.end()) {
-            QImage image = std::move(*it);
-            kept_.erase(it);
-            return image;
+        // The same size, else the smallest buffer that holds the size: the
+        // steps of a window drag each ask for a slightly different one.
+        auto best = kept_.end();
+        for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+            if (it->format() != QImage::Format_RGB32 || it->sizeInBytes() < need) continue;
+            if (it->size() == size) {
+                best = it;
+                break;
+            }
+            if (best == kept_.end() || it->sizeInBytes() < best->sizeInBytes()) best = it;
+        }
+        if (best != kept_.end()) {
+            kept = std::move(*best);
+            kept_.erase(best);
         }
     }
-    return AllocateImage(size);
+    if (kept.isNull()) return AllocateImage(size);
+    if (kept.size() == size) return kept;
+    return Rewrapped(std::move(kept), size);
+}
+
+QImage BufferPool::Rewrapped(QImage&& buffer, QSize size) {
+    // The new image owns the old one, and with it the memory, until it goes.
+    auto* owner = new QImage(std::move(buffer));
+    return QImage(owner->bits(), size.width(), size.height(), qsizetype(size.width()) * 4,
+                  QImage::Format_RGB32, [](void* info) { delete static_cast<QImage*>(info); },
+                  owner);
 }
 
 void BufferPool::Give(QImage&& image) {

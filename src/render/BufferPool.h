@@ -11,7 +11,8 @@
 class BufferPool {
 public:
     // A Format_RGB32 image of that size with undefined contents, or a null
-    // image when it cannot be allocated.
+    // image when it cannot be allocated. A kept buffer large enough for it
+    // serves when none has the size.
     QImage Take(QSize size);
     // Keeps an image no one else shares, dropping the oldest beyond a few.
     // A buffer far larger than what was last asked for is let go: one huge
@@ -23,6 +24,8 @@ public:
 private:
     static constexpr std::size_t kMaxKept = 4;
     bool TooLarge(const QImage& image) const;
+    // An image of size over buffer's memory, which must hold it.
+    static QImage Rewrapped(QImage&& buffer, QSize size);
     std::mutex mutex_;
     std::vector<QImage> kept_;
     qint64 lastNeed_ = 0; // bytes of the last Take

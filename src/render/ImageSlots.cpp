@@ -88,6 +88,25 @@ void ImageSlots::Empty(ImageSlot& slot) {
     pool_.Give(std::move(source));
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
+    slot.fitPending = false;
+}
+
+void ImageSlots::FitPending() {
+    for (ImageSlot* slot : {&previous_, &current_, &next_}) {
+        if (slot->fitPending) Fit(*slot, lastFit_);
+    }
+}
+
+void ImageSlots::FitVisible(int scrollOffset, int clientHeight) {
+    if (previous_.fitPending && scrollOffset > 0) Fit(previous_, lastFit_);
+    if (current_.fitPending) Fit(current_, lastFit_);
+    if (next_.fitPending && qint64(current_.Height()) + scrollOffset < clientHeight)
+        Fit(next_, lastFit_);
+}
+
+QSize ImageSlots::NextSize() const {
+    if (!next_.fitPending) return next_.image.Size();
+    return FittedSize(NominalSize(next_), next_.TearFactor, lastFit_);
 }
 
 void ImageSlots::Refit() {
@@ -96,6 +115,7 @@ void ImageSlots::Refit() {
 }
 
 void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
+    slot.fitPending = false;
     if (slot.source.IsValid()) {
         // Back to the source's pixels (shared, no copy), then scaled anew.
         QImage scaled = std::exchange(slot.image.Pixels(), slot.source.Pixels());
@@ -208,11 +228,13 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     CollectPrefetch(images, movedForward_ || movedBack_ || stale);
     lastFit_ = params.fit;
     if (needsRefit_) {
-        // A new fit or window: every held image scaled again from its source,
-        // or decoded again below when its source is too small for the fit.
+        // A new fit or window: every held image is scaled again from its
+        // source when it is shown, or decoded again below when its source is
+        // too small for the fit.
         for (ImageSlot* slot : {&previous_, &current_, &next_}) {
-            if (slot->IsEmpty() || SourceServes(*slot, params.fit))
-                Fit(*slot, params.fit);
+            if (slot->IsEmpty()) continue;
+            if (SourceServes(*slot, params.fit))
+                slot->fitPending = true;
             else
                 Empty(*slot);
         }
@@ -229,6 +251,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
         std::swap(current_, previous_);
     }
 
+    if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
     const int index = images.CurrentIndex();
     bool fitPrevious = false, fitCurrent = false, fitNext = false;
     bool previousLater = false;
@@ -259,6 +282,7 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     if (fitPrevious && !previous_.IsEmpty()) Fit(previous_, params.fit);
     if (fitCurrent && !current_.IsEmpty()) Fit(current_, params.fit);
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
+    FitVisible(scrollOffset, params.fit.clientHeight);
 
     needsReload_ = previousLater;
     movedBack_ = false;

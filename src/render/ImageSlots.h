@@ -22,6 +22,8 @@ struct ImageSlot {
     int DecodedWidth = 0;
     int DecodedHeight = 0;
     int TearFactor = 1;
+    // Scaled for an earlier fit: scaled anew once it comes into view.
+    bool fitPending = false;
 
     bool IsEmpty() const { return !image.IsValid(); }
     int Width() const { return image.Width(); }
@@ -68,6 +70,14 @@ public:
     // again from the source it holds, without decoding.
     void Refit();
     bool NeedsRefit() const { return needsRefit_; }
+    // A refit scales the current image at once and the previous and next
+    // ones when the window shows them: each step of a window drag scales
+    // only what is seen. These scale the rest: all of it (a scroll step
+    // needs their heights), or what the window shows at that offset.
+    void FitPending();
+    void FitVisible(int scrollOffset, int clientHeight);
+    // The size the next image is shown at, scaled or not yet.
+    QSize NextSize() const;
 
     // Shifts or refills the slots for the list's current index. With
     // prefetch on and the next image not yet in the window, the next image

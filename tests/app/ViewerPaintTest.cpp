@@ -142,10 +142,18 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     Paint({1000, 800}); // the paint the window adds for the previous image
     const int decodes = viewer->Slots().DecodeCount();
     viewer->Resized();
+    host.clientSize = {500, 800};
     Paint({500, 800});
     EXPECT_EQ(viewer->Slots().Current().Width(), 500);
+    EXPECT_EQ(viewer->Slots().Next().Width(), 500); // in view below the current image
+    // The previous image, out of view, is scaled when it comes into view.
+    EXPECT_EQ(viewer->Slots().Previous().Width(), 1000);
+    viewer->ScrollBy(100);
     EXPECT_EQ(viewer->Slots().Previous().Width(), 500);
-    EXPECT_EQ(viewer->Slots().Next().Width(), 500);
+    const QImage shown = Paint({500, 800});
+    EXPECT_EQ(PageAt(shown, 250, 50), 0);
+    EXPECT_EQ(PageAt(shown, 499, 150), 1);
+    viewer->ScrollBy(-100);
     viewer->Run(Cmd::FitUserWidth); // off: actual size again
     Paint({500, 800});
     EXPECT_EQ(viewer->Slots().Current().image.Pixels().size(), QSize(400, 300));

@@ -209,6 +209,32 @@ TEST(BufferPool, LetsAHugeBufferGo) {
     EXPECT_FALSE(again.isNull());
 }
 
+TEST(BufferPool, AKeptBufferServesASmallerSize) {
+    // The steps of a window drag: each asks for a slightly smaller image.
+    BufferPool pool;
+    QImage first = pool.Take(QSize(1900, 2700));
+    ASSERT_FALSE(first.isNull());
+    const uchar* memory = first.constBits();
+    pool.Give(std::move(first));
+    QImage step = pool.Take(QSize(1860, 2640));
+    ASSERT_EQ(step.size(), QSize(1860, 2640));
+    EXPECT_EQ(step.constBits(), memory); // the same memory, no fresh pages
+    EXPECT_EQ(step.bytesPerLine(), 1860 * 4);
+    step.fill(qRgb(10, 20, 30)); // writable in place, every row
+    EXPECT_EQ(step.constBits(), memory);
+    EXPECT_EQ(step.pixel(1859, 2639), qRgb(10, 20, 30));
+    // Back and out again at yet another size, then larger than any kept.
+    pool.Give(std::move(step));
+    QImage smaller = pool.Take(QSize(1800, 2600));
+    EXPECT_EQ(smaller.constBits(), memory);
+    pool.Give(std::move(smaller));
+    QImage larger = pool.Take(QSize(1950, 2760));
+    ASSERT_FALSE(larger.isNull());
+    EXPECT_NE(larger.constBits(), memory);
+    larger.fill(Qt::white);
+    EXPECT_GT(pool.KeptBytes(), 0); // the smaller buffer stays for later
+}
+
 TEST(ScanImageFiles, OnlyRegularFilesAreImages) {
     TempTree tree;
     tree.MakeImage("f/real.png");
