@@ -1,13 +1,21 @@
 #include "imagelist/OpenAhead.h"
 
-#include <chrono>
 #include <utility>
 
 namespace {
 
-// How often the waiting thread looks at where a long search is; the search
-// itself reports at most every SearchProgress::everyMs.
-constexpr auto kLookEvery = std::chrono::milliseconds(10);
+// Tells the waiting thread the worker is done, however it leaves.
+template <typename Where>
+struct DoneOnExit {
+    Where& where;
+    ~DoneOnExit() {
+        {
+            const std::lock_guard<std::mutex> hold(where.lock);
+            where.done = true;
+        }
+        where.changed.notify_all();
+    }
+};
 
 } // namespace
 
@@ -17,30 +25,36 @@ void OpenAhead::Start(const FolderWalk& walk, const QString& path) {
     FolderWalk copy = walk;
     SearchProgress progress = walk.Progress();
     progress.report = [where](const QString& folder) {
-        const std::lock_guard<std::mutex> hold(where->lock);
-        where->folder = folder;
-        where->fresh = true;
+        {
+            const std::lock_guard<std::mutex> hold(where->lock);
+            where->folder = folder;
+            where->fresh = true;
+        }
+        where->changed.notify_all();
     };
     copy.SetSearchProgress(std::move(progress));
     path_ = path;
-    where_ = std::move(where);
-    result_ = std::async(std::launch::async, [copy = std::move(copy), path]() mutable {
-        const ListChange change = copy.OpenPath(path);
-        return Opened{std::move(copy), change};
-    });
+    where_ = where;
+    result_ = std::async(std::launch::async,
+                         [copy = std::move(copy), path, where = std::move(where)]() mutable {
+                             const DoneOnExit<Whereabouts> done{*where};
+                             const ListChange change = copy.OpenPath(path);
+                             return Opened{std::move(copy), change};
+                         });
 }
 
 ListChange OpenAhead::TakeInto(FolderWalk& walk) {
     const SearchProgress progress = walk.Progress();
-    while (result_.wait_for(kLookEvery) != std::future_status::ready) {
-        QString folder;
-        {
-            const std::lock_guard<std::mutex> hold(where_->lock);
-            if (!std::exchange(where_->fresh, false)) continue;
-            folder = where_->folder;
-        }
+    std::unique_lock<std::mutex> hold(where_->lock);
+    for (;;) {
+        where_->changed.wait(hold, [this] { return where_->fresh || where_->done; });
+        if (!std::exchange(where_->fresh, false)) break; // done
+        const QString folder = where_->folder;
+        hold.unlock();
         if (progress.report) progress.report(folder);
+        hold.lock();
     }
+    hold.unlock();
     Opened opened = result_.get();
     walk = std::move(opened.walk);
     walk.SetSearchProgress(progress);

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <condition_variable>
 #include <future>
 #include <memory>
 #include <mutex>
@@ -23,9 +24,9 @@ public:
     void Start(const FolderWalk& walk, const QString& path);
     // Whether a result for path is pending.
     bool IsFor(const QString& path) const { return result_.valid() && path_ == path; }
-    // Waits for the result and moves it into walk (whose search reporter
-    // stays). While waiting, each folder a long search noted goes to
-    // report, on this thread.
+    // Waits for the result and moves it into walk, whose search reporter
+    // stays. While waiting, each folder a long search noted goes to that
+    // reporter, on this thread.
     ListChange TakeInto(FolderWalk& walk);
     // Waits for a pending result and forgets it.
     void Drop();
@@ -35,11 +36,14 @@ private:
         FolderWalk walk;
         ListChange change = ListChange::Unchanged;
     };
-    // Where the worker's search is; fresh until the waiting thread read it.
+    // What the worker tells the waiting thread: where its search is (fresh
+    // until read), and that it is done.
     struct Whereabouts {
         std::mutex lock;
+        std::condition_variable changed;
         QString folder;
         bool fresh = false;
+        bool done = false;
     };
 
     std::future<Opened> result_;
