@@ -2,12 +2,45 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
 
 namespace {
+
+// The memory blocks this pool allocated, by address, with their size: an
+// image handed out over part of a block (a smaller size served from it)
+// still tells how much the block holds. A block leaves before it is freed,
+// so an address found here is always the live block.
+struct Blocks {
+    std::mutex lock;
+    std::unordered_map<const void*, qsizetype> bytes;
+};
+
+Blocks& LiveBlocks() {
+    static Blocks blocks;
+    return blocks;
+}
+
+void FreeBlock(void* memory) {
+    {
+        Blocks& blocks = LiveBlocks();
+        const std::lock_guard hold(blocks.lock);
+        blocks.bytes.erase(memory);
+    }
+    std::free(memory);
+}
+
+// The bytes image's memory holds: its block's size when it starts a block.
+qsizetype Capacity(const QImage& image) {
+    Blocks& blocks = LiveBlocks();
+    const std::lock_guard hold(blocks.lock);
+    const auto it = blocks.bytes.find(image.constBits());
+    return it != blocks.bytes.end() ? it->second : image.sizeInBytes();
+}
 
 // A large image in memory backed by huge pages where the kernel offers them:
 // touching a fresh 35 MB buffer then costs a few dozen page faults instead
@@ -22,8 +55,13 @@ QImage AllocateImage(QSize size) {
         const std::size_t bytes = (std::size_t(total) + kHugePage - 1) / kHugePage * kHugePage;
         if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
             ::madvise(memory, bytes, MADV_HUGEPAGE);
+            {
+                Blocks& blocks = LiveBlocks();
+                const std::lock_guard hold(blocks.lock);
+                blocks.bytes[memory] = qsizetype(bytes);
+            }
             return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
-                          QImage::Format_RGB32, std::free, memory);
+                          QImage::Format_RGB32, FreeBlock, memory);
         }
         return QImage();
     }
@@ -34,13 +72,13 @@ QImage AllocateImage(QSize size) {
 } // namespace
 
 bool BufferPool::TooLarge(const QImage& image) const {
-    return image.sizeInBytes() > 2 * lastNeed_;
+    return Capacity(image) > 2 * lastNeed_;
 }
 
 qint64 BufferPool::KeptBytes() {
     std::lock_guard lock(mutex_);
     qint64 bytes = 0;
-    for (const QImage& image : kept_) bytes += image.sizeInBytes();
+    for (const QImage& image : kept_) bytes += Capacity(image);
     return bytes;
 }
 
@@ -54,13 +92,18 @@ QImage BufferPool::Take(QSize size) {
         // The same size, else the smallest buffer that holds the size: the
         // steps of a window drag each ask for a slightly different one.
         auto best = kept_.end();
+        qsizetype bestBytes = 0;
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            if (it->format() != QImage::Format_RGB32 || it->sizeInBytes() < need) continue;
+            const qsizetype bytes = Capacity(*it);
+            if (it->format() != QImage::Format_RGB32 || bytes < need) continue;
             if (it->size() == size) {
                 best = it;
                 break;
             }
-            if (best == kept_.end() || it->sizeInBytes() < best->sizeInBytes()) best = it;
+            if (best == kept_.end() || bytes < bestBytes) {
+                best = it;
+                bestBytes = bytes;
+            }
         }
         if (best != kept_.end()) {
             kept = std::move(*best);

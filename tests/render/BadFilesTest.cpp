@@ -209,7 +209,7 @@ TEST(BufferPool, LetsAHugeBufferGo) {
     EXPECT_FALSE(again.isNull());
 }
 
-TEST(BufferPool, AKeptBufferServesASmallerSize) {
+TEST(BufferPool, AKeptBufferServesOtherSizesItHolds) {
     // The steps of a window drag: each asks for a slightly smaller image.
     BufferPool pool;
     QImage first = pool.Take(QSize(1900, 2700));
@@ -227,7 +227,11 @@ TEST(BufferPool, AKeptBufferServesASmallerSize) {
     pool.Give(std::move(step));
     QImage smaller = pool.Take(QSize(1800, 2600));
     EXPECT_EQ(smaller.constBits(), memory);
+    // Wider again, up to the first size: the memory still holds it.
     pool.Give(std::move(smaller));
+    QImage wider = pool.Take(QSize(1900, 2700));
+    EXPECT_EQ(wider.constBits(), memory);
+    pool.Give(std::move(wider));
     QImage larger = pool.Take(QSize(1950, 2760));
     ASSERT_FALSE(larger.isNull());
     EXPECT_NE(larger.constBits(), memory);
