@@ -21,8 +21,9 @@ struct Blocks {
 };
 
 Blocks& LiveBlocks() {
-    static Blocks blocks;
-    return blocks;
+    // Never destroyed: an image may go during the program's exit.
+    static Blocks* const blocks = new Blocks;
+    return *blocks;
 }
 
 void FreeBlock(void* memory) {
