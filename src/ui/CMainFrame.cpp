@@ -40,7 +40,6 @@ CMainFrame::CMainFrame(QWidget* view, Viewer& core, RecentFileList& recent, Hand
     : view_(view), core_(core), recent_(recent), handlers_(std::move(handlers)) {
     InitIconResources();
     SetDocumentName(QString());
-    setWindowIcon(QIcon(QStringLiteral(":/icons/folvane.svg")));
     setCentralWidget(view_);
     setAcceptDrops(true);
     setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowNestedDocks);

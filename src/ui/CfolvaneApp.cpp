@@ -1,5 +1,6 @@
 #include "ui/CfolvaneApp.h"
 
+#include "ui/AppIcon.h"
 #include "ui/CMainFrame.h"
 #include "ui/CfolvaneView.h"
 
@@ -18,6 +19,7 @@ CfolvaneApp::CfolvaneApp(const std::optional<QString>& openAhead) {
                      &CMainFrame::ToggleFullScreen);
     QObject::connect(view_, &CfolvaneView::QuickTargetChanged, frame_.get(),
                      &CMainFrame::SetQuickTargetText);
+    QObject::connect(view_, &CfolvaneView::FirstFramePainted, frame_.get(), SetApplicationIcon);
 }
 
 CfolvaneApp::~CfolvaneApp() = default;

@@ -93,6 +93,10 @@ void CfolvaneView::keyPressEvent(QKeyEvent* event) {
 void CfolvaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     viewer_.Paint(painter, size());
+    if (!firstFramePainted_) {
+        firstFramePainted_ = true;
+        QTimer::singleShot(0, this, &CfolvaneView::FirstFramePainted);
+    }
     // What the paint put off (the previous image, out of view) is loaded by
     // a paint of its own, once this one is on screen.
     if (viewer_.Slots().NeedsReload()) QTimer::singleShot(0, this, [this] { update(); });

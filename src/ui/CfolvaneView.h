@@ -32,6 +32,8 @@ Q_SIGNALS:
     void QuickTargetChanged(int button, const QString& folder);
     void StatusTextChanged(StatusPane pane, const QString& text);
     void FullScreenRequested();
+    // Once, after the first frame is painted.
+    void FirstFramePainted();
 
 protected:
     // Keys pressed anywhere in the view's window reach the view first, Tab
@@ -52,4 +54,5 @@ private:
     Viewer viewer_;
     int sliderTimer_ = 0;
     bool prefetchPoll_ = false;
+    bool firstFramePainted_ = false;
 };

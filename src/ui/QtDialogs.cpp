@@ -1,5 +1,6 @@
 #include "ui/QtDialogs.h"
 
+#include "ui/AppIcon.h"
 #include "ui/CBookmarkDlg.h"
 #include "ui/CKeyConfig.h"
 #include "ui/CMsgBox.h"
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 void QtDialogs::Message(const QString& text) {
+    SetApplicationIcon(); // a message may come before the first frame
     QMessageBox::information(owner_ ? owner_->window() : nullptr, QStringLiteral("folvane"), text,
                              QMessageBox::Ok);
 }
@@ -28,6 +30,7 @@ QString QtDialogs::ChooseFolder(const QString& start) {
 }
 
 void QtDialogs::Notice(const QString& text, const QString& caption, int timeoutMs) {
+    SetApplicationIcon();
     CMsgBox(owner_).Show(text, caption, timeoutMs);
 }
 

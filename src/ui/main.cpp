@@ -10,7 +10,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 
 #include <cstring>
 
@@ -74,9 +73,8 @@ int main(int argc, char* argv[]) {
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
     QApplication::setStyle(new StartupStyle); // the application owns it
-    // Links the window to the desktop entry; every window and dialog shows the icon.
+    // Links the window to the desktop entry (the icon comes after the first frame).
     QGuiApplication::setDesktopFileName(QStringLiteral(FOLVANE_APP_ID));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/folvane.svg")));
     const QString documentPath = DocumentPath(app, argc, argv);
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));

@@ -9,6 +9,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -219,6 +220,20 @@ TEST_F(MainFrameTest, TheStartUpPathIsKeptInTheProfileAfterTheFirstPage) {
     EXPECT_FALSE(RecentFileList().Paths().contains(path)); // written later
     app.reset();                                       // at the latest on the way out
     EXPECT_EQ(RecentFileList().Paths().value(0), path);
+}
+
+TEST_F(MainFrameTest, TheWindowIconComesAfterTheFirstFrame) {
+    QApplication::setWindowIcon(QIcon());
+    app->InitInstance(tree.Path("book/p2.png"));
+    // Not on the way to the first frame.
+    EXPECT_TRUE(QApplication::windowIcon().isNull());
+    EXPECT_TRUE(frame->windowIcon().isNull());
+    QElapsedTimer waited;
+    waited.start();
+    while (QApplication::windowIcon().isNull() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(32, 32).isNull());
+    EXPECT_FALSE(frame->windowIcon().isNull());
 }
 
 TEST_F(MainFrameTest, NewOpensTheSamePathAgainFromItsTop) {
