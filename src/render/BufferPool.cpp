@@ -11,13 +11,25 @@
 
 namespace {
 
-// The memory blocks this pool allocated, by address, with their size: an
-// image handed out over part of a block (a smaller size served from it)
-// still tells how much the block holds. A block leaves before it is freed,
-// so an address found here is always the live block.
+// The memory blocks the pool allocated, by address, with their size and
+// the one image that frees the block when it goes. Another size served from
+// a block takes that duty over (its ticket is armed, the old image's is
+// not), so images never stack up over one block, and any image starting at
+// a block tells how much the block holds. A block leaves before it is
+// freed, so an address found here is always the live block.
+struct Ticket {
+    void* memory;
+    bool armed = true;
+};
+
+struct Block {
+    qsizetype bytes = 0;
+    Ticket* owner = nullptr;
+};
+
 struct Blocks {
     std::mutex lock;
-    std::unordered_map<const void*, qsizetype> bytes;
+    std::unordered_map<const void*, Block> byAddress;
 };
 
 Blocks& LiveBlocks() {
@@ -26,21 +38,49 @@ Blocks& LiveBlocks() {
     return *blocks;
 }
 
-void FreeBlock(void* memory) {
+void ReleaseTicket(void* info) {
+    auto* ticket = static_cast<Ticket*>(info);
+    bool last = false;
     {
         Blocks& blocks = LiveBlocks();
         const std::lock_guard hold(blocks.lock);
-        blocks.bytes.erase(memory);
+        if (ticket->armed) {
+            blocks.byAddress.erase(ticket->memory);
+            last = true;
+        }
     }
-    std::free(memory);
+    if (last) std::free(ticket->memory);
+    delete ticket;
 }
 
-// The bytes image's memory holds: its block's size when it starts a block.
-qsizetype Capacity(const QImage& image) {
+// The bytes of the block image starts, or 0 when it starts none.
+qsizetype BlockBytes(const QImage& image) {
     Blocks& blocks = LiveBlocks();
     const std::lock_guard hold(blocks.lock);
-    const auto it = blocks.bytes.find(image.constBits());
-    return it != blocks.bytes.end() ? it->second : image.sizeInBytes();
+    const auto it = blocks.byAddress.find(image.constBits());
+    return it != blocks.byAddress.end() ? it->second.bytes : 0;
+}
+
+// The memory image holds: its block's, or its own size.
+qsizetype Capacity(const QImage& image) {
+    const qsizetype block = BlockBytes(image);
+    return block > 0 ? block : image.sizeInBytes();
+}
+
+// An image of size over the block image starts, which must hold it; image
+// no longer frees the block (the caller drops it).
+QImage ImageOverBlock(const QImage& image, QSize size) {
+    void* memory = const_cast<uchar*>(image.constBits());
+    auto* ticket = new Ticket{memory};
+    {
+        Blocks& blocks = LiveBlocks();
+        const std::lock_guard hold(blocks.lock);
+        Block& block = blocks.byAddress.at(memory);
+        block.owner->armed = false;
+        block.owner = ticket;
+    }
+    return QImage(static_cast<uchar*>(memory), size.width(), size.height(),
+                  qsizetype(size.width()) * 4, QImage::Format_RGB32, ReleaseTicket, ticket);
 }
 
 // A large image in memory backed by huge pages where the kernel offers them:
@@ -56,13 +96,14 @@ QImage AllocateImage(QSize size) {
         const std::size_t bytes = (std::size_t(total) + kHugePage - 1) / kHugePage * kHugePage;
         if (void* memory = std::aligned_alloc(kHugePage, bytes)) {
             ::madvise(memory, bytes, MADV_HUGEPAGE);
+            auto* ticket = new Ticket{memory};
             {
                 Blocks& blocks = LiveBlocks();
                 const std::lock_guard hold(blocks.lock);
-                blocks.bytes[memory] = qsizetype(bytes);
+                blocks.byAddress[memory] = Block{qsizetype(bytes), ticket};
             }
             return QImage(static_cast<uchar*>(memory), size.width(), size.height(), bytesPerLine,
-                          QImage::Format_RGB32, FreeBlock, memory);
+                          QImage::Format_RGB32, ReleaseTicket, ticket);
         }
         return QImage();
     }
@@ -90,18 +131,18 @@ QImage BufferPool::Take(QSize size) {
         const qint64 need = qint64(size.width()) * size.height() * 4;
         lastNeed_ = need;
         std::erase_if(kept_, [this](const QImage& image) { return TooLarge(image); });
-        // The same size, else the smallest buffer that holds the size: the
+        // The same size, else the smallest block that holds the size: the
         // steps of a window drag each ask for a slightly different one.
         auto best = kept_.end();
         qsizetype bestBytes = 0;
         for (auto it = kept_.begin(); it != kept_.end(); ++it) {
-            const qsizetype bytes = Capacity(*it);
-            if (it->format() != QImage::Format_RGB32 || bytes < need) continue;
+            if (it->format() != QImage::Format_RGB32) continue;
             if (it->size() == size) {
                 best = it;
                 break;
             }
-            if (best == kept_.end() || bytes < bestBytes) {
+            const qsizetype bytes = BlockBytes(*it);
+            if (bytes >= need && (best == kept_.end() || bytes < bestBytes)) {
                 best = it;
                 bestBytes = bytes;
             }
@@ -113,15 +154,7 @@ QImage BufferPool::Take(QSize size) {
     }
     if (kept.isNull()) return AllocateImage(size);
     if (kept.size() == size) return kept;
-    return Rewrapped(std::move(kept), size);
-}
-
-QImage BufferPool::Rewrapped(QImage&& buffer, QSize size) {
-    // The new image owns the old one, and with it the memory, until it goes.
-    auto* owner = new QImage(std::move(buffer));
-    return QImage(owner->bits(), size.width(), size.height(), qsizetype(size.width()) * 4,
-                  QImage::Format_RGB32, [](void* info) { delete static_cast<QImage*>(info); },
-                  owner);
+    return ImageOverBlock(kept, size); // kept goes, the block stays
 }
 
 void BufferPool::Give(QImage&& image) {

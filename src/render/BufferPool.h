@@ -24,8 +24,6 @@ public:
 private:
     static constexpr std::size_t kMaxKept = 4;
     bool TooLarge(const QImage& image) const;
-    // An image of size over buffer's memory, which must hold it.
-    static QImage Rewrapped(QImage&& buffer, QSize size);
     std::mutex mutex_;
     std::vector<QImage> kept_;
     qint64 lastNeed_ = 0; // bytes of the last Take

@@ -237,6 +237,19 @@ TEST(BufferPool, AKeptBufferServesOtherSizesItHolds) {
     EXPECT_NE(larger.constBits(), memory);
     larger.fill(Qt::white);
     EXPECT_GT(pool.KeptBytes(), 0); // the smaller buffer stays for later
+
+    // A long reading of pages of ever other sizes out of one block: the
+    // images never stack up over it (going would then recurse once per
+    // size ever served).
+    QImage page = pool.Take(QSize(1900, 2700));
+    const uchar* block = page.constBits();
+    for (int i = 0; i < 50'000; ++i) {
+        pool.Give(std::move(page));
+        page = pool.Take(QSize(1800 + i % 100, 2700));
+        ASSERT_EQ(page.constBits(), block);
+    }
+    page = QImage();
+    EXPECT_LT(pool.KeptBytes(), 2 * 22 << 20);
 }
 
 TEST(ScanImageFiles, OnlyRegularFilesAreImages) {
