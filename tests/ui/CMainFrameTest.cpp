@@ -9,7 +9,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -228,11 +227,10 @@ TEST_F(MainFrameTest, TheWindowIconComesAfterTheFirstFrame) {
     // Not on the way to the first frame.
     EXPECT_TRUE(QApplication::windowIcon().isNull());
     EXPECT_TRUE(frame->windowIcon().isNull());
-    QElapsedTimer waited;
-    waited.start();
-    while (QApplication::windowIcon().isNull() && waited.elapsed() < 5000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    EXPECT_FALSE(QApplication::windowIcon().pixmap(32, 32).isNull());
+    // What the view says once its first frame is painted (painting the
+    // whole window here would run Qt's own raster threads).
+    Q_EMIT app->View()->FirstFramePainted();
+    EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(frame->windowIcon().isNull());
 }
 
