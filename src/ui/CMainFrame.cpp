@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QToolBar>
 
+#include <algorithm>
+
 // The icons are compiled into this static library; its users need not know.
 static void InitIconResources() {
     Q_INIT_RESOURCE(folvane);
@@ -68,13 +70,29 @@ void CMainFrame::BuildToolBar() {
     toolbar_->setMovable(true);
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
     toolbar_->setIconSize(QSize(16, 16));
+    // A button costs little, but its icon is read from SVG: the window shows
+    // its page first and the other 32 buttons a frame later.
     for (const CommandRow& row : ToolbarCommands()) {
         QAction* action = MakeAction(row);
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(row.icon))));
         action->setToolTip(ToolTipText(row.id, quickTargets_));
-        toolbar_->addAction(action);
+        laterButtons_.emplace_back(action, row.icon);
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
+    AddToolBarButtons(1);
+}
+
+void CMainFrame::AddToolBarButtons(std::size_t count) {
+    count = std::min(count, laterButtons_.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto& [action, icon] = laterButtons_[i];
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        toolbar_->addAction(action);
+    }
+    laterButtons_.erase(laterButtons_.begin(), laterButtons_.begin() + count);
+}
+
+void CMainFrame::CompleteToolBar() {
+    AddToolBarButtons(laterButtons_.size());
 }
 
 void CMainFrame::BuildMenus() {

@@ -10,6 +10,8 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class Viewer;
 class QAction;
@@ -53,6 +55,9 @@ public:
     void SetDocumentName(const QString& path);
     // Paints what the view shows into a printer, with the view's geometry.
     void PrintTo(QPrinter& printer);
+    // Puts the toolbar's other buttons in, once the first frame is on
+    // screen; the first button alone already gives the bar its size.
+    void CompleteToolBar();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,6 +72,7 @@ private:
     void ClearRecent();
     void BuildMenus();
     void BuildToolBar();
+    void AddToolBarButtons(std::size_t count);
     void BuildStatusBar();
     void RestoreState();
     void SaveState();
@@ -83,6 +89,7 @@ private:
     Handlers handlers_;
     QHash<Cmd, QAction*> actions_;
     QToolBar* toolbar_ = nullptr;
+    std::vector<std::pair<QAction*, const char*>> laterButtons_; // action, icon name
     QMenu* recentMenu_ = nullptr;
     QLabel* pathPane_ = nullptr;
     QLabel* sizesPane_ = nullptr;

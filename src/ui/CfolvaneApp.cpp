@@ -20,6 +20,8 @@ CfolvaneApp::CfolvaneApp(const std::optional<QString>& openAhead) {
     QObject::connect(view_, &CfolvaneView::QuickTargetChanged, frame_.get(),
                      &CMainFrame::SetQuickTargetText);
     QObject::connect(view_, &CfolvaneView::FirstFramePainted, frame_.get(), SetApplicationIcon);
+    QObject::connect(view_, &CfolvaneView::FirstFramePainted, frame_.get(),
+                     &CMainFrame::CompleteToolBar);
 }
 
 CfolvaneApp::~CfolvaneApp() = default;

@@ -50,6 +50,7 @@ protected:
 };
 
 TEST_F(MainFrameTest, ToolbarHoldsTheThirtyThreeCommandsInOrder) {
+    Q_EMIT app->View()->FirstFramePainted();
     const QList<QAction*> buttons = frame->ToolBar()->actions();
     ASSERT_EQ(buttons.size(), 33);
     const Cmd expected[33] = {
@@ -221,17 +222,27 @@ TEST_F(MainFrameTest, TheStartUpPathIsKeptInTheProfileAfterTheFirstPage) {
     EXPECT_EQ(RecentFileList().Paths().value(0), path);
 }
 
-TEST_F(MainFrameTest, TheWindowIconComesAfterTheFirstFrame) {
+TEST_F(MainFrameTest, TheWindowIconAndMostButtonsComeAfterTheFirstFrame) {
     QApplication::setWindowIcon(QIcon());
     app->InitInstance(tree.Path("book/p2.png"));
     // Not on the way to the first frame.
     EXPECT_TRUE(QApplication::windowIcon().isNull());
     EXPECT_TRUE(frame->windowIcon().isNull());
+    QToolBar* toolbar = frame->ToolBar();
+    ASSERT_EQ(toolbar->actions().size(), 1);
+    EXPECT_FALSE(toolbar->actions().front()->icon().isNull());
+    const QSize before = toolbar->sizeHint();
     // What the view says once its first frame is painted (painting the
     // whole window here would run Qt's own raster threads).
     Q_EMIT app->View()->FirstFramePainted();
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(frame->windowIcon().isNull());
+    EXPECT_EQ(toolbar->actions().size(), 33);
+    // The bar keeps its height: the page below does not move.
+    EXPECT_EQ(toolbar->sizeHint().height(), before.height());
+    EXPECT_GT(toolbar->sizeHint().width(), before.width());
+    frame->CompleteToolBar(); // once only
+    EXPECT_EQ(toolbar->actions().size(), 33);
 }
 
 TEST_F(MainFrameTest, NewOpensTheSamePathAgainFromItsTop) {
@@ -282,6 +293,7 @@ namespace {
 
 TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     app->InitInstance(tree.Path("book"));
+    Q_EMIT app->View()->FirstFramePainted();
     QWidget* button = frame->ToolBar()->widgetForAction(frame->Action(Cmd::FitHeight));
     ASSERT_NE(button, nullptr);
     auto press = [](QWidget* to, int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
