@@ -7,11 +7,16 @@
 #   many    a folder of 10,000 images
 #   tree    a tree of 500 folders, the images in the first one
 # Runs interleave the viewers so that a busy moment hits all of them.
-# Usage: bash bench/startup.sh [--install] [RUNS]
+# A desktop session has a D-Bus session bus, which Qt programs ask about
+# accessibility on start: when none is running, a private one is started
+# (--no-bus measures without one, where each Qt start tries to launch one).
+# Usage: bash bench/startup.sh [--install] [--no-bus] [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 install=0
 if [ "${1:-}" = --install ]; then install=1; shift; fi
+bus=1
+if [ "${1:-}" = --no-bus ]; then bus=0; shift; fi
 runs=${1:-7}
 bash "$here/scripts/install-deps.sh"
 if [ $install = 1 ]; then
@@ -44,6 +49,15 @@ export XDG_CONFIG_HOME="$work/config"
 
 viewers="folvane"
 for v in feh nsxiv qimgv; do command -v $v >/dev/null && viewers="$viewers $v"; done
+
+bus_pid=
+if [ $bus = 1 ] && [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-daemon >/dev/null; then
+  read -r DBUS_SESSION_BUS_ADDRESS bus_pid < <(dbus-daemon --session --fork --print-address=1 --print-pid=1 | paste -sd ' ')
+  export DBUS_SESSION_BUS_ADDRESS
+  trap 'kill "$bus_pid" 2>/dev/null; rm -rf "$work"' EXIT
+fi
+[ $bus = 0 ] && unset DBUS_SESSION_BUS_ADDRESS
+echo "session bus: ${DBUS_SESSION_BUS_ADDRESS:-none}"
 
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
   "$work" "$runs" "$viewers" <<'INNER'
