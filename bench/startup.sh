@@ -40,9 +40,11 @@ for i in $(seq -w 1 10000); do ln "$work/small.jpg" "$work/many/img$i.jpg"; done
 for i in $(seq -w 1 500); do mkdir "$work/tree/chapter$i"; done
 for i in 1 2 3; do ln "$work/small.jpg" "$work/tree/chapter001/p$i.jpg"; done
 # Private copies, so that their settings (next to the executable) are their own.
+# The resize module goes with them, where their run path finds it.
 for mode in plain width; do
   mkdir -p "$work/app-$mode"
   cp "$here/build/folvane" "$work/app-$mode/folvane"
+  cp -R "$here/build/lib" "$work/app-$mode/"
 done
 printf '[displaysetting]\nfit_w=1\n' > "$work/app-width/config.ini"
 export XDG_CONFIG_HOME="$work/config"

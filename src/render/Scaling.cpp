@@ -2,9 +2,7 @@
 
 #include "render/BufferPool.h"
 #include "render/Image.h"
-
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
+#include "render/ResizeModule.h"
 
 #include <cmath>
 #include <cstdint>
@@ -22,22 +20,10 @@ std::int32_t Div32(std::int32_t a, std::int32_t b) {
     return a / b;
 }
 
-// A target size as OpenCV gets it: truncated toward zero; 0 when unusable.
+// A target size as the resampler gets it: truncated toward zero; 0 when unusable.
 int TargetPixels(double v) {
     if (!(v >= 1) || v > double(std::numeric_limits<int>::max())) return 0;
     return int(v);
-}
-
-cv::Mat Wrap(QImage& image) {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, image.bits(),
-                   std::size_t(image.bytesPerLine()));
-}
-
-// The source only read: wrapped without detaching it from the slot's held
-// source (bits() would copy the whole page).
-cv::Mat WrapForReading(const QImage& image) {
-    return cv::Mat(image.height(), image.width(), CV_8UC4, const_cast<uchar*>(image.constBits()),
-                   std::size_t(image.bytesPerLine()));
 }
 
 } // namespace
@@ -75,11 +61,12 @@ void ResizeSlotImage(Image& image, double width, double height, int resizeType, 
     if (!image.IsValid() || w == 0 || h == 0 || !FitsBudget(QSize(w, h))) return;
     QImage target = pool ? pool->Take(QSize(w, h)) : QImage(w, h, QImage::Format_RGB32);
     if (target.isNull()) return; // too large to allocate
-    try {
-        cv::Mat dst = Wrap(target);
-        cv::resize(WrapForReading(image.Pixels()), dst, cv::Size(w, h), 0, 0, resizeType);
-        // The alpha byte is resampled from opaque pixels, so stays opaque.
-    } catch (const cv::Exception&) {
+    const FolvaneResizeFunction resize = LoadResizeModule();
+    const QImage& from = image.Pixels();
+    // The alpha byte is resampled from opaque pixels, so stays opaque.
+    if (!resize || !resize(from.constBits(), from.width(), from.height(),
+                           std::size_t(from.bytesPerLine()), target.bits(), w, h,
+                           std::size_t(target.bytesPerLine()), resizeType)) {
         if (pool) pool->Give(std::move(target));
         return;
     }
