@@ -2,6 +2,7 @@
 
 #include "common/NativeNames.h"
 #include "input/VirtualKeys.h"
+#include "ui/Prefault.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -92,6 +93,7 @@ void CfolvaneView::keyPressEvent(QKeyEvent* event) {
 
 void CfolvaneView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
+    if (!firstFramePainted_) PrefaultPaintTarget(painter); // the window's fresh backing store
     viewer_.Paint(painter, size());
     if (!firstFramePainted_) {
         firstFramePainted_ = true;
