@@ -14,14 +14,13 @@
 #include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
-
-#include <algorithm>
 
 // The icons are compiled into this static library; its users need not know.
 static void InitIconResources() {
@@ -70,29 +69,27 @@ void CMainFrame::BuildToolBar() {
     toolbar_->setMovable(true);
     toolbar_->setAllowedAreas(Qt::AllToolBarAreas);
     toolbar_->setIconSize(QSize(16, 16));
-    // A button costs little, but its icon is read from SVG: the window shows
-    // its page first and the other 32 buttons a frame later.
+    // The window shows its page first and the buttons a frame later: each
+    // costs a widget, and the icons are read from SVG through a plugin. The
+    // first button, blank until then, gives the bar its size at once.
     for (const CommandRow& row : ToolbarCommands()) {
         QAction* action = MakeAction(row);
         action->setToolTip(ToolTipText(row.id, quickTargets_));
         laterButtons_.emplace_back(action, row.icon);
     }
     addToolBar(Qt::TopToolBarArea, toolbar_);
-    AddToolBarButtons(1);
-}
-
-void CMainFrame::AddToolBarButtons(std::size_t count) {
-    count = std::min(count, laterButtons_.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        const auto& [action, icon] = laterButtons_[i];
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
-        toolbar_->addAction(action);
-    }
-    laterButtons_.erase(laterButtons_.begin(), laterButtons_.begin() + count);
+    QPixmap blank(toolbar_->iconSize());
+    blank.fill(Qt::transparent);
+    laterButtons_.front().first->setIcon(QIcon(blank));
+    toolbar_->addAction(laterButtons_.front().first);
 }
 
 void CMainFrame::CompleteToolBar() {
-    AddToolBarButtons(laterButtons_.size());
+    for (const auto& [action, icon] : laterButtons_) {
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        if (!toolbar_->actions().contains(action)) toolbar_->addAction(action);
+    }
+    laterButtons_.clear();
 }
 
 void CMainFrame::BuildMenus() {

@@ -55,8 +55,9 @@ public:
     void SetDocumentName(const QString& path);
     // Paints what the view shows into a printer, with the view's geometry.
     void PrintTo(QPrinter& printer);
-    // Puts the toolbar's other buttons in, once the first frame is on
-    // screen; the first button alone already gives the bar its size.
+    // Puts the toolbar's other buttons and all its icons in, once the first
+    // frame is on screen; the first button alone already gives the bar its
+    // size.
     void CompleteToolBar();
 
 protected:
@@ -72,7 +73,6 @@ private:
     void ClearRecent();
     void BuildMenus();
     void BuildToolBar();
-    void AddToolBarButtons(std::size_t count);
     void BuildStatusBar();
     void RestoreState();
     void SaveState();

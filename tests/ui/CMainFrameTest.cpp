@@ -230,7 +230,15 @@ TEST_F(MainFrameTest, TheWindowIconAndMostButtonsComeAfterTheFirstFrame) {
     EXPECT_TRUE(frame->windowIcon().isNull());
     QToolBar* toolbar = frame->ToolBar();
     ASSERT_EQ(toolbar->actions().size(), 1);
-    EXPECT_FALSE(toolbar->actions().front()->icon().isNull());
+    QAction* first = toolbar->actions().front();
+    const auto opaquePixels = [](const QIcon& icon) {
+        const QImage image = icon.pixmap(16, 16).toImage();
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) count += qAlpha(image.pixel(x, y)) > 0;
+        return count;
+    };
+    EXPECT_EQ(opaquePixels(first->icon()), 0); // blank, of the final size
     const QSize before = toolbar->sizeHint();
     // What the view says once its first frame is painted (painting the
     // whole window here would run Qt's own raster threads).
@@ -238,6 +246,8 @@ TEST_F(MainFrameTest, TheWindowIconAndMostButtonsComeAfterTheFirstFrame) {
     EXPECT_FALSE(QApplication::windowIcon().isNull());
     EXPECT_FALSE(frame->windowIcon().isNull());
     EXPECT_EQ(toolbar->actions().size(), 33);
+    EXPECT_EQ(toolbar->actions().front(), first);
+    EXPECT_GT(opaquePixels(first->icon()), 0);
     // The bar keeps its height: the page below does not move.
     EXPECT_EQ(toolbar->sizeHint().height(), before.height());
     EXPECT_GT(toolbar->sizeHint().width(), before.width());
