@@ -11,11 +11,12 @@
 namespace {
 
 FolvaneResizeFunction Load() {
-    // Found by the loader's own search: next to the program on Windows, by
-    // the program's run path elsewhere (its build folder, or lib/folvane
-    // beside bin/ once installed). A bare name: never a path from outside.
+    // Found next to the program on Windows, through the program's run path
+    // elsewhere (lib/folvane below its build folder, or beside bin/ once
+    // installed); never in the working folder or a path from outside.
 #ifdef _WIN32
-    HMODULE module = LoadLibraryW(L"folvane_resize.dll");
+    HMODULE module =
+        LoadLibraryExW(L"folvane_resize.dll", nullptr, LOAD_LIBRARY_SEARCH_APPLICATION_DIR);
     void* symbol = module ? reinterpret_cast<void*>(GetProcAddress(module, kResizeSymbol)) : nullptr;
 #else
     void* module = dlopen("libfolvane_resize.so", RTLD_NOW | RTLD_LOCAL);
