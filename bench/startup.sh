@@ -40,7 +40,7 @@ for i in $(seq -w 1 10000); do ln "$work/small.jpg" "$work/many/img$i.jpg"; done
 for i in $(seq -w 1 500); do mkdir "$work/tree/chapter$i"; done
 for i in 1 2 3; do ln "$work/small.jpg" "$work/tree/chapter001/p$i.jpg"; done
 # Private copies, so that their settings (next to the executable) are their own.
-# The resize module goes with them, where their run path finds it.
+# The resize module goes with them, where a copy looks for it.
 for mode in plain width; do
   mkdir -p "$work/app-$mode"
   cp "$here/build/folvane" "$work/app-$mode/folvane"

@@ -9,7 +9,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/app" "$work/config"
 cp "$here/build/folvane" "$work/app/folvane"
-cp -R "$here/build/lib" "$work/app/" # the resize module, found by the copy's run path
+cp -R "$here/build/lib" "$work/app/" # the resize module, where the copy looks for it
 export XDG_CONFIG_HOME="$work/config"
 
 # page FOLDER NAME COLOUR [WIDTHxHEIGHT]: a page in its colour, its name written large.
