@@ -84,8 +84,8 @@ void Report(const char* name, std::vector<double> ms) {
 }
 
 // A viewer in the timed window, its settings written first, opened at first.
-struct Reader {
-    Reader(const QByteArray& settings, const QString& first) {
+struct TimedReader {
+    TimedReader(const QByteArray& settings, const QString& first) {
         QFile config(ConfigFilePath());
         config.open(QIODevice::WriteOnly | QIODevice::Truncate);
         config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\n" + settings);
@@ -104,13 +104,13 @@ struct Reader {
 template <typename Input>
 void Read(const char* name, const QString& first, const QByteArray& settings, int paceMs,
           Input input) {
-    Reader reader(settings, first);
+    TimedReader reader(settings, first);
     TimedHost& host = reader.host;
     Viewer& viewer = *reader.viewer;
     host.Repaint();
     host.paintsMs.clear();
-    const int last = viewer.Images().LastIndex();
-    while (viewer.Images().CurrentIndex() < last) {
+    const int last = viewer.Reading().Images().LastIndex();
+    while (viewer.Reading().Images().CurrentIndex() < last) {
         const auto next = Clock::now() + std::chrono::milliseconds(paceMs);
         input(viewer);
         std::this_thread::sleep_until(next);
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
     {
         // A fit toggle and the steps of a window drag: rescaled from the held
         // sources, beside what decoding again costs (the slots dropped).
-        Reader reader("", first);
+        TimedReader reader("", first);
         TimedHost& host = reader.host;
         Viewer& viewer = *reader.viewer;
         viewer.ShowImageAt(1, 200); // three slots held

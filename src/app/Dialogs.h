@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyActions.h"
 #include "fileops/Targets.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
@@ -13,8 +14,8 @@
 // What the Key Setting dialog edits: the codes, and which actions wait for
 // a key (kept from one opening to the next).
 struct KeyDialogState {
-    KeyBindings keys;
-    std::array<bool, 15> armed{};
+    KeyBindings keys = DefaultKeyBindings(KeyBindingSpecs());
+    std::array<bool, kKeyActionCount> armed{};
 };
 // How a settings dialog ended: its record as it stands, and whether by OK.
 template <typename Record> struct DialogEnd {

@@ -1,127 +1,51 @@
 #include "app/Viewer.h"
 
-#include "app/Dialogs.h"
+#include "app/KeyActions.h"
 #include "app/ViewHost.h"
-#include "common/NativeNames.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
-#include "render/StripPainter.h"
+#include "input/WheelRules.h"
 
 #include <QCoreApplication>
-#include <QPainter>
+#include <QThread>
 
-#include <utility>
+#include <cstdlib>
 
-Viewer::Viewer(ViewHost& host, Dialogs& dialogs) : host_(host), dialogs_(&dialogs) {
+Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
+    : host_(host), dialogs_(&dialogs),
+      reader_(host, modes_, [this](const QString& text) { Message(text); }),
+      files_(reader_, host, dialogs), pointer_(host, input_) {
     LoadDisplaySettings(displayRecord_);
-    LoadKeyBindings(keyRecord_);
-    walk_.Images().SetAnchorPath(displayRecord_.currentimgpath);
-    walk_.SetSearchProgress({[this](const QString& folder) {
-        searching_ = true;
-        host_.ShowSearchProgress(folder);
-    }});
+    keyRecord_ = LoadKeyBindings(KeyBindingSpecs());
+    reader_.SetAnchorPath(displayRecord_.currentimgpath);
     CopySettingsToView();
 }
 
-Viewer::~Viewer() {
-    slots_.WaitForPrefetch();
-    const QString current = Images().CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, scroll_.Offset());
+void Viewer::SetDialogs(Dialogs& dialogs) {
+    dialogs_ = &dialogs;
+    files_.SetDialogs(dialogs);
 }
 
 void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
     modes_.Load(d.fit_w, d.fit_h, d.fit_s, d.sinImg, d.scale_value, d.resize_type, d.hp_threshold);
     input_ = {d.srcollstep, d.ScrollOverlapPx, d.timer, d.bSmoothShift, d.mw};
-    scroll_.SetOffset(d.soffset);
+    reader_.SetOffset(d.soffset);
     keys_ = keyRecord_;
 }
 
 QString Viewer::InitialPath(const QString& documentPath) const {
-    return documentPath.isEmpty() ? Images().AnchorPath() : documentPath;
+    return documentPath.isEmpty() ? reader_.Images().AnchorPath() : documentPath;
 }
 
 void Viewer::InitialUpdate(const QString& documentPath) {
     CopySettingsToView();
-    if (!documentPath.isEmpty()) scroll_.SetOffset(0);
-    const QString path = InitialPath(documentPath);
-    if (ahead_.IsFor(path)) {
-        Apply(ahead_.TakeInto(walk_));
-    } else {
-        ahead_.Drop();
-        OpenPath(path);
-    }
+    if (!documentPath.isEmpty()) reader_.SetOffset(0);
+    reader_.OpenFirst(InitialPath(documentPath));
 }
 
 void Viewer::PrepareInitialUpdate(const QString& documentPath) {
-    const QString path = InitialPath(documentPath);
-    if (!path.isEmpty()) ahead_.Start(walk_, path);
-}
-
-void Viewer::OpenPath(const QString& path) {
-    Apply(walk_.OpenPath(path));
-}
-
-void Viewer::OpenFolder(const QString& folder) {
-    Apply(walk_.OpenFolder(folder));
-}
-
-void Viewer::EndSearch() {
-    // The window said where a long search was; with nothing found it goes
-    // back to the hint.
-    if (!std::exchange(searching_, false) || !Images().IsEmpty()) return;
-    host_.SetStatusText(StatusPane::Path, QString());
-    host_.Repaint();
-}
-
-void Viewer::ReportScanNotes() {
-    EndSearch();
-    for (int i = 0; i < walk_.Notes().tooLong; ++i)
-        Message(QCoreApplication::translate("Viewer", kPathTooLongMessage));
-}
-
-void Viewer::Apply(ListChange change) {
-    ReportScanNotes();
-    Show(change);
-}
-
-void Viewer::Show(ListChange change) {
-    EndSearch();
-    switch (change) {
-    case ListChange::Unchanged: return;
-    case ListChange::Reload: break;
-    case ListChange::FromTop: scroll_.SetOffset(0); break;
-    case ListChange::FromBottom: scroll_.RequestBottomAlign(); break;
-    case ListChange::MovedForward:
-    case ListChange::MovedBack:
-        scroll_.SetOffset(0);
-        if (change == ListChange::MovedForward)
-            slots_.MovedForward();
-        else
-            slots_.MovedBack();
-        host_.Repaint();
-        return;
-    }
-    Refresh();
-}
-
-void Viewer::ShowImageAt(int index, int offset) {
-    walk_.Images().SetCurrentIndex(index);
-    scroll_.SetOffset(offset);
-    Refresh();
-}
-
-void Viewer::DropSlots() {
-    slots_.DropSlots();
-}
-
-void Viewer::Refresh() {
-    DropSlots();
-    host_.Repaint();
-}
-
-void Viewer::Resized() {
-    slots_.Refit(); // scaled anew from the held sources at the next paint
+    reader_.PrepareOpen(InitialPath(documentPath));
 }
 
 void Viewer::Message(const QString& text) {
@@ -129,52 +53,9 @@ void Viewer::Message(const QString& text) {
 }
 
 void Viewer::Paint(QPainter& painter, QSize client) {
-    client_ = client;
     // A step below 1 is a share of the window height, made pixels once.
     if (input_.step < 1.0) input_.step = TruncateToInt(client.height() * input_.step);
-
-    ImageList& images = walk_.Images();
-    // The next image is decoded ahead on the worker whenever it is not yet
-    // in the window, so that no scroll waits for it.
-    if (slots_.NeedsReload() && !images.IsEmpty())
-        slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true);
-    scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
-    // A result of the worker is taken in when ready, or waited for when its
-    // image reaches into the window.
-    // A result decoded too small for a fit chosen meanwhile is decoded again.
-    if (slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
-                                                     scroll_.Offset(), modes_.SingleImage())))
-        slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false);
-    // A scroll since the last refit may have brought one put off into view.
-    slots_.FitVisible(scroll_.Offset(), client.height());
-    PaintStrip(painter, client, slots_,
-               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
-                          modes_.SingleImage()));
-    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
-    WriteStatus();
-}
-
-void Viewer::PaintHint(QPainter& painter, QSize client) {
-    // Nothing to show yet: say how to open a book.
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawText(QRect(QPoint(0, 0), client), Qt::AlignCenter | Qt::TextWordWrap,
-                     QCoreApplication::translate(
-                         "Viewer", "To open a book: Browse Folders (the first toolbar button),\n"
-                                   "File > Open..., or drop a folder here."));
-}
-
-void Viewer::WriteStatus() {
-    const ImageList& images = Images();
-    if (images.IsEmpty()) return;
-    host_.SetStatusText(StatusPane::Path, DisplayName(images.CurrentPath()));
-    host_.SetStatusText(StatusPane::Page,
-                        QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
-    const ImageSlot& current = slots_.Current();
-    host_.SetStatusText(StatusPane::Sizes,
-                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
-                                          current.DecodedHeight, slots_.NextSize().width(),
-                                          slots_.NextSize().height()));
+    reader_.Paint(painter, client);
 }
 
 void Viewer::StoreModes() const {
@@ -195,37 +76,193 @@ bool Viewer::IsChecked(Cmd command) const {
 }
 
 void Viewer::OpenFileCommand() {
-    const QString anchor = Images().AnchorPath();
+    const QString anchor = reader_.Images().AnchorPath();
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
     StopSlider();
     const QString chosen =
         dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters));
     if (chosen.isEmpty()) return;
-    Apply(walk_.OpenFileInItsFolder(chosen));
+    reader_.OpenFileInItsFolder(chosen);
 }
 
 void Viewer::BrowseFoldersCommand() {
-    const QString chosen = dialogs_->ChooseFolder(FolderOf(Images().AnchorPath()));
+    const QString chosen = dialogs_->ChooseFolder(FolderOf(reader_.Images().AnchorPath()));
     if (!chosen.isEmpty()) OpenPath(chosen);
 }
 
 void Viewer::FullScreenCommand() {
     host_.ToggleFullScreen();
-    DropSlots();
+    reader_.DropSlots();
     input_.step = displayRecord_.srcollstep;
-    if (input_.step <= 1.0) input_.step *= client_.height();
+    if (input_.step <= 1.0) input_.step *= reader_.Client().height();
     host_.Repaint();
 }
 
 void Viewer::ChangeModes(void (ViewModes::*change)(), bool store) {
     (modes_.*change)();
     if (store) StoreModes();
-    slots_.Refit(); // the held sources, scaled anew: no decode
+    reader_.Refit(); // the held sources, scaled anew: no decode
     host_.Repaint();
 }
 
 void Viewer::ChangeTearMode(void (ViewModes::*change)()) {
     (modes_.*change)();
-    scroll_.SetOffset(0);
-    Refresh();
+    reader_.SetOffset(0);
+    reader_.Refresh();
+}
+
+void Viewer::DispatchKey(quint32 code) {
+    // Each binding is compared on its own: a code bound to several actions
+    // runs them all, each on the state the earlier ones left.
+    for (const KeyActionRow& row : KeyActionTable()) {
+        if (keys_[row.Action()] != code) continue;
+        if (row.run)
+            row.run(*this);
+        else
+            files_.Act(row);
+    }
+    if (code == kKeyEnd) {
+        ShowImageAt(qMax(0, reader_.Images().LastIndex()), kBottomAlign);
+    } else if (code == kKeyHome) {
+        ShowImageAt(0, 0);
+    }
+}
+
+void Viewer::QuickCommand(int button) {
+    files_.QuickCommand(button, [this](KeyAction action) { Press(action); });
+}
+
+void Viewer::PathSettingsCommand() {
+    StopSlider();
+    files_.EditPaths();
+}
+
+void Viewer::ScrollBy(int d) {
+    if (const std::optional<KeyAction> stop = reader_.ScrollBy(d)) Press(*stop);
+}
+
+void Viewer::SmoothScroll(int amount) {
+    if (!input_.smoothScroll) {
+        ScrollBy(amount);
+        return;
+    }
+    // While it runs the strip scrolls continuously: the paints decode the
+    // next image on the worker.
+    const int keptMode = pointer_.ExchangeSliderMode(2);
+    const int total = std::abs(amount);
+    const int increment = amount >= 300 ? 40 : 5;
+    int acc = 0, n = 0, moved = 0;
+    while (moved < total) {
+        acc += increment;
+        n += 1;
+        int step = moved + (acc * n) / 2;
+        if (moved + step > total) step = total - moved;
+        ScrollBy(amount >= 0 ? step : -step);
+        moved += step;
+        QThread::msleep(1);
+    }
+    pointer_.ExchangeSliderMode(keptMode);
+}
+
+void Viewer::ScrollUp() {
+    SmoothScroll(Truncate16(TruncateToInt(input_.step)));
+}
+
+void Viewer::ScrollDown() {
+    SmoothScroll(Truncate16(-(long long)TruncateToInt(input_.step)));
+}
+
+void Viewer::PageUp() {
+    SmoothScroll(Truncate16((long long)host_.ClientSize().height() - input_.overlap));
+}
+
+void Viewer::PageDown() {
+    SmoothScroll(Truncate16((long long)input_.overlap - host_.ClientSize().height()));
+}
+
+void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
+    const ImageSlot& current = reader_.Slots().Current();
+    WheelInput in;
+    in.delta = delta;
+    in.leftButtonOnly = leftButtonOnly;
+    in.rightButtonOnly = rightButtonOnly;
+    in.wheelMode = input_.wheelMode;
+    in.singleImage = modes_.SingleImage();
+    in.fitScreen = modes_.FitScreen();
+    in.tearing = modes_.TearIfWider() || modes_.TearAlways();
+    in.currentHeight = current.Height();
+    in.step = input_.step;
+    const WheelOutcome out = WheelRule(in);
+    switch (out.kind) {
+    case WheelOutcome::Kind::Nothing: return;
+    case WheelOutcome::Kind::Action: Press(out.action); return;
+    case WheelOutcome::Kind::ScrollBy: ScrollBy(out.amount); return;
+    case WheelOutcome::Kind::SmoothScroll: SmoothScroll(out.amount); return;
+    case WheelOutcome::Kind::PageWithinImage: break;
+    }
+    PagingInput paging;
+    paging.delta = delta;
+    paging.clientHeight = reader_.Client().height();
+    paging.currentHeight = current.Height();
+    paging.offset = reader_.Scroll().Offset();
+    // Only tear-if-wider counts here, as the reading of torn pairs.
+    paging.torn = modes_.TearIfWider() && current.TearFactor == 2;
+    const PagingOutcome page = PageWithinImage(paging, pointer_.OnLowerHalf());
+    switch (page.kind) {
+    case PagingOutcome::Kind::Action: Press(page.action); break;
+    case PagingOutcome::Kind::SetOffset:
+        reader_.SetOffset(page.value);
+        host_.Repaint();
+        break;
+    case PagingOutcome::Kind::PreviousBottom:
+        Press(KeyAction::PreviousImage);
+        reader_.RequestBottomAlign();
+        host_.Repaint();
+        pointer_.OnLowerHalf() = true;
+        break;
+    }
+}
+
+void Viewer::LeftPress(int x, int y) {
+    pointer_.Press({x, y});
+    if (pointer_.ClickToTop()) SmoothScroll(Truncate16(-(long long)y)); // the pressed row to the top
+    if (pointer_.SliderOn()) pointer_.EndSlider(); // any left click stops the auto slider
+}
+
+void Viewer::PointerMove(int x, int y) {
+    const std::optional<QPoint> moved = pointer_.DragTo({x, y});
+    if (!moved) return;
+    reader_.Pan(moved->x());
+    if (moved->y() != 0)
+        SmoothScroll(Truncate16(moved->y())); // the strip follows the pointer
+    else
+        host_.Repaint();
+}
+
+void Viewer::RightDoubleClick(int x, int y) {
+    const ImageSlot& current = reader_.Slots().Current();
+    if (current.IsEmpty()) return;
+    const int width = host_.ClientSize().width();
+    const double left = double(reader_.Scroll().PanX()) + width / 2 - current.Width() / 2;
+    const double px = (x - left) / current.Width() * current.DecodedWidth;
+    const double py =
+        (y - double(reader_.Scroll().Offset())) / current.Height() * current.DecodedHeight;
+    Message(QString::asprintf("x:%d,y: %d", TruncateToInt(px), TruncateToInt(py)));
+}
+
+void Viewer::SliderTick() {
+    if (const std::optional<KeyAction> action = pointer_.SliderAction(modes_.FitScreen()))
+        Press(*action);
+}
+
+void Viewer::SetWheelMode(int mode) {
+    input_.wheelMode = mode;
+    StoreModes();
+    if (mode == 2) reader_.SetOffset(0);
+    host_.Repaint();
+}
+
+void Viewer::ToggleSmoothScroll() {
+    input_.smoothScroll = !input_.smoothScroll;
+    StoreModes();
 }

@@ -2,13 +2,11 @@
 
 #include "app/Commands.h"
 #include "app/Dialogs.h"
-#include "fileops/Targets.h"
-#include "imagelist/FolderWalk.h"
-#include "imagelist/OpenAhead.h"
+#include "app/FileActions.h"
+#include "app/PointerInput.h"
+#include "app/Reader.h"
 #include "input/InputSettings.h"
 #include "input/KeyAction.h"
-#include "input/ScrollModel.h"
-#include "render/ImageSlots.h"
 #include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
@@ -16,9 +14,8 @@
 #include <QSize>
 #include <QString>
 
-#include <functional>
+#include <array>
 
-class Dialogs;
 class QPainter;
 class ViewHost;
 
@@ -28,65 +25,51 @@ inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
               "Bitmap files (*.bmp *.dib *.rle);;"
               "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)");
 
-// One view: the image list, the slots, the scroll position and the modes,
-// and every action on them. The widget translates events into these calls;
-// what a window must do goes through the host, every dialog through dialogs.
+// One view: routes the commands, keys, wheel, pointer and timer of its window
+// to the units that own each concern: the reading (list, slots, position),
+// the file actions, and the pointer and auto slider. It keeps the settings
+// records the dialogs edit and the working modes they give.
 class Viewer {
 public:
     // Loads both records from config.ini and takes the remembered image as
     // the anchor path.
     Viewer(ViewHost& host, Dialogs& dialogs);
-    // Remembers the current image and offset for the next start.
-    ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
 
-    void SetDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
-
-    // What the view holds, for the widgets and for tests.
-    const ImageList& Images() const { return walk_.Images(); }
-    const QStringList& Folders() const { return walk_.Folders(); }
-    const ImageSlots& Slots() const { return slots_; }
-    const ScrollModel& Scroll() const { return scroll_; }
-    const ViewModes& Modes() const { return modes_; }
-    const InputSettings& Input() const { return input_; }
-    const DisplaySettings& DisplayRecord() const { return displayRecord_; }
-    const KeyBindings& KeyRecord() const { return keyRecord_; }
-    const KeyBindings& Keys() const { return keys_; }
-    int AutoSliderMode() const { return autoSliderMode_; }
-    bool AutoSliderOn() const { return autoSliderOn_; }
-    bool LoopInFolder() const { return loopInFolder_; }
-    bool ClickToTop() const { return clickToTop_; }
-    const TargetFolders& Targets() const { return targets_; }
-    const QuickFolders& Quick() const { return quick_; }
-    // What shows a folder in the file manager; tests put a recorder here.
-    void SetFileManager(std::function<bool(const QString&)> show) {
-        fileManager_ = std::move(show);
-    }
-
+    void SetDialogs(Dialogs& dialogs);
     // Copies both records into the working settings and the stored offset
     // into the scroll position.
     void CopySettingsToView();
+
+    const Reader& Reading() const { return reader_; }
+    const FileActions& Files() const { return files_; }
+    const PointerInput& Pointer() const { return pointer_; }
+    const ViewModes& Modes() const { return modes_; }
+    const InputSettings& Input() const { return input_; }
+    const KeyBindings& Keys() const { return keys_; }
+    void SetFileManager(std::function<bool(const QString&)> show) {
+        files_.SetFileManager(std::move(show));
+    }
+
     // The first update: a document path opens from its top; without one the
-    // anchor path opens at the current offset.
+    // anchor path opens at the stored offset.
     void InitialUpdate(const QString& documentPath);
     // Starts on a worker the opening that InitialUpdate(documentPath) does,
-    // so that the folder is listed while the window is built; that update
-    // takes the result.
+    // so that the folder is listed while the window is built.
     void PrepareInitialUpdate(const QString& documentPath);
-    void OpenPath(const QString& path);
-    void OpenFolder(const QString& folder);
-    // Makes the entry at index current at that offset (kBottomAlign: its
-    // bottom on the window's bottom), with every slot loaded anew.
-    void ShowImageAt(int index, int offset);
-    // Empties every slot so that the next paint loads them anew.
-    void DropSlots();
+    void OpenPath(const QString& path) { reader_.Open(path); }
+    void ShowImageAt(int index, int offset) { reader_.ShowImageAt(index, offset); }
+    // Empties every slot so that the next paint decodes them anew.
+    void DropSlots() { reader_.DropSlots(); }
+    // Waits for the page decoded ahead and takes it in.
+    void SettlePrefetch() { reader_.SettlePrefetch(); }
 
     // Paints the visible strip into a client area of that size and writes the
     // status texts.
     void Paint(QPainter& painter, QSize client);
     // The window changed size: every slot is scaled anew at the next paint.
-    void Resized();
+    void Resized() { reader_.Refit(); }
 
     // Runs a command of the table; false when the core has no action for it.
     bool Run(Cmd command);
@@ -98,25 +81,26 @@ public:
     void OpenFileCommand();
     void BrowseFoldersCommand();
     void FullScreenCommand();
-    // A fit or single-image mode command: every slot anew, the modes
+    // A fit or single-image mode command: every slot scaled anew, the modes
     // stored unless store is false.
     void ChangeModes(void (ViewModes::*change)(), bool store = true);
     // A tear command: every slot anew, from the top of the current image.
     void ChangeTearMode(void (ViewModes::*change)());
 
-    // Runs every action bound to the key code, in the fixed order, then the
-    // built-in Home and End. The wheel, the timer, the stops of scrolling and
-    // the folder commands run their actions through here too.
+    // Runs every action bound to the key code, in the table's order, then
+    // the built-in Home and End. The wheel, the timer, the stops of
+    // scrolling and the folder commands run their actions through here too.
     void DispatchKey(quint32 code);
     // The key code bound to an action.
-    quint32 KeyFor(KeyAction action) const;
-    void RunKeyAction(KeyAction action);
+    quint32 KeyFor(KeyAction action) const { return keys_[action]; }
+    // Dispatches the key bound to action.
+    void Press(KeyAction action) { DispatchKey(KeyFor(action)); }
 
-    // The key actions.
-    void NextImage();
-    void PreviousImage();
-    void NextFolder();
-    void PreviousFolder();
+    // The reading actions of the keys.
+    void NextImage() { reader_.NextImage(); }
+    void PreviousImage() { reader_.PreviousImage(); }
+    void NextFolder() { reader_.NextFolder(); }
+    void PreviousFolder() { reader_.PreviousFolder(); }
     void ScrollUp();
     void ScrollDown();
     void PageUp();
@@ -133,24 +117,15 @@ public:
     void Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly);
     void LeftPress(int x, int y);
     void PointerMove(int x, int y);
-    void LeftRelease();
+    void LeftRelease() { pointer_.Release(); }
     void RightDoubleClick(int x, int y);
     // Timer 1: one step of the running auto slider.
     void SliderTick();
 
-    // The file actions: the current image moved or copied, or the current
-    // folder moved, into a target folder; a notice confirms success.
-    void MoveFileToPathA() { MoveFileTo(targets_.moveFileA); }
-    void MoveFileToPathB() { MoveFileTo(targets_.moveFileB); }
-    void CopyFileToPathA() { CopyFileTo(targets_.copyFileA); }
-    void CopyFileToPathB() { CopyFileTo(targets_.copyFileB); }
-    void MoveFolderToPathA() { MoveFolderTo(targets_.moveFolderA); }
-    void MoveFolderToPathB() { MoveFolderTo(targets_.moveFolderB); }
-    // Quick button 0..5: the same with a folder picked now, for one action.
+    // Quick button 0..5: a file action with a folder picked now.
     void QuickCommand(int button);
-    // The Path Setting dialog, then the folder it names and its targets.
     void PathSettingsCommand();
-    void ShowInFileManagerCommand();
+    void ShowInFileManagerCommand() { files_.ShowInFileManager(); }
     // The settings dialogs and the bookmarks.
     void DisplaySettingsCommand();
     void KeySettingsCommand();
@@ -159,53 +134,28 @@ public:
     // Mode commands of the reading.
     void SetWheelMode(int mode);
     void ToggleSmoothScroll();
-    void ToggleClickToTop() { clickToTop_ = !clickToTop_; }
-    void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
-    void StartSlider(int mode);
+    void ToggleClickToTop() { pointer_.ToggleClickToTop(); }
+    void ToggleLoopInFolder() { reader_.ToggleLoopInFolder(); }
+    void StartSlider(int mode) { pointer_.StartSlider(mode, reader_.Client().height()); }
     // Stops the auto slider (its mode stays, as the dialogs and Open leave it).
-    void StopSlider();
+    void StopSlider() { pointer_.StopSlider(); }
 
 private:
-    void MoveFileTo(const QString& target);
-    void CopyFileTo(const QString& target);
-    void MoveFolderTo(const QString& target);
-    void Done(const char* text);
-    void Apply(ListChange change);
-    void Show(ListChange change);
-    void ReportScanNotes();
     void StoreModes() const;
-    void Refresh();
-    void WriteStatus();
-    void PaintHint(QPainter& painter, QSize client);
-    void EndSearch();
+    // The scroll step in pixels for the window's height.
+    void ApplyScrollStep(double step);
     QString InitialPath(const QString& documentPath) const;
 
     ViewHost& host_;
     Dialogs* dialogs_;
-
-    FolderWalk walk_;
-    OpenAhead ahead_;
-    ImageSlots slots_;
-    ScrollModel scroll_;
     ViewModes modes_;
     InputSettings input_;
     DisplaySettings displayRecord_; // edited by the display settings dialog
     KeyBindings keyRecord_;         // edited by the key settings dialog
     KeyBindings keys_;              // the working copy the dispatcher reads
-    QSize client_;                  // as of the last paint
-    int autoSliderMode_ = 0;
-    // A long folder search is under way and the window says so.
-    bool searching_ = false;
-    bool autoSliderOn_ = false;
-    bool loopInFolder_ = false;
-    bool clickToTop_ = false;
-    bool onLowerHalf_ = false;
-    bool dragging_ = false;
-    int lastX_ = 0, lastY_ = 0;
-    TargetFolders targets_;
-    QuickFolders quick_;
-    PathRecord paths_; // the Path Setting dialog's, kept between its openings
-    std::array<bool, 15> keysArmed_{};
+    std::array<bool, kKeyActionCount> keysArmed_{};
     BookmarkFields bookmarkFields_;
-    std::function<bool(const QString&)> fileManager_;
+    Reader reader_;
+    FileActions files_;
+    PointerInput pointer_;
 };

@@ -1,6 +1,7 @@
 // The viewer's settings dialogs and bookmarks.
 #include "app/Viewer.h"
 
+#include "app/KeyActions.h"
 #include "app/ViewHost.h"
 #include "common/NumberText.h"
 #include "settings/Bookmarks.h"
@@ -15,9 +16,10 @@ void Viewer::DisplaySettingsCommand() {
     modes_.SetDisplayValues(d.scale_value, d.resize_type, d.hp_threshold);
     input_.timerMs = d.timer;
     input_.overlap = d.ScrollOverlapPx;
-    DropSlots();
-    input_.step =
-        d.srcollstep > 1 ? d.srcollstep : double(TruncateToInt(client_.height() * d.srcollstep));
+    reader_.DropSlots();
+    input_.step = d.srcollstep > 1
+                      ? d.srcollstep
+                      : double(TruncateToInt(reader_.Client().height() * d.srcollstep));
     host_.Repaint();
 }
 
@@ -27,7 +29,7 @@ void Viewer::KeySettingsCommand() {
     if (end) {
         keyRecord_ = end->record.keys;
         keysArmed_ = end->record.armed;
-        if (end->ok) StoreKeyBindings(keyRecord_);
+        if (end->ok) StoreKeyBindings(keyRecord_, KeyBindingSpecs());
     }
     // OK and Cancel alike: the codes captured are in force.
     CopySettingsToView();
@@ -35,17 +37,17 @@ void Viewer::KeySettingsCommand() {
 }
 
 void Viewer::BookmarksCommand() {
-    const ImageList& images = Images();
+    const ImageList& images = reader_.Images();
     if (images.HasCurrent()) {
         bookmarkFields_.path = images.CurrentPath();
         bookmarkFields_.name = DefaultBookmarkName(images.CurrentPath(), images.CurrentIndex());
     }
-    bookmarkFields_.offset = scroll_.Offset();
+    bookmarkFields_.offset = reader_.Scroll().Offset();
     const BookmarkEnd end = dialogs_->Bookmarks(bookmarkFields_);
     bookmarkFields_ = end.fields;
     if (!end.load) return;
-    walk_.Images().SetAnchorPath(end.path);
-    scroll_.SetOffset(end.offset);
+    reader_.SetAnchorPath(end.path);
+    reader_.SetOffset(end.offset);
     // An image keeps the offset; a folder opens from its top.
     OpenPath(end.path);
 }

@@ -17,3 +17,7 @@ inline const char* const kConfigFileName = "config.ini";
 inline const char* const kBookmarkFileName = "bookmark.ini";
 // config.ini in the settings folder.
 QString ConfigFilePath();
+
+// The names the user profile (QSettings) is kept under.
+inline constexpr const char* kProfileOrganization = "Local AppWizard-Generated Applications";
+inline constexpr const char* kProfileApplication = "folvane";

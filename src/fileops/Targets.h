@@ -15,11 +15,5 @@ struct PathRecord {
     TargetFolders targets;
 };
 
-// The folders last chosen with each quick command, never stored.
-struct QuickFolders {
-    QString quickMoveFileA, quickMoveFileB, quickCopyFileA, quickCopyFileB, quickMoveFolderA,
-        quickMoveFolderB;
-};
-
 // The part of path from its last separator on, the separator included.
 QString LastComponent(const QString& path);

@@ -3,6 +3,13 @@
 #include <QString>
 #include <QStringList>
 
+// Entries found undecodable: count entries from position on, as the list
+// stood after the drops reported before them.
+struct DroppedEntries {
+    int position = 0;
+    int count = 0;
+};
+
 // The image files of the current folder in natural order and the position of
 // the current one. Readers go through the bounds-checked accessors, so an
 // index outside the list reads nothing.
@@ -28,6 +35,7 @@ public:
     // Drops count entries from position on (files that did not decode); the
     // entries behind them move up.
     void RemoveAt(int position, int count = 1);
+    void RemoveAt(const DroppedEntries& dropped) { RemoveAt(dropped.position, dropped.count); }
 
 private:
     QStringList imagePaths_;

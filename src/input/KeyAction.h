@@ -1,7 +1,9 @@
 #pragma once
 
-// The fifteen actions a key can be bound to, in the order the dispatcher
-// compares their bindings.
+#include <cstddef>
+
+// The actions a key can be bound to. Their bindings, defaults, labels, order
+// of dispatch and handlers are one table of the app (KeyActionTable).
 enum class KeyAction {
     PreviousImage,
     NextImage,
@@ -18,7 +20,9 @@ enum class KeyAction {
     CopyFileToPathB,
     MoveFolderToPathA,
     MoveFolderToPathB,
+    Count
 };
+inline constexpr std::size_t kKeyActionCount = std::size_t(KeyAction::Count);
 
 // Keys that act whatever the bindings say, after them.
 inline constexpr unsigned kKeyEnd = 35;

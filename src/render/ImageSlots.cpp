@@ -2,8 +2,6 @@
 
 #include "render/Scaling.h"
 
-#include "imagelist/ImageList.h"
-
 #include <chrono>
 #include <cstring>
 #include <utility>
@@ -128,6 +126,7 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
 void ImageSlots::DropSlots() {
     ++generation_; // a running worker's result no longer fits
     needsReload_ = true;
+    movedBack_ = movedForward_ = removedCurrent_ = removedLast_ = false;
     Empty(next_);
     Empty(current_);
     Empty(previous_);
@@ -139,33 +138,47 @@ void ImageSlots::WaitForPrefetch() {
     Empty(result.slot);
 }
 
-bool ImageSlots::CollectPrefetch(ImageList& images, bool wait) {
-    if (!worker_.valid()) return false;
-    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
-        return false;
+void ImageSlots::Listing::Drop(int position, int count) {
+    count = qMin(count, int(paths.size()) - position);
+    if (position < 0 || count <= 0) return;
+    paths.remove(position, count);
+    outcome.dropped.push_back({position, count});
+}
+
+SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
+    Listing list{images.Paths(), images.CurrentIndex(), {}};
+    Collect(list, wait);
+    return std::move(list.outcome);
+}
+
+void ImageSlots::Collect(Listing& list, bool wait) {
+    if (!worker_.valid()) return;
+    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
     Prefetched result = worker_.get();
     // Taken in only when nothing moved since the start: same slots, same
-    // entry at the position the worker read from.
-    const bool fits = workerGeneration_ == generation_ && next_.IsEmpty() &&
-                      images.CurrentIndex() + 1 == workerPosition_ &&
-                      images.PathAt(workerPosition_) == workerPath_;
+    // entry at the position the worker read from. A step forward not yet
+    // shifted in makes the worker's image the current one.
+    const int expected = list.index + (movedForward_ ? 0 : 1);
+    const bool fits = workerGeneration_ == generation_ && next_.IsEmpty() && !movedBack_ &&
+                      expected == workerPosition_ && workerPosition_ < list.paths.size() &&
+                      list.paths.at(workerPosition_) == workerPath_;
     if (!fits) {
         Empty(result.slot);
-        return false;
+        return;
     }
-    images.RemoveAt(workerPosition_, result.dropped); // undecodable: gone for good
+    list.Drop(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
-    if (workerFit_ == lastFit_) return false;
+    if (workerFit_ == lastFit_) return;
     // The fit changed meanwhile: scaled anew, or decoded again at the next
     // reload when it was decoded too small for the new fit.
     if (SourceServes(next_, lastFit_)) {
         Fit(next_, lastFit_);
-        return false;
+        return;
     }
     Empty(next_);
     needsReload_ = true;
-    return true;
+    list.outcome.reload = true;
 }
 
 bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
@@ -198,21 +211,21 @@ int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, in
     return failed;
 }
 
-void ImageSlots::LoadSlot(ImageSlot& slot, ImageList& images, int position,
+void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position,
                           const LoadParams& params) {
-    images.RemoveAt(position, LoadFirstDecodable(slot, images.Paths(), position, params));
+    list.Drop(position, LoadFirstDecodable(slot, list.paths, position, params));
 }
 
-void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params) {
+void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
     workerGeneration_ = generation_;
     workerFit_ = params.fit;
-    workerPosition_ = images.CurrentIndex() + 1;
-    workerPath_ = images.PathAt(workerPosition_);
+    workerPosition_ = list.index + 1;
+    workerPath_ = list.paths.value(workerPosition_);
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads.
     worker_ = std::async(
-        std::launch::async, [this, paths = images.Paths(), position = workerPosition_, params] {
+        std::launch::async, [this, paths = list.paths, position = workerPosition_, params] {
             Prefetched result;
             result.dropped = LoadFirstDecodable(result.slot, paths, position, params);
             if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &pool_);
@@ -220,12 +233,13 @@ void ImageSlots::StartPrefetch(const ImageList& images, const LoadParams& params
         });
 }
 
-void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset,
-                             bool prefetch) {
+SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
+                                     int scrollOffset, bool prefetch) {
+    Listing list{images.Paths(), images.CurrentIndex(), {}};
     // Shifting needs the worker's image, and a stale worker is waited for to
     // be dropped; a new fit alone does not wait for it.
     const bool stale = worker_.valid() && workerGeneration_ != generation_;
-    CollectPrefetch(images, movedForward_ || movedBack_ || stale);
+    Collect(list, movedForward_ || movedBack_ || removedCurrent_ || removedLast_ || stale);
     lastFit_ = params.fit;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its
@@ -250,12 +264,16 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
         std::swap(next_, current_);
         std::swap(current_, previous_);
     }
+    if (removedCurrent_ || removedLast_) {
+        Empty(current_);
+        std::swap(current_, removedLast_ ? previous_ : next_);
+    }
 
     if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
-    const int index = images.CurrentIndex();
+    const int index = list.index;
     bool fitPrevious = false, fitCurrent = false, fitNext = false;
     bool previousLater = false;
-    if (previous_.IsEmpty() && index > 0 && images.Has(index - 1)) {
+    if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size()) {
         // Out of view (the offset puts the current image's top at or above
         // the window's), it waits for the next reload, once: the first paint
         // of a resumed book does not wait for it.
@@ -263,20 +281,20 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
             previousLater = previousWaited_ = true;
         } else {
             // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious = Decode(previous_, images.PathAt(index - 1), params);
+            fitPrevious = Decode(previous_, list.paths.at(index - 1), params);
             previousWaited_ = false;
         }
     }
     if (current_.IsEmpty()) {
-        LoadSlot(current_, images, index, params);
+        LoadSlot(current_, list, index, params);
         fitCurrent = true;
     }
-    if (index + 1 < images.Count() && next_.IsEmpty() && !PrefetchBusy()) {
+    if (index + 1 < list.paths.size() && next_.IsEmpty() && !PrefetchBusy()) {
         if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
-            LoadSlot(next_, images, index + 1, params);
+            LoadSlot(next_, list, index + 1, params);
             fitNext = true;
         } else {
-            StartPrefetch(images, params);
+            StartPrefetch(list, params);
         }
     }
     if (fitPrevious && !previous_.IsEmpty()) Fit(previous_, params.fit);
@@ -285,6 +303,6 @@ void ImageSlots::ReloadSlots(ImageList& images, const LoadParams& params, int sc
     FitVisible(scrollOffset, params.fit.clientHeight);
 
     needsReload_ = previousLater;
-    movedBack_ = false;
-    movedForward_ = false;
+    movedBack_ = movedForward_ = removedCurrent_ = removedLast_ = false;
+    return std::move(list.outcome);
 }

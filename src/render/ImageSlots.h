@@ -4,14 +4,15 @@
 #include "render/Image.h"
 #include "render/LoadParams.h"
 
+#include "imagelist/ImageList.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
 #include <cstdint>
 #include <future>
-
-class ImageList;
+#include <vector>
 
 // One decoded image as it is drawn (torn and scaled), the decoded (and
 // torn) source it was scaled from, and the size the codec reported before
@@ -42,11 +43,21 @@ void TearInto(const QImage& source, QImage& target);
 // down to that. full when the fit does not shrink it.
 QSize MinimumDecodeSize(QSize full, const LoadParams& params);
 
+// What a reload or a prefetch collected found: the entries that did not
+// decode, in the order found, for the list's owner to drop; and whether the
+// next slot was emptied to be decoded anew at the next reload.
+struct SlotsOutcome {
+    std::vector<DroppedEntries> dropped;
+    bool reload = false;
+};
+
 // The previous, current and next images of the list, their loading, tearing
 // and prefetch. Everything here belongs to the UI thread: the prefetch
 // worker decodes into a slot of its own and hands it back with the entries
 // it found undecodable; the UI thread takes that result in (or drops it
-// when the slots moved on since the worker started).
+// when the slots moved on since the worker started). The slots never write
+// the list: what did not decode is handed back, and the list's owner drops it
+// before the next call.
 class ImageSlots {
 public:
     ImageSlots() = default;
@@ -63,13 +74,18 @@ public:
     // The current index moved by one: the slots shift instead of reloading.
     void MovedForward() { movedForward_ = needsReload_ = true; }
     void MovedBack() { movedBack_ = needsReload_ = true; }
+    // The current entry left the list: the next image takes its place, or,
+    // when it was the last, the previous one.
+    void CurrentRemoved(bool wasLast) {
+        (wasLast ? removedLast_ : removedCurrent_) = true;
+        needsReload_ = true;
+    }
     // Empties all three slots (a running worker's result will be dropped);
     // the next paint loads them anew.
     void DropSlots();
     // The fit or the window changed: at the next reload every slot is scaled
     // again from the source it holds, without decoding.
     void Refit();
-    bool NeedsRefit() const { return needsRefit_; }
     // A refit scales the current image at once and the previous and next
     // ones when the window shows them: each step of a window drag scales
     // only what is seen. These scale the rest: all of it (a scroll step
@@ -83,11 +99,13 @@ public:
     // prefetch on and the next image not yet in the window, the next image
     // is decoded on the worker; otherwise here. With prefetch on, a previous
     // image out of view is put off to the next reload (NeedsReload stays on).
-    void ReloadSlots(ImageList& images, const LoadParams& params, int scrollOffset, bool prefetch);
+    SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
+                             bool prefetch);
     // Takes a finished worker's result into the next slot; with wait, waits
-    // for a running worker first. True when the result was decoded too small
-    // for a fit chosen meanwhile: the next slot is empty and wants a reload.
-    bool CollectPrefetch(ImageList& images, bool wait);
+    // for a running worker first. reload when the result was decoded too
+    // small for a fit chosen meanwhile: the next slot is empty and wants a
+    // reload.
+    SlotsOutcome CollectPrefetch(const ImageList& images, bool wait);
     bool PrefetchBusy() const { return worker_.valid(); }
     // Waits for a running worker and throws its result away.
     void WaitForPrefetch();
@@ -104,6 +122,14 @@ private:
         ImageSlot slot;
         int dropped = 0;
     };
+    // The list as a call sees it: the caller's, less what the call found
+    // undecodable so far.
+    struct Listing {
+        QStringList paths;
+        int index = 0;
+        SlotsOutcome outcome;
+        void Drop(int position, int count);
+    };
 
     bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
     void Empty(ImageSlot& slot);
@@ -113,14 +139,17 @@ private:
     // failures before it.
     int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
                            const LoadParams& params);
-    void LoadSlot(ImageSlot& slot, ImageList& images, int position, const LoadParams& params);
-    void StartPrefetch(const ImageList& images, const LoadParams& params);
+    void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
+    void StartPrefetch(const Listing& list, const LoadParams& params);
+    void Collect(Listing& list, bool wait);
 
     ImageSlot previous_, current_, next_;
     bool needsReload_ = true;
     bool needsRefit_ = false;
     bool movedForward_ = false;
     bool movedBack_ = false;
+    bool removedCurrent_ = false;
+    bool removedLast_ = false;
     bool previousWaited_ = false; // the previous image was put off once
 
     BufferPool pool_; // shared with the worker; locks itself

@@ -1,7 +1,5 @@
 #include "settings/KeyBindings.h"
 
-#include <QtGlobal>
-
 #include "settings/IniFile.h"
 
 #include "common/NumberText.h"
@@ -91,46 +89,32 @@ constexpr char16_t kCp1252High[32] = {
 
 } // namespace
 
-const std::array<KeyBindingInfo, 15>& KeyBindingTable() {
-    static const std::array<KeyBindingInfo, 15> table{{
-        {"su", &KeyBindings::su, 38, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Up")},
-        {"sd", &KeyBindings::sd, 40, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Down")},
-        {"pu", &KeyBindings::pu, 33, QT_TRANSLATE_NOOP("CKeyConfig", "Page Up")},
-        {"pd", &KeyBindings::pd, 34, QT_TRANSLATE_NOOP("CKeyConfig", "Page Down")},
-        {"fu", &KeyBindings::fu, 97, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Folder")},
-        {"fd", &KeyBindings::fd, 98, QT_TRANSLATE_NOOP("CKeyConfig", "Next Folder")},
-        {"iu", &KeyBindings::iu, 37, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Image")},
-        {"id", &KeyBindings::id, 39, QT_TRANSLATE_NOOP("CKeyConfig", "Next Image")},
-        {"fs", &KeyBindings::fs, 46, QT_TRANSLATE_NOOP("CKeyConfig", "Toggle Full Screen")},
-        {"cpa", &KeyBindings::cpa, 90, QT_TRANSLATE_NOOP("CKeyConfig", "Copy File to Path A")},
-        {"cpb", &KeyBindings::cpb, 88, QT_TRANSLATE_NOOP("CKeyConfig", "Copy File to Path B")},
-        {"mpa", &KeyBindings::mpa, 65, QT_TRANSLATE_NOOP("CKeyConfig", "Move File to Path A")},
-        {"mpb", &KeyBindings::mpb, 83, QT_TRANSLATE_NOOP("CKeyConfig", "Move File to Path B")},
-        {"mfpa", &KeyBindings::mfpa, 81, QT_TRANSLATE_NOOP("CKeyConfig", "Move Folder to Path A")},
-        {"mfpb", &KeyBindings::mfpb, 87, QT_TRANSLATE_NOOP("CKeyConfig", "Move Folder to Path B")},
-    }};
-    return table;
+KeyBindings DefaultKeyBindings(std::span<const KeyBindingSpec> specs) {
+    KeyBindings record;
+    for (const KeyBindingSpec& spec : specs) record[spec.action] = spec.defaultCode;
+    return record;
 }
 
-void LoadKeyBindings(KeyBindings& record) {
+KeyBindings LoadKeyBindings(std::span<const KeyBindingSpec> specs) {
+    KeyBindings record = DefaultKeyBindings(specs);
     IniFile ini;
-    record = KeyBindings();
-    if (!ini.Load(ConfigFilePath())) return;
+    if (!ini.Load(ConfigFilePath())) return record;
     const QString section = QString::fromLatin1(kKeySection);
-    for (const KeyBindingInfo& info : KeyBindingTable()) {
-        const quint32 code = ParseKeyCode(ini.GetValue(section, QString::fromLatin1(info.key)));
-        record.*info.code = code == 0 ? info.defaultCode : code;
+    for (const KeyBindingSpec& spec : specs) {
+        const quint32 code = ParseKeyCode(ini.GetValue(section, QString::fromLatin1(spec.key)));
+        if (code != 0) record[spec.action] = code;
     }
+    return record;
 }
 
-void StoreKeyBindings(const KeyBindings& record) {
+void StoreKeyBindings(const KeyBindings& record, std::span<const KeyBindingSpec> specs) {
     const QString path = ConfigFilePath();
     IniFile ini;
     ini.Load(path);
     IniSection& section = ini.GetOrAddSection(QString::fromLatin1(kKeySection));
-    for (const KeyBindingInfo& info : KeyBindingTable())
-        section.GetOrAddEntry(QString::fromLatin1(info.key)).value =
-            QString::number(record.*info.code);
+    for (const KeyBindingSpec& spec : specs)
+        section.GetOrAddEntry(QString::fromLatin1(spec.key)).value =
+            QString::number(record[spec.action]);
     ini.Save(path);
 }
 

@@ -26,10 +26,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void Arm(std::size_t action);
+    void Arm(KeyAction action);
     void Capture(quint32 code);
 
     KeyDialogState state_;
-    std::array<QPushButton*, 15> buttons_{};
+    std::array<QPushButton*, kKeyActionCount> buttons_{}; // by action
     QLineEdit* prompt_;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "common/SettingsPath.h"
+
 #include "app/RecentFileList.h"
 #include "ui/CfolvaneDoc.h"
 
@@ -15,8 +17,8 @@ class Dialogs;
 // view's first update again.
 class CfolvaneApp {
 public:
-    static constexpr const char* kOrganization = "Local AppWizard-Generated Applications";
-    static constexpr const char* kApplication = "folvane";
+    static constexpr const char* kOrganization = kProfileOrganization;
+    static constexpr const char* kApplication = kProfileApplication;
 
     // With openAhead, the path InitInstance will be given (empty: resume)
     // starts opening at once, so that its folder is listed while the main

@@ -101,9 +101,9 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
     }
     // What the paint put off (the previous image, out of view) is loaded by
     // a paint of its own, once this one is on screen.
-    if (viewer_.Slots().NeedsReload()) QTimer::singleShot(0, this, [this] { update(); });
+    if (viewer_.Reading().Slots().NeedsReload()) QTimer::singleShot(0, this, [this] { update(); });
     // The worker's image and the status texts come in at a later paint.
-    if (viewer_.Slots().PrefetchBusy() && !prefetchPoll_) {
+    if (viewer_.Reading().Slots().PrefetchBusy() && !prefetchPoll_) {
         prefetchPoll_ = true;
         QTimer::singleShot(15, this, [this] {
             prefetchPoll_ = false;

@@ -31,7 +31,7 @@ protected:
         dialogs.pathsAnswer = record;
         viewer->Run(Cmd::PathSettings);
     }
-    const ImageList& Images() const { return viewer->Images(); }
+    const ImageList& Images() const { return viewer->Reading().Images(); }
 
     QString keep;
     const QString moved = "Action Done: Moved. (200)";
@@ -42,21 +42,21 @@ TEST_F(FileActionsTest, MovingTheImageShowsTheNextInItsPlace) {
     t.moveFileA = keep;
     SetTargets(t);
     viewer->ShowImageAt(1, -7);
-    viewer->DispatchKey(viewer->KeyFor(KeyAction::MoveFileToPathA));
+    viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
     EXPECT_FALSE(QFile::exists(PagePath(1, "scan")));
     EXPECT_EQ(Images().Count(), 2);
     EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
-    EXPECT_EQ(viewer->Scroll().Offset(), -7);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -7);
     EXPECT_EQ(dialogs.notices, QStringList{moved});
 
     // The last image: the new last one is current; the only one: an empty list.
-    viewer->MoveFileToPathA();
+    viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan"));
-    viewer->MoveFileToPathA();
+    viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_TRUE(Images().IsEmpty());
     EXPECT_EQ(Images().CurrentIndex(), 0);
-    viewer->MoveFileToPathA(); // nothing left: nothing happens
+    viewer->Press(KeyAction::MoveFileToPathA); // nothing left: nothing happens
     EXPECT_EQ(dialogs.notices.size(), 3);
 }
 
@@ -68,10 +68,10 @@ TEST_F(FileActionsTest, FailuresAreSilentAndChangeNothing) {
     t.copyFileA = keep;
     SetTargets(t);
     const int repaints = host.repaints;
-    viewer->MoveFileToPathA();
-    viewer->MoveFileToPathB();
-    viewer->CopyFileToPathA();
-    viewer->CopyFileToPathB(); // no target set
+    viewer->Press(KeyAction::MoveFileToPathA);
+    viewer->Press(KeyAction::MoveFileToPathB);
+    viewer->Press(KeyAction::CopyFileToPathA);
+    viewer->Press(KeyAction::CopyFileToPathB); // no target set
     EXPECT_TRUE(dialogs.notices.isEmpty());
     EXPECT_EQ(Images().Count(), 3);
     EXPECT_EQ(host.repaints, repaints);
@@ -84,7 +84,7 @@ TEST_F(FileActionsTest, TargetTextsAreUsedAsTheyAre) {
     TargetFolders t;
     t.copyFileB = keep + PathSeparator(); // the destination gets two separators, as given
     SetTargets(t);
-    viewer->CopyFileToPathB();
+    viewer->Press(KeyAction::CopyFileToPathB);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
     EXPECT_TRUE(QFile::exists(PagePath(0, "scan"))); // a copy: the list stays
     EXPECT_EQ(Images().Count(), 3);
@@ -98,18 +98,18 @@ TEST_F(FileActionsTest, MovingTheFolderStepsOnFirstAndBackOnFailure) {
     t.moveFolderA = tree.Path("done");
     t.moveFolderB = tree.Path("missing");
     SetTargets(t);
-    viewer->MoveFolderToPathB(); // fails: the view steps on, then back
+    viewer->Press(KeyAction::MoveFolderToPathB); // fails: the view steps on, then back
     EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
     EXPECT_TRUE(dialogs.notices.isEmpty());
 
-    viewer->MoveFolderToPathA();
+    viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("done/scan/p1.png")));
     EXPECT_FALSE(QFile::exists(tree.Path("scan")));
     EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
     EXPECT_EQ(dialogs.notices, QStringList{moved});
 
     // The last folder: nothing after it, and nothing left to show.
-    viewer->MoveFolderToPathA();
+    viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("done/scan2/p1.png")));
     EXPECT_TRUE(Images().IsEmpty());
 }
@@ -120,15 +120,15 @@ TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {
     SetTargets(t);
     viewer->Run(Cmd::MoveImageA); // cancelled picker: nothing
     EXPECT_EQ(dialogs.folderStarts, QStringList{tree.Path("scan")});
-    EXPECT_TRUE(viewer->Quick().quickMoveFileA.isEmpty());
+    EXPECT_TRUE(viewer->Files().Quick()[0].isEmpty());
     EXPECT_TRUE(host.quickTargets.isEmpty());
 
     dialogs.folderAnswer = keep;
     viewer->Run(Cmd::MoveImageA);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
     EXPECT_EQ(host.quickTargets.value(0), keep);
-    EXPECT_EQ(viewer->Targets().moveFileA, tree.Path("preset")); // restored
-    EXPECT_EQ(viewer->Quick().quickMoveFileA, keep);
+    EXPECT_EQ(viewer->Files().Targets().moveFileA, tree.Path("preset")); // restored
+    EXPECT_EQ(viewer->Files().Quick()[0], keep);
     viewer->Run(Cmd::MoveImageA); // opens at the folder chosen last time
     EXPECT_EQ(dialogs.folderStarts.last(), keep);
 
@@ -141,16 +141,16 @@ TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {
 TEST_F(FileActionsTest, PathSettingsOpenTheirFolderAndSetTheTargets) {
     MakeBook({{40, 30}}, "other/ch1");
     viewer->Run(Cmd::SliderPage);
-    ASSERT_TRUE(viewer->AutoSliderOn());
+    ASSERT_TRUE(viewer->Pointer().SliderOn());
     PathRecord answer;
     answer.openFolder = tree.Path("other");
     answer.targets.copyFileA = keep;
     dialogs.pathsAnswer = answer;
     viewer->Run(Cmd::PathSettings);
-    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_FALSE(viewer->Pointer().SliderOn());
     EXPECT_EQ(dialogs.pathsAsked.last().openFolder, tree.Path("scan")); // the current folder
     EXPECT_EQ(Images().CurrentPath(), PagePath(0, "other/ch1"));
-    EXPECT_EQ(viewer->Targets().copyFileA, keep);
+    EXPECT_EQ(viewer->Files().Targets().copyFileA, keep);
     EXPECT_EQ(dialogs.pathsAsked.size(), 1);
 
     // The same folder again: nothing reopened, the sub-folder list emptied.
@@ -159,8 +159,8 @@ TEST_F(FileActionsTest, PathSettingsOpenTheirFolderAndSetTheTargets) {
     dialogs.pathsAnswer = answer;
     viewer->ShowImageAt(0, -5);
     viewer->Run(Cmd::PathSettings);
-    EXPECT_EQ(viewer->Scroll().Offset(), -5);
-    EXPECT_TRUE(viewer->Folders().isEmpty());
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -5);
+    EXPECT_TRUE(viewer->Reading().Folders().isEmpty());
     // The dialog kept its paths from one opening to the next.
     EXPECT_EQ(dialogs.pathsAsked.last().targets.copyFileA, keep);
 }

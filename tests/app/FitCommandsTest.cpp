@@ -11,7 +11,7 @@ protected:
         MakeBook({{400, 300}, {400, 300}});
         Open();
     }
-    QSize CurrentSize() { return viewer->Slots().Current().image.Pixels().size(); }
+    QSize CurrentSize() { return viewer->Reading().Slots().Current().image.Pixels().size(); }
 };
 
 TEST_F(FitCommandsTest, FitModesScaleAndAreStored) {
@@ -89,7 +89,7 @@ TEST_F(FitCommandsTest, FitHeightAfterWholeWidthGivesTheScaleBack) {
 TEST_F(FitCommandsTest, TearCommandsScrollToTheTop) {
     viewer->ShowImageAt(0, -120);
     viewer->Run(Cmd::TearAlways);
-    EXPECT_EQ(viewer->Scroll().Offset(), 0);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 0);
     EXPECT_TRUE(viewer->IsChecked(Cmd::TearAlways));
     Paint({1000, 800});
     EXPECT_EQ(CurrentSize(), QSize(200, 600));

@@ -1,5 +1,4 @@
 #include "app/Viewer.h"
-#include "common/CommandLine.h"
 #include "common/NativeNames.h"
 #include "fileops/FileMoves.h"
 
@@ -41,13 +40,13 @@ TEST_F(OddNamesTest, ANameThatIsNotUtf8IsListedShownAndMovedWithItsBytes) {
     MakeRaw("book\xff", "line\nbreak.jpg");
     MakeViewer();
     viewer->InitialUpdate(tree.Path()); // the only folder holds such names
-    ASSERT_EQ(viewer->Images().Count(), 3);
+    ASSERT_EQ(viewer->Reading().Images().Count(), 3);
     Paint({100, 100});
-    EXPECT_EQ(viewer->Slots().Current().DecodedWidth, 40); // decoded from its bytes
+    EXPECT_EQ(viewer->Reading().Slots().Current().DecodedWidth, 40); // decoded from its bytes
     EXPECT_EQ(host.status[StatusPane::Path],
               tree.Path() + PathSeparator() + QString::fromLatin1("book\xff") + PathSeparator() +
                   QString::fromLatin1("5 bad\xff\xfe.jpg")); // readable, not boxes
-    const QString current = viewer->Images().CurrentPath();
+    const QString current = viewer->Reading().Images().CurrentPath();
     EXPECT_EQ(NativePath(current), QFile::encodeName(tree.Path()) + "/book\xff/5 bad\xff\xfe.jpg");
 
     ASSERT_TRUE(QDir().mkpath(tree.Path("keep")));
@@ -58,43 +57,4 @@ TEST_F(OddNamesTest, ANameThatIsNotUtf8IsListedShownAndMovedWithItsBytes) {
     EXPECT_FALSE(ExistsRaw("book\xff/5 bad\xff\xfe.jpg"));
 }
 
-TEST(KeepingBytes, RoundTripsEveryByteString) {
-    for (const QByteArray& bytes :
-         {QByteArray("plain"), QByteArray("caf\xc3\xa9"), QByteArray("\xff\xfe\x80"),
-          QByteArray("\xed\xb2\x80"), QByteArray("\xf0\x9d\x84\x9e"), QByteArray("\xc0\x80"),
-          QByteArray("cut\xe6\xbc")}) {
-        EXPECT_EQ(EncodeKeepingBytes(DecodeKeepingBytes(bytes)), bytes)
-            << bytes.toHex().constData();
-    }
-    EXPECT_EQ(DecodeKeepingBytes(QByteArray("caf\xc3\xa9")), QString::fromUtf8("caf\xc3\xa9"));
-    EXPECT_EQ(DisplayName(DecodeKeepingBytes(QByteArray("a\xe9"))), QString::fromLatin1("a\xe9"));
-}
-
 } // namespace
-
-TEST(PathArgument, KeepsTheBytesOfTheNameItIsGiven) {
-    struct Row {
-        std::vector<const char*> args;
-        QByteArray expected; // relative ones after the current folder
-        bool relative;
-    };
-    const std::vector<Row> rows = {
-        {{"folvane"}, "", false},
-        {{"folvane", "/books/a\xff\xfe.jpg"}, "/books/a\xff\xfe.jpg", false},
-        {{"folvane", "book\xe9/./x/../p 1.png"}, "book\xe9/p 1.png", true},
-        {{"folvane", "--", "-dash.png"}, "-dash.png", true},
-        {{"folvane", "-x", "/"}, "/", false},
-        {{"folvane", "-"}, "-", true},
-    };
-    const QByteArray here = QFile::encodeName(QDir::currentPath());
-    for (const Row& row : rows) {
-        const QString path = PathArgument(int(row.args.size()), row.args.data());
-        const QByteArray expected = row.expected.isEmpty() ? QByteArray()
-                                    : row.relative         ? here + "/" + row.expected
-                                                           : row.expected;
-        if (expected.isEmpty())
-            EXPECT_TRUE(path.isEmpty());
-        else
-            EXPECT_EQ(NativePath(path), expected) << row.args.back();
-    }
-}

@@ -26,8 +26,8 @@ protected:
         Paint(host.clientSize);
         offsets.clear();
     }
-    int Index() const { return viewer->Images().CurrentIndex(); }
-    int Offset() const { return viewer->Scroll().Offset(); }
+    int Index() const { return viewer->Reading().Images().CurrentIndex(); }
+    int Offset() const { return viewer->Reading().Scroll().Offset(); }
 };
 
 TEST_F(ReadingTest, SmoothScrollingAcceleratesInAFewFrames) {
@@ -43,7 +43,7 @@ TEST_F(ReadingTest, SmoothScrollingAcceleratesInAFewFrames) {
     offsets.clear();
     viewer->ScrollDown(); // the 100-pixel step
     EXPECT_EQ(offsets, (QList<int>{-402, -414, -450, -500}));
-    EXPECT_EQ(viewer->AutoSliderMode(), 0); // set to 2 only while it ran
+    EXPECT_EQ(viewer->Pointer().SliderMode(), 0); // set to 2 only while it ran
 }
 
 TEST_F(ReadingTest, AStepBelowOneBeforeTheFirstPaintMovesNothing) {
@@ -71,16 +71,16 @@ TEST_F(ReadingTest, ScrollingDownRunsFromImageToImageAndIntoTheNextFolder) {
     EXPECT_EQ(Offset(), -50);
     viewer->ScrollDown(); // the bottom of the last image stops on the window's bottom
     EXPECT_EQ(Offset(), -100);
-    EXPECT_TRUE(viewer->Scroll().EndReached());
+    EXPECT_TRUE(viewer->Reading().Scroll().EndReached());
     viewer->ScrollDown(); // and the next scroll opens the next folder
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch2"));
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0, "S/ch2"));
     EXPECT_EQ(Offset(), 0);
 
     // Back up: the top stop, then the last image of the previous folder.
     viewer->ScrollUp();
-    EXPECT_TRUE(viewer->Scroll().TopReached());
+    EXPECT_TRUE(viewer->Reading().Scroll().TopReached());
     viewer->ScrollUp();
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(1, "S/ch1"));
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(1, "S/ch1"));
     EXPECT_EQ(Offset(), 600 - 700); // bottom-aligned by the paint
     EXPECT_EQ(PageAt(lastFrame, 200, 599), 1);
 }
@@ -91,7 +91,7 @@ TEST_F(ReadingTest, TwoCrossingsInOneScrollKeepTheSlotsInLine) {
     viewer->ScrollBy(-1200); // two images down in one move
     EXPECT_EQ(Index(), 3);
     EXPECT_EQ(PageAt(lastFrame, 200, 0), 3);
-    EXPECT_EQ(viewer->Slots().Previous().DecodedHeight, 500);
+    EXPECT_EQ(viewer->Reading().Slots().Previous().DecodedHeight, 500);
     EXPECT_EQ(PageAt(lastFrame, 200, Offset() + 500), 4); // the next slot holds image 4
 }
 
@@ -137,9 +137,9 @@ TEST_F(ReadingTest, FolderCommandsGoThroughTheDispatcher) {
     viewer->InitialUpdate(PagePath(0, "S/ch1"));
     viewer->Run(Cmd::NextFolder);
     // Next image ran first (the last image: into ch2), then next folder (none after ch2).
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch2"));
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0, "S/ch2"));
     viewer->Run(Cmd::PreviousFolder);
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0, "S/ch1"));
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0, "S/ch1"));
 }
 
 TEST_F(ReadingTest, WheelModesAndTheirCommands) {
@@ -180,15 +180,15 @@ TEST_F(ReadingTest, TheStepAutoSliderTicksSoThatAWindowTakesTheTimer) {
     EXPECT_EQ(Offset(), -50);
 
     viewer->LeftPress(10, 10); // any left click stops it
-    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_FALSE(viewer->Pointer().SliderOn());
     EXPECT_FALSE(viewer->IsChecked(Cmd::SliderStep));
     EXPECT_EQ(host.timerStops, 1);
 
     viewer->Run(Cmd::SliderPage);
     EXPECT_EQ(host.timerStarts.last(), 500);
     viewer->Run(Cmd::SliderStep); // the other slider's command stops the running one
-    EXPECT_FALSE(viewer->AutoSliderOn());
-    EXPECT_EQ(viewer->AutoSliderMode(), 0);
+    EXPECT_FALSE(viewer->Pointer().SliderOn());
+    EXPECT_EQ(viewer->Pointer().SliderMode(), 0);
 }
 
 TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
@@ -197,7 +197,7 @@ TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
     viewer->ShowImageAt(0, -500);
     viewer->LeftPress(100, 300);
     viewer->PointerMove(130, 250);
-    EXPECT_EQ(viewer->Scroll().PanX(), 30);
+    EXPECT_EQ(viewer->Reading().Scroll().PanX(), 30);
     EXPECT_EQ(Offset(), -550);
     EXPECT_EQ(PageAt(lastFrame, 129, 10), -1); // the image moved right by 30
     EXPECT_EQ(PageAt(lastFrame, 130, 10), 0);

@@ -44,30 +44,30 @@ TEST_F(SettingsCommandsTest, DisplaySettingsTakeEffectAfterOkAndCancel) {
     });
     viewer->Run(Cmd::SliderPage);
     viewer->Run(Cmd::DisplaySettings);
-    EXPECT_FALSE(viewer->AutoSliderOn());
+    EXPECT_FALSE(viewer->Pointer().SliderOn());
     EXPECT_EQ(viewer->Modes().ParamsFor({1, 1}).fit.resizeMethod, 0);
     EXPECT_EQ(viewer->Modes().ScalePercent(), 60);
     EXPECT_EQ(viewer->Input().overlap, 20);
-    EXPECT_TRUE(viewer->Slots().NeedsReload());
+    EXPECT_TRUE(viewer->Reading().Slots().NeedsReload());
     EXPECT_EQ(ReadConfig(), before);
 }
 
 TEST_F(SettingsCommandsTest, KeysCapturedAreInForceAfterCancelButNotStored) {
     dialogs.keysScript = [](const KeyDialogState& state) {
         KeyDialogState edited = state;
-        edited.keys.id = 116; // F5 for NextImage
+        edited.keys[KeyAction::NextImage] = 116; // F5 for NextImage
         return std::optional<DialogEnd<KeyDialogState>>({edited, false});
     };
     viewer->Run(Cmd::KeySettings);
     viewer->DispatchKey(116);
-    EXPECT_EQ(viewer->Images().CurrentIndex(), 2);
+    EXPECT_EQ(viewer->Reading().Images().CurrentIndex(), 2);
     EXPECT_FALSE(ReadConfig().contains("[keysetting]"));
     MakeViewer(); // a restart: the old key is back
-    EXPECT_EQ(viewer->Keys().id, 39u);
+    EXPECT_EQ(viewer->Keys()[KeyAction::NextImage], 39u);
 
     dialogs.keysScript = [](const KeyDialogState& state) {
         KeyDialogState edited = state;
-        edited.keys.su = 87;
+        edited.keys[KeyAction::ScrollUp] = 87;
         edited.armed[3] = true;
         return std::optional<DialogEnd<KeyDialogState>>({edited, true});
     };
@@ -99,8 +99,8 @@ TEST_F(SettingsCommandsTest, BookmarksOpenAtTheStoredOffset) {
     EXPECT_EQ(seen.path, PagePath(1));
     EXPECT_EQ(seen.offset, -120);
     EXPECT_TRUE(seen.name.endsWith("book  2"));
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(2));
-    EXPECT_EQ(viewer->Scroll().Offset(), -55);
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(2));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -55);
 
     // A folder opens from its top; an empty path opens nothing.
     dialogs.bookmarksScript = [this](const BookmarkFields& fields) {
@@ -112,8 +112,8 @@ TEST_F(SettingsCommandsTest, BookmarksOpenAtTheStoredOffset) {
         return end;
     };
     viewer->Run(Cmd::Bookmarks);
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0));
-    EXPECT_EQ(viewer->Scroll().Offset(), 0);
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 0);
     dialogs.bookmarksScript = [](const BookmarkFields& fields) {
         BookmarkEnd end;
         end.fields = fields;
@@ -122,9 +122,9 @@ TEST_F(SettingsCommandsTest, BookmarksOpenAtTheStoredOffset) {
         return end;
     };
     viewer->Run(Cmd::Bookmarks);
-    EXPECT_EQ(viewer->Images().CurrentPath(), PagePath(0));
-    EXPECT_EQ(viewer->Scroll().Offset(), 33);
-    EXPECT_TRUE(viewer->Images().AnchorPath().isEmpty());
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 33);
+    EXPECT_TRUE(viewer->Reading().Images().AnchorPath().isEmpty());
 }
 
 } // namespace

@@ -40,7 +40,7 @@ TEST_F(ViewerPaintTest, BottomAlign) {
     Open();
     viewer->ShowImageAt(0, kBottomAlign);
     const QImage canvas = Paint({1000, 900});
-    EXPECT_EQ(viewer->Scroll().Offset(), -600);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -600);
     EXPECT_EQ(PageAt(canvas, 500, 899), 0);
     EXPECT_EQ(PageAt(canvas, 500, 0), 0);
 }
@@ -114,12 +114,12 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     QFile::resize(PagePath(0), 10); // broken: the retry must not go on for ever
     Open(2);
     Paint({1000, 800});
-    EXPECT_TRUE(viewer->Slots().Previous().IsEmpty()); // the first paint did not wait for it
-    EXPECT_FALSE(viewer->Slots().Current().IsEmpty());
-    EXPECT_TRUE(viewer->Slots().NeedsReload());
+    EXPECT_TRUE(viewer->Reading().Slots().Previous().IsEmpty()); // the first paint did not wait for it
+    EXPECT_FALSE(viewer->Reading().Slots().Current().IsEmpty());
+    EXPECT_TRUE(viewer->Reading().Slots().NeedsReload());
     Paint({1000, 800});
-    EXPECT_EQ(viewer->Slots().Previous().image.Pixels().pixelColor(0, 0), ColourOf(1));
-    EXPECT_FALSE(viewer->Slots().NeedsReload());
+    EXPECT_EQ(viewer->Reading().Slots().Previous().image.Pixels().pixelColor(0, 0), ColourOf(1));
+    EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 
     // One in view is there at once: the current image's top is 100 rows down.
     viewer->ShowImageAt(1, 100);
@@ -131,7 +131,7 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     viewer->ShowImageAt(1, 0);
     Paint({1000, 800});
     Paint({1000, 800});
-    EXPECT_FALSE(viewer->Slots().NeedsReload());
+    EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 }
 
 TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
@@ -140,31 +140,31 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     viewer->Run(Cmd::FitUserWidth);
     Paint({1000, 800});
     Paint({1000, 800}); // the paint the window adds for the previous image
-    const int decodes = viewer->Slots().DecodeCount();
+    const int decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     host.clientSize = {500, 800};
     Paint({500, 800});
-    EXPECT_EQ(viewer->Slots().Current().Width(), 500);
-    EXPECT_EQ(viewer->Slots().Next().Width(), 500); // in view below the current image
+    EXPECT_EQ(viewer->Reading().Slots().Current().Width(), 500);
+    EXPECT_EQ(viewer->Reading().Slots().Next().Width(), 500); // in view below the current image
     // The previous image, out of view, is scaled when it comes into view.
-    EXPECT_EQ(viewer->Slots().Previous().Width(), 1000);
+    EXPECT_EQ(viewer->Reading().Slots().Previous().Width(), 1000);
     viewer->ScrollBy(100);
-    EXPECT_EQ(viewer->Slots().Previous().Width(), 500);
+    EXPECT_EQ(viewer->Reading().Slots().Previous().Width(), 500);
     const QImage shown = Paint({500, 800});
     EXPECT_EQ(PageAt(shown, 250, 50), 0);
     EXPECT_EQ(PageAt(shown, 499, 150), 1);
     viewer->ScrollBy(-100);
     viewer->Run(Cmd::FitUserWidth); // off: actual size again
     Paint({500, 800});
-    EXPECT_EQ(viewer->Slots().Current().image.Pixels().size(), QSize(400, 300));
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Pixels().size(), QSize(400, 300));
     viewer->Run(Cmd::FitScreen);
     Paint({200, 800});
-    EXPECT_EQ(viewer->Slots().Current().image.Pixels().size(), QSize(200, 150));
-    EXPECT_EQ(viewer->Slots().Current().DecodedWidth, 400); // the file's own size, reported
-    EXPECT_EQ(viewer->Slots().DecodeCount(), decodes);      // not one decode more
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Pixels().size(), QSize(200, 150));
+    EXPECT_EQ(viewer->Reading().Slots().Current().DecodedWidth, 400); // the file's own size, reported
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);      // not one decode more
     viewer->Run(Cmd::TearAlways); // tearing changes the source: decoded again
     Paint({200, 800});
-    EXPECT_GT(viewer->Slots().DecodeCount(), decodes);
+    EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
 }
 
 TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
@@ -173,7 +173,7 @@ TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
     MakeViewer();
     viewer->InitialUpdate(QString()); // nothing remembered: the offset stays
     viewer->OpenPath(PagePath(1));
-    EXPECT_EQ(viewer->Scroll().Offset(), std::numeric_limits<int>::max());
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), std::numeric_limits<int>::max());
     Paint({400, 300}); // the arithmetic of slots and placement holds
     viewer->ScrollBy(30000);
     viewer->ScrollBy(-30000);
@@ -182,7 +182,7 @@ TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
     WriteConfig("[displaysetting]\r\nsoffset=-1e300\r\n");
     MakeViewer();
     viewer->OpenPath(PagePath(2));
-    EXPECT_EQ(viewer->Scroll().Offset(), std::numeric_limits<int>::min());
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), std::numeric_limits<int>::min());
     Paint({400, 300});
     viewer->ScrollBy(-30000);
     Paint({400, 300});
@@ -223,7 +223,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     viewer->InitialUpdate(tree.Path("jpeg/p0.jpg"));
     viewer->Run(Cmd::FitUserWidth);
     Paint({250, 800});
-    const ImageSlot& current = viewer->Slots().Current();
+    const ImageSlot& current = viewer->Reading().Slots().Current();
     EXPECT_EQ(current.source.Size(), QSize(300, 400)); // a quarter: 1/8 would be too small
     EXPECT_EQ(current.image.Size(), QSize(250, 333));  // as the whole page would be fitted
     EXPECT_EQ(current.DecodedWidth, 1200);             // the file's own size, reported
@@ -236,20 +236,20 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_LT(MeanAbsoluteDifference(current.image.Pixels(), whole.Pixels()), 1.5);
 
     // A fit that shrinks less needs more pixels than were decoded: decoded again.
-    int decodes = viewer->Slots().DecodeCount();
+    int decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     Paint({700, 800});
-    EXPECT_GT(viewer->Slots().DecodeCount(), decodes);
-    EXPECT_EQ(viewer->Slots().Current().source.Size(), QSize(1200, 1600));
-    EXPECT_EQ(viewer->Slots().Current().image.Size(), QSize(700, 933));
+    EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(1200, 1600));
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     // Held whole, it serves every fit without decoding.
-    decodes = viewer->Slots().DecodeCount();
+    decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     Paint({250, 800});
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
-    EXPECT_EQ(viewer->Slots().Current().image.Size(), QSize(1200, 1600));
-    EXPECT_EQ(viewer->Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(1200, 1600));
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
 }
 
 } // namespace

@@ -16,20 +16,20 @@ TEST_F(ViewerResumeTest, ResumesTheLastImageAtTheLastOffset) {
     EXPECT_TRUE(ReadConfig().contains("soffset=-250\r\n"));
 
     MakeViewer();
-    EXPECT_EQ(viewer->Images().AnchorPath(), second);
+    EXPECT_EQ(viewer->Reading().Images().AnchorPath(), second);
     viewer->InitialUpdate(QString());
-    EXPECT_EQ(viewer->Images().CurrentPath(), second);
-    EXPECT_EQ(viewer->Scroll().Offset(), -250);
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), second);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -250);
 }
 
 TEST_F(ViewerResumeTest, ADocumentPathOpensFromItsTop) {
     const QString page = tree.MakeImage("book/p1.png");
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/elsewhere/x.png\r\nsoffset=-250\r\n");
     MakeViewer();
-    EXPECT_EQ(viewer->Scroll().Offset(), -250); // copied when the window is made
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -250); // copied when the window is made
     viewer->InitialUpdate(page);
-    EXPECT_EQ(viewer->Images().CurrentPath(), page);
-    EXPECT_EQ(viewer->Scroll().Offset(), 0);
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), page);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 0);
 }
 
 TEST_F(ViewerResumeTest, NothingIsStoredWithoutACurrentImage) {
@@ -37,7 +37,7 @@ TEST_F(ViewerResumeTest, NothingIsStoredWithoutACurrentImage) {
     const QByteArray before = ReadConfig();
     MakeViewer();
     viewer->InitialUpdate(QString()); // the remembered folder is gone
-    EXPECT_TRUE(viewer->Images().IsEmpty());
+    EXPECT_TRUE(viewer->Reading().Images().IsEmpty());
     viewer.reset();
     EXPECT_EQ(ReadConfig(), before);
 }
@@ -56,8 +56,8 @@ TEST_F(ViewerResumeTest, CopiesTheRecordsIntoTheWorkingSettings) {
     EXPECT_EQ(viewer->Input().step, 0.5);
     EXPECT_EQ(viewer->Input().overlap, 7);
     EXPECT_EQ(viewer->Modes().ParamsFor({10, 10}).fit.resizeMethod, 2);
-    EXPECT_EQ(viewer->Scroll().Offset(), 12);
-    EXPECT_EQ(viewer->Keys().id, 68u);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 12);
+    EXPECT_EQ(viewer->Keys()[KeyAction::NextImage], 68u);
 }
 
 } // namespace

@@ -163,4 +163,12 @@ TEST_F(FolderWalkTest, LoopModeWrapsWithinTheFolder) {
     EXPECT_EQ(Folder(), "S/ch1");
 }
 
+TEST(FolderWalk, TheRootFolderIsListedLikeAnyOther) {
+    // An empty folder text stands for the root: "/x.png" lists "/".
+    FolderWalk walk;
+    EXPECT_EQ(walk.OpenFileInItsFolder(QString(PathSeparator()) + "no-such-image.png"),
+              ListChange::FromTop);
+    EXPECT_EQ(walk.Images().CurrentIndex(), walk.Images().Count());
+}
+
 } // namespace

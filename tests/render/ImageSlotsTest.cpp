@@ -2,7 +2,7 @@
 #include "render/JpegDecode.h"
 
 #include "imagelist/ImageList.h"
-#include "support/ViewerFixture.h"
+#include "support/PageBook.h"
 
 namespace {
 
@@ -37,7 +37,11 @@ protected:
         params.fit.clientWidth = 800;
         params.fit.clientHeight = 600;
     }
-    void Reload() { slots.ReloadSlots(list, params, 0, false); }
+    // The slots hand back what did not decode; the list's owner drops it.
+    void Drop(const SlotsOutcome& outcome) {
+        for (const DroppedEntries& dropped : outcome.dropped) list.RemoveAt(dropped);
+    }
+    void Reload() { Drop(slots.ReloadSlots(list, params, 0, false)); }
     int PageOf(const ImageSlot& slot) const {
         if (slot.IsEmpty()) return -1;
         for (int i = 0; i < 64; ++i) {

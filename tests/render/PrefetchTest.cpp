@@ -3,7 +3,7 @@
 
 #include "imagelist/ImageList.h"
 
-#include "support/ViewerFixture.h"
+#include "support/PageBook.h"
 
 #include <QPainter>
 
@@ -27,11 +27,15 @@ protected:
         params.fit.clientWidth = client.width();
         params.fit.clientHeight = client.height();
     }
+    // The slots hand back what did not decode; the list's owner drops it.
+    void Drop(const SlotsOutcome& outcome) {
+        for (const DroppedEntries& dropped : outcome.dropped) list.RemoveAt(dropped);
+    }
     // One paint as the viewer makes it.
     QImage Paint() {
-        if (slots.NeedsReload()) slots.ReloadSlots(list, params, offset, true);
+        if (slots.NeedsReload()) Drop(slots.ReloadSlots(list, params, offset, true));
         const int height = slots.Current().Height();
-        slots.CollectPrefetch(list, NextIsVisible(client.height(), height, offset, false));
+        Drop(slots.CollectPrefetch(list, NextIsVisible(client.height(), height, offset, false)));
         QImage canvas(client, QImage::Format_RGB32);
         QPainter painter(&canvas);
         PaintStrip(painter, client, slots, PlaceStrip(client, SizesOf(slots), offset, 0, 0, false));
@@ -79,16 +83,16 @@ TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
     slots.ReloadSlots(list, params, 0, true); // the next image is not on screen: the worker's
     ASSERT_TRUE(slots.PrefetchBusy());
     slots.DropSlots();
-    slots.CollectPrefetch(list, true);
+    Drop(slots.CollectPrefetch(list, true));
     EXPECT_FALSE(slots.PrefetchBusy());
     EXPECT_TRUE(slots.Next().IsEmpty()); // stale: not taken in
     EXPECT_EQ(list.Count(), 3);          // and its dropped entry stays listed
 
     // A result for another list is thrown away too.
-    slots.ReloadSlots(list, params, 0, true);
+    Drop(slots.ReloadSlots(list, params, 0, true));
     ASSERT_TRUE(slots.PrefetchBusy());
     list.SetPaths({PagePath(0), PagePath(2)});
-    slots.CollectPrefetch(list, true);
+    Drop(slots.CollectPrefetch(list, true));
     EXPECT_TRUE(slots.Next().IsEmpty());
     EXPECT_EQ(list.Count(), 2);
 }
@@ -96,10 +100,10 @@ TEST_F(PrefetchTest, AResultFromBeforeADropIsThrownAway) {
 TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
     List({{200, 150}, {200, 150}, {200, 150}});
     tree.MakeFile("book/p2.png", "broken");
-    slots.ReloadSlots(list, params, 0, true);
+    Drop(slots.ReloadSlots(list, params, 0, true));
     ASSERT_TRUE(slots.PrefetchBusy());
     EXPECT_TRUE(slots.Next().IsEmpty()); // the worker's own until taken in
-    slots.CollectPrefetch(list, true);
+    Drop(slots.CollectPrefetch(list, true));
     EXPECT_EQ(list.Paths(), (QStringList{PagePath(0), PagePath(2)}));
     EXPECT_EQ(slots.Next().DecodedWidth, 200);
 }

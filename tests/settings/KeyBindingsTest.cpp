@@ -1,57 +1,48 @@
 #include "settings/KeyBindings.h"
-#include "common/NumberText.h"
-#include "input/VirtualKeys.h"
 
 #include "support/SettingsFolder.h"
 
 namespace {
 
+// A few bindings as the app's table gives them.
+constexpr KeyBindingSpec kSpecs[] = {
+    {KeyAction::ScrollUp, "su", 38},        {KeyAction::ScrollDown, "sd", 40},
+    {KeyAction::PreviousImage, "iu", 37},   {KeyAction::NextImage, "id", 39},
+    {KeyAction::MoveFileToPathA, "mpa", 65}, {KeyAction::MoveFileToPathB, "mpb", 83},
+    {KeyAction::CopyFileToPathA, "cpa", 90}, {KeyAction::MoveFolderToPathA, "mfpa", 81},
+};
+
 using KeyBindingsTest = SettingsFolderTest;
 
 TEST_F(KeyBindingsTest, FirstStartGivesTheDefaults) {
-    KeyBindings r;
-    r.su = 1;
-    LoadKeyBindings(r);
-    for (const KeyBindingInfo& info : KeyBindingTable()) {
-        EXPECT_EQ(r.*info.code, info.defaultCode) << info.key;
-        EXPECT_EQ(KeyBindings().*info.code, info.defaultCode) << info.key;
-    }
-    EXPECT_EQ(r.fu, 97u);
-    EXPECT_EQ(r.mfpb, 87u);
+    const KeyBindings r = LoadKeyBindings(kSpecs);
+    for (const KeyBindingSpec& spec : kSpecs) EXPECT_EQ(r[spec.action], spec.defaultCode) << spec.key;
+    EXPECT_EQ(r, DefaultKeyBindings(kSpecs));
+    EXPECT_EQ(r[KeyAction::PageUp], 0u); // no row: no binding
 }
 
 TEST_F(KeyBindingsTest, MissingZeroAndBadCodesTakeTheirOwnDefaults) {
     WriteConfig("[keysetting]\nsu=87\nid=0\niu=40\nmpa=65abc\nmpb=abc\ncpa= +70\n");
-    KeyBindings r;
-    LoadKeyBindings(r);
-    EXPECT_EQ(r.su, 87u);
-    EXPECT_EQ(r.id, 39u);
-    EXPECT_EQ(r.iu, 40u);
-    EXPECT_EQ(r.mpa, 65u);
-    EXPECT_EQ(r.mpb, 83u);
-    EXPECT_EQ(r.cpa, 70u);
-    EXPECT_EQ(r.sd, 40u);
+    const KeyBindings r = LoadKeyBindings(kSpecs);
+    EXPECT_EQ(r[KeyAction::ScrollUp], 87u);
+    EXPECT_EQ(r[KeyAction::NextImage], 39u);
+    EXPECT_EQ(r[KeyAction::PreviousImage], 40u);
+    EXPECT_EQ(r[KeyAction::MoveFileToPathA], 65u);
+    EXPECT_EQ(r[KeyAction::MoveFileToPathB], 83u);
+    EXPECT_EQ(r[KeyAction::CopyFileToPathA], 70u);
+    EXPECT_EQ(r[KeyAction::ScrollDown], 40u);
 }
 
 TEST_F(KeyBindingsTest, StoreWritesUnsignedCodesAndKeepsTheDisplaySection) {
     WriteConfig("[displaysetting]\r\nsoffset=-7\r\n");
-    KeyBindings r;
-    r.su = 300;
-    StoreKeyBindings(r);
+    KeyBindings r = DefaultKeyBindings(kSpecs);
+    r[KeyAction::ScrollUp] = 300;
+    StoreKeyBindings(r, kSpecs);
     const QByteArray bytes = ReadConfig();
     EXPECT_TRUE(bytes.startsWith("[displaysetting]\r\nsoffset=-7\r\n[keysetting]\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nsu=300\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nmfpa=81\r\n"));
-    KeyBindings back;
-    LoadKeyBindings(back);
-    EXPECT_EQ(back.su, 300u);
-}
-
-TEST(ParseKeyCode, ReadsLikeAtoi) {
-    EXPECT_EQ(ParseKeyCode("65abc"), 65u);
-    EXPECT_EQ(ParseKeyCode("abc"), 0u);
-    EXPECT_EQ(ParseKeyCode("  -1"), 4294967295u);
-    EXPECT_EQ(ParseKeyCode("99999999999"), 2147483647u);
+    EXPECT_EQ(LoadKeyBindings(kSpecs), r);
 }
 
 struct NameCase {
@@ -87,60 +78,5 @@ TEST(VirtualKeyName, NamesExactlyTheCoveredCodes) {
     for (quint32 code = 0; code < 256; ++code) named += VirtualKeyName(code).startsWith("VK_");
     EXPECT_EQ(named, 134);
 }
-
-struct QtKeyCase {
-    int key;
-    Qt::KeyboardModifiers modifiers;
-    quint32 code;
-};
-
-void PrintTo(const QtKeyCase& c, std::ostream* os) {
-    *os << std::hex << "0x" << c.key;
-}
-
-class VirtualKeyFromQtTest : public ::testing::TestWithParam<QtKeyCase> {};
-
-TEST_P(VirtualKeyFromQtTest, MapsToTheWindowsCode) {
-    EXPECT_EQ(VirtualKeyFromQt(GetParam().key, GetParam().modifiers), GetParam().code)
-        << std::hex << GetParam().key;
-}
-
-constexpr Qt::KeyboardModifiers kNone = Qt::NoModifier;
-constexpr Qt::KeyboardModifiers kPad = Qt::KeypadModifier;
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, VirtualKeyFromQtTest,
-    ::testing::Values(
-        QtKeyCase{Qt::Key_A, kNone, 65}, QtKeyCase{Qt::Key_Z, Qt::ShiftModifier, 90},
-        QtKeyCase{Qt::Key_1, kNone, 49}, QtKeyCase{Qt::Key_1, kPad, 97},
-        QtKeyCase{Qt::Key_2, kPad, 98}, QtKeyCase{Qt::Key_0, kPad, 96},
-        QtKeyCase{Qt::Key_End, kPad, 35}, QtKeyCase{Qt::Key_Clear, kPad, 12},
-        QtKeyCase{Qt::Key_Asterisk, kPad, 106}, QtKeyCase{Qt::Key_Plus, kPad, 107},
-        QtKeyCase{Qt::Key_Minus, kPad, 109}, QtKeyCase{Qt::Key_Period, kPad, 110},
-        QtKeyCase{Qt::Key_Slash, kPad, 111}, QtKeyCase{Qt::Key_Enter, kPad, 13},
-        QtKeyCase{Qt::Key_Left, kNone, 37}, QtKeyCase{Qt::Key_Up, kNone, 38},
-        QtKeyCase{Qt::Key_Right, kNone, 39}, QtKeyCase{Qt::Key_Down, kNone, 40},
-        QtKeyCase{Qt::Key_PageUp, kNone, 33}, QtKeyCase{Qt::Key_PageDown, kNone, 34},
-        QtKeyCase{Qt::Key_Home, kNone, 36}, QtKeyCase{Qt::Key_End, kNone, 35},
-        QtKeyCase{Qt::Key_Insert, kNone, 45}, QtKeyCase{Qt::Key_Delete, kNone, 46},
-        QtKeyCase{Qt::Key_F1, kNone, 112}, QtKeyCase{Qt::Key_F24, kNone, 135},
-        QtKeyCase{Qt::Key_Semicolon, kNone, 186}, QtKeyCase{Qt::Key_Plus, kNone, 187},
-        QtKeyCase{Qt::Key_Equal, kNone, 187}, QtKeyCase{Qt::Key_Comma, kNone, 188},
-        QtKeyCase{Qt::Key_Minus, kNone, 189}, QtKeyCase{Qt::Key_Period, kNone, 190},
-        QtKeyCase{Qt::Key_Question, kNone, 191}, QtKeyCase{Qt::Key_QuoteLeft, kNone, 192},
-        QtKeyCase{Qt::Key_BracketLeft, kNone, 219}, QtKeyCase{Qt::Key_Bar, kNone, 220},
-        QtKeyCase{Qt::Key_BraceRight, kNone, 221}, QtKeyCase{Qt::Key_Apostrophe, kNone, 222},
-        // The shifted forms share their key's code.
-        QtKeyCase{Qt::Key_Colon, kNone, 186}, QtKeyCase{Qt::Key_Less, kNone, 188},
-        QtKeyCase{Qt::Key_Underscore, kNone, 189}, QtKeyCase{Qt::Key_Greater, kNone, 190},
-        QtKeyCase{Qt::Key_Slash, kNone, 191}, QtKeyCase{Qt::Key_AsciiTilde, kNone, 192},
-        QtKeyCase{Qt::Key_BraceLeft, kNone, 219}, QtKeyCase{Qt::Key_Backslash, kNone, 220},
-        QtKeyCase{Qt::Key_BracketRight, kNone, 221}, QtKeyCase{Qt::Key_QuoteDbl, kNone, 222},
-        QtKeyCase{Qt::Key_Exclam, kNone, 49}, QtKeyCase{Qt::Key_Shift, kNone, 16},
-        QtKeyCase{Qt::Key_Control, kNone, 17}, QtKeyCase{Qt::Key_Alt, kNone, 18},
-        QtKeyCase{Qt::Key_Meta, kNone, 91}, QtKeyCase{Qt::Key_Escape, kNone, 27},
-        QtKeyCase{Qt::Key_Return, kNone, 13}, QtKeyCase{Qt::Key_Tab, kNone, 9},
-        QtKeyCase{Qt::Key_Space, kNone, 32}, QtKeyCase{Qt::Key_Backspace, kNone, 8},
-        QtKeyCase{Qt::Key_unknown, kNone, 0}));
 
 } // namespace

@@ -1,18 +1,23 @@
 #include "common/SettingsPath.h"
-#include "ui/CfolvaneApp.h"
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QSettings>
 #include <QTemporaryDir>
+#ifdef FOLVANE_WIDGET_TESTS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
 
 int main(int argc, char** argv) {
-    // Widget tests run without a display.
+    // Painting and widget tests run without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QCoreApplication::setOrganizationName(QString::fromLatin1(CfolvaneApp::kOrganization));
-    QCoreApplication::setApplicationName(QString::fromLatin1(CfolvaneApp::kApplication));
-    QApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QString::fromLatin1(kProfileOrganization));
+    QCoreApplication::setApplicationName(QString::fromLatin1(kProfileApplication));
+    TestApplication app(argc, argv);
     // Settings and the user profile never land outside a temporary folder.
     QTemporaryDir settings;
     SetSettingsFolder(settings.path());

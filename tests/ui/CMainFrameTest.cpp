@@ -154,7 +154,7 @@ TEST_F(MainFrameTest, DroppedPathsOpenInTurnAndExecutablesAreRefused) {
     // The ".EXE" path was handed on like any other; the folder, last, stays.
     EXPECT_TRUE(app->Recent().Paths().contains(upper));
     EXPECT_EQ(app->Doc().DocumentPath, tree.Path("book"));
-    EXPECT_EQ(Core().Images().CurrentPath(), tree.Path("book/p1.png"));
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p1.png"));
     frame->OpenDroppedPaths({tree.Path("x.chm"), tree.Path("x.CHM")});
     EXPECT_EQ(dialogs.messages.size(), 2);
 }
@@ -193,11 +193,11 @@ TEST_F(MainFrameTest, FullScreenTakesTheStepAgainFromTheSettings) {
     app->View()->grab();
     const int half = app->View()->height() / 2;
     EXPECT_EQ(app->View()->Core().Input().step, half);
-    const int decodes = app->View()->Core().Slots().DecodeCount();
+    const int decodes = app->View()->Core().Reading().Slots().DecodeCount();
     app->Frame()->Action(Cmd::FullScreen)->trigger();
     EXPECT_EQ(app->View()->Core().Input().step, half); // 0.5 of the last paint's height
     app->View()->grab();
-    EXPECT_GT(app->View()->Core().Slots().DecodeCount(), decodes); // every slot anew
+    EXPECT_GT(app->View()->Core().Reading().Slots().DecodeCount(), decodes); // every slot anew
     app->Frame()->Action(Cmd::FullScreen)->trigger();
 }
 
@@ -259,28 +259,28 @@ TEST_F(MainFrameTest, NewOpensTheSamePathAgainFromItsTop) {
     app->InitInstance(tree.Path("book/p2.png"));
     Core().ShowImageAt(2, -80);
     Trigger(Cmd::FileNew);
-    EXPECT_EQ(Core().Images().CurrentPath(), tree.Path("book/p2.png"));
-    EXPECT_EQ(Core().Scroll().Offset(), 0);
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p2.png"));
+    EXPECT_EQ(Core().Reading().Scroll().Offset(), 0);
 }
 
 TEST_F(MainFrameTest, OpenAndBrowseFoldersUseTheirDialogs) {
     app->InitInstance(tree.Path("book/p2.png"));
     Trigger(Cmd::FileOpen); // cancelled
     EXPECT_EQ(dialogs.fileStarts, QStringList{tree.Path("book") + PathSeparator()});
-    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
 
     Core().ShowImageAt(1, -30);
     dialogs.fileAnswer = tree.Path("book/p3.png");
     Trigger(Cmd::BrowseFiles);
-    EXPECT_EQ(Core().Images().CurrentIndex(), 2);
-    EXPECT_EQ(Core().Images().AnchorPath(), tree.Path("book/p3.png"));
-    EXPECT_EQ(Core().Scroll().Offset(), 0);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 2);
+    EXPECT_EQ(Core().Reading().Images().AnchorPath(), tree.Path("book/p3.png"));
+    EXPECT_EQ(Core().Reading().Scroll().Offset(), 0);
 
     tree.MakeImage("other/ch1/q1.png");
     dialogs.folderAnswer = tree.Path("other");
     Trigger(Cmd::BrowseFolders);
     EXPECT_EQ(dialogs.folderStarts, QStringList{tree.Path("book")});
-    EXPECT_EQ(Core().Images().CurrentPath(), tree.Path("other/ch1/q1.png"));
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("other/ch1/q1.png"));
 }
 
 TEST_F(MainFrameTest, PrintsWhatTheViewShows) {
@@ -311,13 +311,13 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
         QApplication::sendEvent(to, &event);
     };
     press(button, Qt::Key_Right); // NextImage, though a toolbar button has the focus
-    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
     press(button, Qt::Key_End);
-    EXPECT_EQ(Core().Images().CurrentIndex(), 2);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 2);
     press(app->View(), Qt::Key_Left);
-    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
     press(button, Qt::Key_Right, Qt::AltModifier); // the menu bar's, not the view's
-    EXPECT_EQ(Core().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
     // Tab is a key like any other: bound to NextImage it steps, and the
     // focus stays where it was.
     WriteConfig("[keysetting]\r\nid=9\r\n");
@@ -326,7 +326,7 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     app->InitInstance(tree.Path("book"));
     app->View()->setFocus();
     press(app->Frame()->ToolBar(), Qt::Key_Tab);
-    EXPECT_EQ(app->View()->Core().Images().CurrentIndex(), 1);
+    EXPECT_EQ(app->View()->Core().Reading().Images().CurrentIndex(), 1);
 }
 
 TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
@@ -341,7 +341,7 @@ TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_EQ(Core().Scroll().Offset(), -40);
+    EXPECT_EQ(Core().Reading().Scroll().Offset(), -40);
 
     Trigger(Cmd::SliderStep);
     EXPECT_TRUE(view->SliderTimerRunning());

@@ -15,8 +15,8 @@ TEST(CfolvaneView, OpensAFolderAtItsFirstUpdateAndPaintsBlack) {
     CfolvaneView view;
     view.resize(200, 100);
     view.Core().InitialUpdate(tree.Path("book"));
-    EXPECT_EQ(view.Core().Images().Count(), 2);
-    EXPECT_EQ(view.Core().Images().CurrentPath(), tree.Path("book/ch1/p1.png"));
+    EXPECT_EQ(view.Core().Reading().Images().Count(), 2);
+    EXPECT_EQ(view.Core().Reading().Images().CurrentPath(), tree.Path("book/ch1/p1.png"));
 
     const QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixelColor(100, 50), QColor(Qt::black));

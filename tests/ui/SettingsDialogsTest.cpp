@@ -135,15 +135,15 @@ TEST_F(KeyDialogTest, AnArmedActionTakesTheNextKeyWhereverTheFocusIs) {
     Click(d, 1003);
     EXPECT_EQ(Prompt(d), "Please press a key");
     Press(d.Control(1010), Qt::Key_F5); // another control has the focus
-    EXPECT_EQ(d.State().keys.su, 116u);
+    EXPECT_EQ(d.State().keys[KeyAction::ScrollUp], 116u);
     EXPECT_EQ(Caption(d, 1003), "VK_F5");
     EXPECT_TRUE(Prompt(d).isEmpty());
 
     Click(d, 1012);
     Click(d, 1011);
     Press(d.Control(1), Qt::Key_Tab); // Tab too, and both take it
-    EXPECT_EQ(d.State().keys.iu, 9u);
-    EXPECT_EQ(d.State().keys.id, 9u);
+    EXPECT_EQ(d.State().keys[KeyAction::PreviousImage], 9u);
+    EXPECT_EQ(d.State().keys[KeyAction::NextImage], 9u);
     EXPECT_EQ(Caption(d, 1011), "VK_TAB");
 }
 
@@ -167,7 +167,7 @@ TEST_F(KeyDialogTest, ArmedActionsStayArmedBetweenOpenings) {
     EXPECT_TRUE(state.armed[14]);
     CKeyConfig again(state);
     Press(&again, Qt::Key_Escape); // captured first, then the dialog closes as usual
-    EXPECT_EQ(again.State().keys.mfpb, 27u);
+    EXPECT_EQ(again.State().keys[KeyAction::MoveFolderToPathB], 27u);
     EXPECT_EQ(again.result(), QDialog::Rejected);
 }
 

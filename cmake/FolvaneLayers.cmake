@@ -1,0 +1,41 @@
+# One static library per folder, each linking only the folders below it:
+# common and input at the bottom, then imagelist, settings, render, fileops,
+# then app, then ui. Each sees the headers of its own folder and of the
+# folders below it only (a tree of links in the build folder per library), so
+# that an include pointing up fails to build; Layers.cmake catches the
+# spellings a search path cannot stop ("../app/...").
+set(FOLVANE_LAYERS common input imagelist settings render fileops app ui)
+set(FOLVANE_LAYERS_BELOW_common "")
+set(FOLVANE_LAYERS_BELOW_input common)
+set(FOLVANE_LAYERS_BELOW_imagelist common)
+set(FOLVANE_LAYERS_BELOW_settings common input)
+set(FOLVANE_LAYERS_BELOW_render common imagelist)
+set(FOLVANE_LAYERS_BELOW_fileops common)
+set(FOLVANE_LAYERS_BELOW_app common input imagelist settings render fileops)
+set(FOLVANE_LAYERS_BELOW_ui common input imagelist settings render fileops app)
+
+# The folder of header links through which code of that layer (or a test of
+# it) sees the sources.
+function(folvane_layer_headers target layer)
+  set(tree ${PROJECT_BINARY_DIR}/layers/${layer})
+  foreach(folder ${layer} ${FOLVANE_LAYERS_BELOW_${layer}})
+    if(NOT EXISTS ${tree}/${folder})
+      file(MAKE_DIRECTORY ${tree})
+      file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${tree}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  target_include_directories(${target} PRIVATE ${tree})
+endfunction()
+
+function(folvane_layer layer)
+  add_library(folvane_${layer} STATIC ${ARGN})
+  folvane_layer_headers(folvane_${layer} ${layer})
+  foreach(below ${FOLVANE_LAYERS_BELOW_${layer}})
+    target_link_libraries(folvane_${layer} PUBLIC folvane_${below})
+  endforeach()
+  target_link_libraries(folvane_${layer} PRIVATE folvane_warnings)
+endfunction()
+
+
+# Folders of programs that use no project header.
+set(FOLVANE_LEAF_FOLDERS tools)

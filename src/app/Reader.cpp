@@ -1,0 +1,250 @@
+#include "app/Reader.h"
+
+#include "app/ViewHost.h"
+#include "common/NativeNames.h"
+#include "render/StripPainter.h"
+#include "render/ViewModes.h"
+#include "settings/DisplaySettings.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+
+#include <utility>
+
+Reader::Reader(ViewHost& host, const ViewModes& modes,
+               std::function<void(const QString&)> message)
+    : host_(host), modes_(modes), message_(std::move(message)) {
+    walk_.SetSearchProgress({[this](const QString& folder) {
+        searching_ = true;
+        host_.ShowSearchProgress(folder);
+    }});
+}
+
+Reader::~Reader() {
+    slots_.WaitForPrefetch();
+    const QString current = Images().CurrentPath();
+    if (!current.isEmpty()) StoreLastPosition(current, scroll_.Offset());
+}
+
+void Reader::PrepareOpen(const QString& path) {
+    if (!path.isEmpty()) ahead_.Start(walk_, path);
+}
+
+void Reader::OpenFirst(const QString& path) {
+    if (ahead_.IsFor(path)) {
+        Apply(ahead_.TakeInto(walk_));
+    } else {
+        ahead_.Drop();
+        Open(path);
+    }
+}
+
+void Reader::Open(const QString& path) {
+    Apply(walk_.OpenPath(path));
+}
+
+void Reader::OpenFolder(const QString& folder) {
+    Apply(walk_.OpenFolder(folder));
+}
+
+void Reader::OpenFileInItsFolder(const QString& file) {
+    Apply(walk_.OpenFileInItsFolder(file));
+}
+
+void Reader::EndSearch() {
+    // The window said where a long search was; with nothing found it goes
+    // back to the hint.
+    if (!std::exchange(searching_, false) || !Images().IsEmpty()) return;
+    host_.SetStatusText(StatusPane::Path, QString());
+    host_.Repaint();
+}
+
+void Reader::ReportScanNotes() {
+    EndSearch();
+    for (int i = 0; i < walk_.Notes().tooLong; ++i)
+        message_(QCoreApplication::translate("Viewer", kPathTooLongMessage));
+}
+
+void Reader::Apply(ListChange change) {
+    ReportScanNotes();
+    Show(change);
+}
+
+void Reader::Show(ListChange change) {
+    EndSearch();
+    switch (change) {
+    case ListChange::Unchanged: return;
+    case ListChange::Reload: break;
+    case ListChange::FromTop: scroll_.SetOffset(0); break;
+    case ListChange::FromBottom: scroll_.RequestBottomAlign(); break;
+    case ListChange::MovedForward:
+    case ListChange::MovedBack:
+        scroll_.SetOffset(0);
+        if (change == ListChange::MovedForward)
+            slots_.MovedForward();
+        else
+            slots_.MovedBack();
+        host_.Repaint();
+        return;
+    }
+    Refresh();
+}
+
+void Reader::NextImage() {
+    Show(walk_.NextImage(loopInFolder_));
+    ReportScanNotes();
+}
+
+void Reader::PreviousImage() {
+    Show(walk_.PreviousImage(loopInFolder_));
+    ReportScanNotes();
+}
+
+void Reader::NextFolder() {
+    Apply(walk_.NextFolder());
+}
+
+void Reader::PreviousFolder() {
+    Apply(walk_.PreviousFolder());
+}
+
+void Reader::ShowImageAt(int index, int offset) {
+    walk_.Images().SetCurrentIndex(index);
+    scroll_.SetOffset(offset);
+    Refresh();
+}
+
+void Reader::Refresh() {
+    DropSlots();
+    host_.Repaint();
+}
+
+std::optional<KeyAction> Reader::ScrollBy(int d) {
+    slots_.FitPending(); // the crossings need the heights of the fit
+    const ImageList& images = Images();
+    StripView strip;
+    strip.index = images.CurrentIndex();
+    strip.count = images.Count();
+    strip.previousHeight = slots_.Previous().Height();
+    strip.currentHeight = slots_.Current().Height();
+    strip.nextHeight = slots_.Next().Height();
+    strip.nextEmpty = slots_.Next().IsEmpty();
+    strip.clientHeight = host_.ClientSize().height();
+    strip.loop = loopInFolder_;
+
+    const ScrollResult result = scroll_.ScrollBy(d, strip);
+    using Action = ScrollResult::Action;
+    switch (result.action) {
+    case Action::NextFolder: return KeyAction::NextFolder;
+    case Action::PreviousImage: return KeyAction::PreviousImage;
+    case Action::LoopToLast:
+    case Action::LoopToFirst:
+        walk_.Images().SetCurrentIndex(result.index);
+        DropSlots();
+        break;
+    case Action::None:
+        walk_.Images().SetCurrentIndex(result.index);
+        if (result.crossedForward + result.crossedBack == 1) {
+            if (result.crossedForward)
+                slots_.MovedForward();
+            else
+                slots_.MovedBack();
+        } else if (result.crossedForward + result.crossedBack == 2) {
+            DropSlots(); // a shift of one place would leave the slots out of line
+        }
+        break;
+    }
+    host_.Repaint();
+    return std::nullopt;
+}
+
+void Reader::Drop(const SlotsOutcome& outcome) {
+    for (const DroppedEntries& dropped : outcome.dropped) walk_.Images().RemoveAt(dropped);
+}
+
+void Reader::Paint(QPainter& painter, QSize client) {
+    client_ = client;
+    const ImageList& images = Images();
+    // The next image is decoded ahead on the worker whenever it is not yet
+    // in the window, so that no scroll waits for it.
+    if (slots_.NeedsReload() && !images.IsEmpty())
+        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true));
+    scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
+    // A result of the worker is taken in when ready, or waited for when its
+    // image reaches into the window.
+    // A result decoded too small for a fit chosen meanwhile is decoded again.
+    const SlotsOutcome collected = slots_.CollectPrefetch(
+        images, NextIsVisible(client.height(), slots_.Current().Height(), scroll_.Offset(),
+                              modes_.SingleImage()));
+    Drop(collected);
+    if (collected.reload)
+        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));
+    // A scroll since the last refit may have brought one put off into view.
+    slots_.FitVisible(scroll_.Offset(), client.height());
+    PaintStrip(painter, client, slots_,
+               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
+                          modes_.SingleImage()));
+    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
+    WriteStatus();
+}
+
+void Reader::SettlePrefetch() {
+    Drop(slots_.CollectPrefetch(Images(), true));
+}
+
+void Reader::PaintHint(QPainter& painter, QSize client) {
+    // Nothing to show yet: say how to open a book.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawText(QRect(QPoint(0, 0), client), Qt::AlignCenter | Qt::TextWordWrap,
+                     QCoreApplication::translate(
+                         "Viewer", "To open a book: Browse Folders (the first toolbar button),\n"
+                                   "File > Open..., or drop a folder here."));
+}
+
+void Reader::WriteStatus() {
+    const ImageList& images = Images();
+    if (images.IsEmpty()) return;
+    host_.SetStatusText(StatusPane::Path, DisplayName(images.CurrentPath()));
+    host_.SetStatusText(StatusPane::Page,
+                        QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
+    const ImageSlot& current = slots_.Current();
+    host_.SetStatusText(StatusPane::Sizes,
+                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
+                                          current.DecodedHeight, slots_.NextSize().width(),
+                                          slots_.NextSize().height()));
+}
+
+void Reader::RemoveCurrent() {
+    ImageList& images = walk_.Images();
+    if (!images.HasCurrent()) return;
+    // What the worker decoded ahead is taken in first, so that it moves up
+    // with the rest.
+    SettlePrefetch();
+    const bool wasLast = images.CurrentIndex() == images.LastIndex();
+    images.RemoveAt(images.CurrentIndex());
+    if (images.CurrentIndex() > images.LastIndex())
+        images.SetCurrentIndex(qMax(0, images.LastIndex()));
+    slots_.CurrentRemoved(wasLast);
+    host_.Repaint();
+}
+
+ListChange Reader::StepAwayFromFolder() {
+    const ListChange stepped = walk_.NavigateFolder(+1);
+    ReportScanNotes();
+    return stepped;
+}
+
+void Reader::FolderMoved(ListChange stepped) {
+    // Without a next folder nothing is left to show.
+    if (stepped == ListChange::Unchanged) walk_.Images().Clear();
+    scroll_.SetOffset(0);
+    Refresh();
+}
+
+void Reader::FolderStayed(ListChange stepped) {
+    if (stepped == ListChange::Unchanged) return; // still where it was
+    const ListChange back = walk_.NavigateFolder(-1);
+    if (back == ListChange::FromBottom) scroll_.RequestBottomAlign();
+    Refresh();
+}

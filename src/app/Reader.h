@@ -1,0 +1,112 @@
+#pragma once
+
+#include "imagelist/FolderWalk.h"
+#include "imagelist/OpenAhead.h"
+#include "input/KeyAction.h"
+#include "input/ScrollModel.h"
+#include "render/ImageSlots.h"
+
+#include <QSize>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QPainter;
+class ViewHost;
+class ViewModes;
+
+// The reading: the image list and its current index, the folder walk that
+// replaces the list, the slots that hold the pages around the current one,
+// and the scroll position. It is the one writer of the list besides the walk
+// that fills it: entries the slots find undecodable come back as values and
+// are dropped here.
+class Reader {
+public:
+    // modes: what the pages are loaded and scaled for; message: a message box.
+    Reader(ViewHost& host, const ViewModes& modes, std::function<void(const QString&)> message);
+    // Remembers the current image and offset for the next start.
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    const ImageList& Images() const { return walk_.Images(); }
+    const QStringList& Folders() const { return walk_.Folders(); }
+    const ImageSlots& Slots() const { return slots_; }
+    const ScrollModel& Scroll() const { return scroll_; }
+    // The client size of the last paint.
+    QSize Client() const { return client_; }
+    // The image steps and scrolls wrap around within the folder.
+    bool LoopInFolder() const { return loopInFolder_; }
+    void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
+
+    void SetOffset(int offset) { scroll_.SetOffset(offset); }
+    void RequestBottomAlign() { scroll_.RequestBottomAlign(); }
+    void Pan(int dx) { scroll_.Pan(dx); }
+    // A path inside the folder that folder steps start from.
+    void SetAnchorPath(const QString& path) { walk_.Images().SetAnchorPath(path); }
+    void ClearFolders() { walk_.ClearFolders(); }
+
+    // Starts on a worker the opening of path, so that its folder is listed
+    // while the window is built; OpenFirst(path) then takes the result.
+    void PrepareOpen(const QString& path);
+    void OpenFirst(const QString& path);
+    void Open(const QString& path);
+    void OpenFolder(const QString& folder);
+    void OpenFileInItsFolder(const QString& file);
+
+    void NextImage();
+    void PreviousImage();
+    void NextFolder();
+    void PreviousFolder();
+    // Makes the entry at index current at that offset (kBottomAlign: its
+    // bottom on the window's bottom), with every slot loaded anew.
+    void ShowImageAt(int index, int offset);
+    // Moves the strip by d pixels with the stops and crossings, and repaints;
+    // at a stop, the action that goes on from there.
+    std::optional<KeyAction> ScrollBy(int d);
+
+    // Empties every slot so that the next paint loads them anew.
+    void DropSlots() { slots_.DropSlots(); }
+    // The same, and a repaint.
+    void Refresh();
+    // The window or the fit changed: every page is scaled anew from what
+    // the slots hold at the next paint.
+    void Refit() { slots_.Refit(); }
+    // Paints the visible strip into a client area of that size and writes
+    // the status texts.
+    void Paint(QPainter& painter, QSize client);
+    // Waits for the page being decoded ahead and takes it in.
+    void SettlePrefetch();
+
+    // The current file left its folder: the following image takes its place
+    // at the same offset, without decoding again what the slots hold.
+    void RemoveCurrent();
+    // The current folder is about to be moved: the view goes on to the next
+    // folder. Then, as the move went, the folder it left is gone (nothing is
+    // shown when there was no next folder) or back where it was.
+    ListChange StepAwayFromFolder();
+    void FolderMoved(ListChange stepped);
+    void FolderStayed(ListChange stepped);
+
+private:
+    void Apply(ListChange change);
+    void Show(ListChange change);
+    void ReportScanNotes();
+    void EndSearch();
+    void Drop(const SlotsOutcome& outcome);
+    void WriteStatus();
+    void PaintHint(QPainter& painter, QSize client);
+
+    ViewHost& host_;
+    const ViewModes& modes_;
+    std::function<void(const QString&)> message_;
+    FolderWalk walk_;
+    OpenAhead ahead_;
+    ImageSlots slots_;
+    ScrollModel scroll_;
+    QSize client_;
+    bool loopInFolder_ = false;
+    // A long folder search is under way and the window says so.
+    bool searching_ = false;
+};

@@ -1,0 +1,3 @@
+// The top layer may include any folder below it.
+#include "../render/Fine.h"
+#include "settings/IniFile.h"
