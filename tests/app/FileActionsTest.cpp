@@ -184,4 +184,38 @@ TEST_F(FileActionsTest, TheFileManagerGetsTheFolderAsData) {
     EXPECT_EQ(request.fallback.toLocalFile(), "/books");
 }
 
+// A move shows the page that was next in its place, without decoding any
+// page again; moving the last page shows the one before it.
+TEST_F(FileActionsTest, AMoveDecodesOnlyThePageThatComesIntoTheStrip) {
+    MakeBook(std::vector<QSize>(5, QSize(40, 900)), "long");
+    MakeViewer();
+    viewer->InitialUpdate(PagePath(1, "long"));
+    host.clientSize = {40, 300};
+    PaintOnRepaint();
+    host.Repaint();
+    TargetFolders t;
+    t.moveFileA = keep;
+    SetTargets(t);
+    host.Repaint(); // the previous page, put off by the first paint
+    viewer->SettlePrefetch();
+    const ImageSlots& slots = viewer->Reading().Slots();
+    ASSERT_FALSE(slots.Previous().IsEmpty());
+    const int before = slots.DecodeCount();
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_EQ(PageAt(lastFrame, 20, 10), 2);
+    viewer->SettlePrefetch();
+    EXPECT_EQ(slots.DecodeCount(), before + 1) << "the page after the next one only";
+    EXPECT_EQ(slots.Previous().DecodedHeight, 900); // page 0 kept
+
+    viewer->ShowImageAt(Images().LastIndex(), 0);
+    host.Repaint();
+    ASSERT_FALSE(slots.Previous().IsEmpty());
+    const int atLast = slots.DecodeCount();
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_EQ(Images().CurrentPath(), PagePath(3, "long"));
+    EXPECT_EQ(PageAt(lastFrame, 20, 10), 3);
+    host.Repaint();
+    EXPECT_EQ(slots.DecodeCount(), atLast + 1) << "the new previous page only";
+}
+
 } // namespace

@@ -219,4 +219,27 @@ TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
     EXPECT_EQ(dialogs.messages, QStringList{"x:200,y: 160"});
 }
 
+// Pages taller than the window, so that the next one is decoded ahead on
+// the worker: a step takes the page the worker decoded, however soon it
+// comes, and no page is decoded twice.
+TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
+    MakeBook(std::vector<QSize>(8, QSize(400, 900)));
+    Start(0);
+    viewer->SettlePrefetch();
+    const ImageSlots& slots = viewer->Reading().Slots();
+    ASSERT_EQ(slots.DecodeCount(), 2); // the first page, and the second ahead
+    for (int step = 1; step <= 4; ++step) {
+        viewer->NextImage(); // before the worker is asked for its page
+        EXPECT_EQ(PageAt(lastFrame, 200, 10), step);
+    }
+    viewer->SettlePrefetch();
+    EXPECT_EQ(slots.DecodeCount(), 6) << "pages 1-6 once each";
+    EXPECT_EQ(slots.Next().DecodedHeight, 900);
+    viewer->PreviousImage(); // the previous page was kept
+    EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
+    EXPECT_EQ(slots.DecodeCount(), 6);
+    host.Repaint(); // the page now before it, put off by the step's paint
+    EXPECT_EQ(slots.DecodeCount(), 7);
+}
+
 } // namespace
