@@ -218,4 +218,24 @@ TEST_F(FileActionsTest, AMoveDecodesOnlyThePageThatComesIntoTheStrip) {
     EXPECT_EQ(slots.DecodeCount(), atLast + 1) << "the new previous page only";
 }
 
+// One key for Move to A and Copy to A: the move runs first, and the copy
+// takes the page that came into its place.
+TEST_F(FileActionsTest, ActionsBoundToOneKeyRunInTheTablesOrder) {
+    dialogs.keysScript = [](const KeyDialogState& state) {
+        KeyDialogState edited = state;
+        edited.keys[KeyAction::CopyFileToPathA] = edited.keys[KeyAction::MoveFileToPathA];
+        return std::optional<DialogEnd<KeyDialogState>>({edited, true});
+    };
+    viewer->Run(Cmd::KeySettings);
+    TargetFolders t;
+    t.moveFileA = keep;
+    t.copyFileA = tree.MakeDir("copies");
+    SetTargets(t);
+    viewer->ShowImageAt(1, 0);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
+    EXPECT_TRUE(QFile::exists(tree.Path("copies/p3.png")));
+    EXPECT_FALSE(QFile::exists(tree.Path("copies/p2.png")));
+}
+
 } // namespace

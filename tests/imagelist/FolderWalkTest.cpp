@@ -2,7 +2,14 @@
 
 #include "support/TempTree.h"
 
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -169,6 +176,37 @@ TEST(FolderWalk, TheRootFolderIsListedLikeAnyOther) {
     EXPECT_EQ(walk.OpenFileInItsFolder(QString(PathSeparator()) + "no-such-image.png"),
               ListChange::FromTop);
     EXPECT_EQ(walk.Images().CurrentIndex(), walk.Images().Count());
+}
+
+TEST_F(FolderWalkTest, AFolderOnAnotherFileSystemIsPassedOver) {
+    // A link to a folder on another file system stands for a mount point.
+    QTemporaryDir elsewhere(QDir::tempPath() == "/dev/shm" ? "/run/folvane-XXXXXX"
+                                                           : "/dev/shm/folvane-XXXXXX");
+    struct stat here {}, there {};
+    if (!elsewhere.isValid() || ::stat(QFile::encodeName(tree.Path()).constData(), &here) != 0 ||
+        ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev)
+        GTEST_SKIP() << "no second file system beside the temporary folder (/dev/shm)";
+    Make({"S/a", "S/c"});
+    QImage page(8, 8, QImage::Format_RGB32);
+    page.fill(Qt::red);
+    ASSERT_TRUE(page.save(elsewhere.path() + "/p1.png"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), tree.Path("S/b")));
+    OpenAt("S/a");
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "S/c");
+    walk.PreviousFolder();
+    EXPECT_EQ(Folder(), "S/a");
+}
+
+TEST_F(FolderWalkTest, AStartFolderNoLongerListedGoesOnAfterItsSiblings) {
+    // Removed while it was read: the walk goes on as after the parent's last
+    // sub-folder (here to the parent's own pages), never back to its first.
+    Make({"S/ch1", "S/ch2", "S/ch3", "S"});
+    OpenAt("S/ch2");
+    ASSERT_TRUE(QDir(tree.Path("S/ch2")).removeRecursively());
+    EXPECT_EQ(walk.NextFolder(), ListChange::FromTop);
+    EXPECT_EQ(Folder(), "S");
 }
 
 } // namespace

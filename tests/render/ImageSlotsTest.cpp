@@ -176,6 +176,9 @@ TEST(MinimumDecodeSize, IsWhatTheFitKeepsOfThePage) {
         // Torn into 1240 x 7016, boxed into 400 x 2*900: 318 x 1800, so at least
         // 636 x 900 before tearing; 1/4 (620 wide) is too small, 1/2 is not.
         {{2480, 3508}, false, true, true, {400, 900}, {636, 900}, {1240, 1754}},
+        // Torn and fitted to 500 wide: 500 x 2829, an odd height, so at least
+        // 1415 rows before tearing (1414 would give 2828 after it).
+        {{2480, 3508}, true, false, true, {500, 900}, {1000, 1415}, {1240, 1754}},
     };
     for (const Row& r : rows) {
         LoadParams params;
