@@ -17,7 +17,7 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
       files_(reader_, host, dialogs), pointer_(host, input_) {
     LoadDisplaySettings(displayRecord_);
     keyRecord_ = LoadKeyBindings(KeyBindingSpecs());
-    reader_.SetAnchorPath(displayRecord_.currentimgpath);
+    reader_.SetAnchorPath(displayRecord_.currentImagePath);
     CopySettingsToView();
 }
 
@@ -28,9 +28,9 @@ void Viewer::SetDialogs(Dialogs& dialogs) {
 
 void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
-    modes_.Load(d.fit_w, d.fit_h, d.fit_s, d.sinImg, d.scale_value, d.resize_type, d.hp_threshold);
-    input_ = {d.srcollstep, d.ScrollOverlapPx, d.timer, d.bSmoothShift, d.mw};
-    reader_.SetOffset(d.soffset);
+    modes_.Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod, d.tearThreshold);
+    input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
+    reader_.SetOffset(d.scrollOffset);
     keys_ = keyRecord_;
 }
 
@@ -93,7 +93,7 @@ void Viewer::BrowseFoldersCommand() {
 void Viewer::FullScreenCommand() {
     host_.ToggleFullScreen();
     reader_.DropSlots();
-    input_.step = displayRecord_.srcollstep;
+    input_.step = displayRecord_.scrollStep;
     if (input_.step <= 1.0) input_.step *= reader_.Client().height();
     host_.Repaint();
 }

@@ -13,13 +13,13 @@ void Viewer::DisplaySettingsCommand() {
     if (end) displayRecord_ = end->record;
     // OK and Cancel alike: what the dialog holds now is in force.
     const DisplaySettings& d = displayRecord_;
-    modes_.SetDisplayValues(d.scale_value, d.resize_type, d.hp_threshold);
-    input_.timerMs = d.timer;
-    input_.overlap = d.ScrollOverlapPx;
+    modes_.SetDisplayValues(d.scalePercent, d.resizeMethod, d.tearThreshold);
+    input_.timerMs = d.timerMs;
+    input_.overlap = d.scrollOverlap;
     reader_.DropSlots();
-    input_.step = d.srcollstep > 1
-                      ? d.srcollstep
-                      : double(TruncateToInt(reader_.Client().height() * d.srcollstep));
+    input_.step = d.scrollStep > 1
+                      ? d.scrollStep
+                      : double(TruncateToInt(reader_.Client().height() * d.scrollStep));
     host_.Repaint();
 }
 

@@ -31,7 +31,6 @@ public:
 
     QImage& Pixels() { return pixels_; }
     const QImage& Pixels() const { return pixels_; }
-    void Swap(Image& other) noexcept { pixels_.swap(other.pixels_); }
 
 private:
     enum class JpegOutcome { Decoded, Refused, NotHandled };

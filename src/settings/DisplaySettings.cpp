@@ -35,48 +35,49 @@ void LoadDisplaySettings(DisplaySettings& record) {
         auto text = [&](const char* key) {
             return ini.GetValue(section, QString::fromLatin1(key));
         };
-        record.srcollstep = ParseSettingNumber(text("srcollstep"));
-        record.hp_threshold = SettingInteger(text("hp_threshold"));
-        record.scale_value = SettingInteger(text("scale_value"));
-        record.resize_type = SettingInteger(text("resize_type"));
-        record.timer = SettingInteger(text("timer"));
-        record.timer = SettingInteger(text("pagetimer")); // the later key decides
-        record.soffset = SettingInteger(text("soffset"));
-        record.currentimgpath = text("currentimgpath");
-        record.ScrollOverlapPx = SettingInteger(text("ScrollOverlapPx"));
-        record.fit_w = SettingFlag(text("fit_w"));
-        record.fit_h = SettingFlag(text("fit_h"));
-        record.fit_s = SettingFlag(text("fit_s"));
-        record.sinImg = SettingFlag(text("sinImg"));
-        record.bSmoothShift = SettingFlag(text("bSmoothShift"));
-        record.mw = SettingInteger(text("mw"));
+        record.scrollStep = ParseSettingNumber(text("srcollstep"));
+        record.tearThreshold = SettingInteger(text("hp_threshold"));
+        record.scalePercent = SettingInteger(text("scale_value"));
+        record.resizeMethod = SettingInteger(text("resize_type"));
+        record.timerMs = SettingInteger(text("timer"));
+        record.timerMs = SettingInteger(text("pagetimer")); // the later key decides
+        record.scrollOffset = SettingInteger(text("soffset"));
+        record.currentImagePath = text("currentimgpath");
+        record.scrollOverlap = SettingInteger(text("ScrollOverlapPx"));
+        record.fitWidth = SettingFlag(text("fit_w"));
+        record.fitHeight = SettingFlag(text("fit_h"));
+        record.fitScreen = SettingFlag(text("fit_s"));
+        record.singleImage = SettingFlag(text("sinImg"));
+        record.smoothScroll = SettingFlag(text("bSmoothShift"));
+        record.wheelMode = SettingInteger(text("mw"));
     }
-    if (record.srcollstep == 0) record.srcollstep = 100;
-    if (record.hp_threshold == 0) record.hp_threshold = 1300;
-    if (record.scale_value == 0) record.scale_value = 100;
-    if (record.timer == 0) record.timer = 500;
+    if (record.scrollStep == 0) record.scrollStep = 100;
+    if (record.tearThreshold == 0) record.tearThreshold = 1300;
+    if (record.scalePercent == 0) record.scalePercent = 100;
+    if (record.timerMs == 0) record.timerMs = 500;
 }
 
 void StoreDisplaySettings(const DisplaySettings& record) {
     StoreDisplayKeys([&record](auto set) {
-        set("srcollstep", FormatSettingNumber(record.srcollstep));
-        set("hp_threshold", FormatSettingNumber(record.hp_threshold));
-        set("scale_value", FormatSettingNumber(record.scale_value));
-        set("resize_type", FormatSettingNumber(record.resize_type));
-        set("timer", FormatSettingNumber(record.timer));
-        set("pagetimer", FormatSettingNumber(record.timer));
-        set("ScrollOverlapPx", FormatSettingNumber(record.ScrollOverlapPx));
+        set("srcollstep", FormatSettingNumber(record.scrollStep));
+        set("hp_threshold", FormatSettingNumber(record.tearThreshold));
+        set("scale_value", FormatSettingNumber(record.scalePercent));
+        set("resize_type", FormatSettingNumber(record.resizeMethod));
+        set("timer", FormatSettingNumber(record.timerMs));
+        set("pagetimer", FormatSettingNumber(record.timerMs));
+        set("ScrollOverlapPx", FormatSettingNumber(record.scrollOverlap));
     });
 }
 
-void StoreViewModes(bool fit_w, bool fit_h, bool fit_s, bool bSmoothShift, int mw, bool sinImg) {
+void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll,
+                    int wheelMode, bool singleImage) {
     StoreDisplayKeys([&](auto set) {
-        set("fit_w", Flag(fit_w));
-        set("fit_h", Flag(fit_h));
-        set("fit_s", Flag(fit_s));
-        set("bSmoothShift", Flag(bSmoothShift));
-        set("mw", FormatSettingNumber(mw));
-        set("sinImg", Flag(sinImg));
+        set("fit_w", Flag(fitWidth));
+        set("fit_h", Flag(fitHeight));
+        set("fit_s", Flag(fitScreen));
+        set("bSmoothShift", Flag(smoothScroll));
+        set("mw", FormatSettingNumber(wheelMode));
+        set("sinImg", Flag(singleImage));
     });
 }
 

@@ -119,7 +119,7 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     ShowRecord();
     // A method outside 0 to 2 leaves the box without a selection.
     method_->setCurrentIndex(
-        record_.resize_type >= 0 && record_.resize_type <= 2 ? record_.resize_type : -1);
+        record_.resizeMethod >= 0 && record_.resizeMethod <= 2 ? record_.resizeMethod : -1);
     connect(method_, &QComboBox::currentIndexChanged, this, &ResizeDlg::SelectionChanged);
 }
 
@@ -128,11 +128,11 @@ QWidget* ResizeDlg::Control(int id) const {
 }
 
 void ResizeDlg::ShowRecord() {
-    scale_->setValue(record_.scale_value);
-    threshold_->setText(QString::number(record_.hp_threshold));
-    step_->setText(QString::number(record_.srcollstep, 'g', 15));
-    timer_->setText(QString::number(record_.timer));
-    overlap_->setText(QString::number(record_.ScrollOverlapPx));
+    scale_->setValue(record_.scalePercent);
+    threshold_->setText(QString::number(record_.tearThreshold));
+    step_->setText(QString::number(record_.scrollStep, 'g', 15));
+    timer_->setText(QString::number(record_.timerMs));
+    overlap_->setText(QString::number(record_.scrollOverlap));
 }
 
 bool ResizeDlg::ReadControls() {
@@ -143,28 +143,28 @@ bool ResizeDlg::ReadControls() {
     };
     const int scale = scale_->value();
     if (scale < 0 || scale > 400) return refuse(scale_, tr("Enter an integer between 0 and 400."));
-    record_.scale_value = scale;
+    record_.scalePercent = scale;
     selectedText_ = method_->currentText();
     int threshold = 0;
     if (!ReadInteger(threshold_->text(), threshold))
         return refuse(threshold_, tr("Enter an integer."));
     if (threshold < 0 || threshold > 10000000)
         return refuse(threshold_, tr("Enter an integer between 0 and 10000000."));
-    record_.hp_threshold = threshold;
+    record_.tearThreshold = threshold;
     double step = 0;
     if (!ReadReal(step_->text(), step)) return refuse(step_, tr("Enter a number."));
-    record_.srcollstep = step;
+    record_.scrollStep = step;
     int timer = 0, overlap = 0;
     if (!ReadInteger(timer_->text(), timer)) return refuse(timer_, tr("Enter an integer."));
-    record_.timer = timer;
+    record_.timerMs = timer;
     if (!ReadInteger(overlap_->text(), overlap)) return refuse(overlap_, tr("Enter an integer."));
-    record_.ScrollOverlapPx = overlap;
+    record_.scrollOverlap = overlap;
     return true;
 }
 
 void ResizeDlg::SelectionChanged(int index) {
     ReadControls(); // its outcome is not looked at
-    record_.resize_type = index;
+    record_.resizeMethod = index;
 }
 
 void ResizeDlg::accept() {

@@ -29,7 +29,7 @@ TEST_F(SettingsCommandsTest, DisplaySettingsTakeEffectAfterOkAndCancel) {
         double step;
     };
     for (const StepCase c : {StepCase{0.5, 450}, StepCase{1, 901}, StepCase{1.5, 1.5}}) {
-        DisplayDialogEnds(true, [c](DisplaySettings& d) { d.srcollstep = c.stored; });
+        DisplayDialogEnds(true, [c](DisplaySettings& d) { d.scrollStep = c.stored; });
         viewer->Run(Cmd::DisplaySettings);
         EXPECT_EQ(viewer->Input().step, c.step) << c.stored;
     }
@@ -38,9 +38,9 @@ TEST_F(SettingsCommandsTest, DisplaySettingsTakeEffectAfterOkAndCancel) {
     // Nearest chosen, then Cancel: in force, not stored.
     const QByteArray before = ReadConfig();
     DisplayDialogEnds(false, [](DisplaySettings& d) {
-        d.resize_type = 0;
-        d.scale_value = 60;
-        d.ScrollOverlapPx = 20;
+        d.resizeMethod = 0;
+        d.scalePercent = 60;
+        d.scrollOverlap = 20;
     });
     viewer->Run(Cmd::SliderPage);
     viewer->Run(Cmd::DisplaySettings);

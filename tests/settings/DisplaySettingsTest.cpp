@@ -17,31 +17,31 @@ using DisplaySettingsTest = SettingsFolderTest;
 
 TEST_F(DisplaySettingsTest, FirstStartWithoutFile) {
     DisplaySettings r;
-    r.scale_value = 7; // overwritten by the load
+    r.scalePercent = 7; // overwritten by the load
     LoadDisplaySettings(r);
-    EXPECT_EQ(r.srcollstep, 100);
-    EXPECT_EQ(r.hp_threshold, 1300);
-    EXPECT_EQ(r.scale_value, 100);
-    EXPECT_EQ(r.resize_type, 1);
-    EXPECT_EQ(r.timer, 500);
-    EXPECT_EQ(r.ScrollOverlapPx, 0);
-    EXPECT_FALSE(r.fit_w || r.fit_h || r.fit_s || r.sinImg || r.bSmoothShift);
-    EXPECT_EQ(r.mw, 0);
-    EXPECT_EQ(r.currentimgpath, "");
-    EXPECT_EQ(r.soffset, 0);
+    EXPECT_EQ(r.scrollStep, 100);
+    EXPECT_EQ(r.tearThreshold, 1300);
+    EXPECT_EQ(r.scalePercent, 100);
+    EXPECT_EQ(r.resizeMethod, 1);
+    EXPECT_EQ(r.timerMs, 500);
+    EXPECT_EQ(r.scrollOverlap, 0);
+    EXPECT_FALSE(r.fitWidth || r.fitHeight || r.fitScreen || r.singleImage || r.smoothScroll);
+    EXPECT_EQ(r.wheelMode, 0);
+    EXPECT_EQ(r.currentImagePath, "");
+    EXPECT_EQ(r.scrollOffset, 0);
 }
 
 TEST_F(DisplaySettingsTest, FileWithOnlyTheLastPosition) {
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/b/p1.png\r\nsoffset=-40\r\n");
     DisplaySettings r;
     LoadDisplaySettings(r);
-    EXPECT_EQ(r.srcollstep, 100);
-    EXPECT_EQ(r.hp_threshold, 1300);
-    EXPECT_EQ(r.scale_value, 100);
-    EXPECT_EQ(r.resize_type, 0); // a file without the key gives nearest
-    EXPECT_EQ(r.timer, 500);
-    EXPECT_EQ(r.currentimgpath, "/b/p1.png");
-    EXPECT_EQ(r.soffset, -40);
+    EXPECT_EQ(r.scrollStep, 100);
+    EXPECT_EQ(r.tearThreshold, 1300);
+    EXPECT_EQ(r.scalePercent, 100);
+    EXPECT_EQ(r.resizeMethod, 0); // a file without the key gives nearest
+    EXPECT_EQ(r.timerMs, 500);
+    EXPECT_EQ(r.currentImagePath, "/b/p1.png");
+    EXPECT_EQ(r.scrollOffset, -40);
 }
 
 struct FieldCase {
@@ -55,14 +55,14 @@ void PrintTo(const FieldCase& c, std::ostream* os) {
 }
 
 double Field(const DisplaySettings& r, const std::string& what) {
-    if (what == "step") return r.srcollstep;
-    if (what == "threshold") return r.hp_threshold;
-    if (what == "timer") return r.timer;
-    if (what == "fit_w") return r.fit_w;
-    if (what == "sinImg") return r.sinImg;
-    if (what == "mw") return r.mw;
-    if (what == "offset") return r.soffset;
-    if (what == "scale") return r.scale_value;
+    if (what == "step") return r.scrollStep;
+    if (what == "threshold") return r.tearThreshold;
+    if (what == "timer") return r.timerMs;
+    if (what == "fit_w") return r.fitWidth;
+    if (what == "sinImg") return r.singleImage;
+    if (what == "mw") return r.wheelMode;
+    if (what == "offset") return r.scrollOffset;
+    if (what == "scale") return r.scalePercent;
     ADD_FAILURE() << what;
     return 0;
 }
@@ -99,12 +99,12 @@ TEST_F(DisplaySettingsTest, LargeOffsetsKeepSixSignificantDigits) {
     EXPECT_TRUE(ReadConfig().contains("soffset=1.23457e+06\r\n"));
     DisplaySettings r;
     LoadDisplaySettings(r);
-    EXPECT_EQ(r.soffset, 1234570);
-    EXPECT_EQ(r.currentimgpath, "/b/p.png");
+    EXPECT_EQ(r.scrollOffset, 1234570);
+    EXPECT_EQ(r.currentImagePath, "/b/p.png");
 
     StoreLastPosition("/b/p.png", -999999);
     LoadDisplaySettings(r);
-    EXPECT_EQ(r.soffset, -999999);
+    EXPECT_EQ(r.scrollOffset, -999999);
 }
 
 TEST_F(DisplaySettingsTest, StoresKeepEverythingElse) {
@@ -119,16 +119,16 @@ TEST_F(DisplaySettingsTest, StoresKeepEverythingElse) {
 
     DisplaySettings r;
     LoadDisplaySettings(r);
-    r.timer = 250;
-    r.srcollstep = 0.25;
+    r.timerMs = 250;
+    r.scrollStep = 0.25;
     StoreDisplaySettings(r);
     DisplaySettings back;
     LoadDisplaySettings(back);
-    EXPECT_EQ(back.timer, 250);
-    EXPECT_EQ(back.srcollstep, 0.25);
-    EXPECT_EQ(back.scale_value, 80);
-    EXPECT_TRUE(back.fit_w);
-    EXPECT_EQ(back.currentimgpath, "/b/p.png");
+    EXPECT_EQ(back.timerMs, 250);
+    EXPECT_EQ(back.scrollStep, 0.25);
+    EXPECT_EQ(back.scalePercent, 80);
+    EXPECT_TRUE(back.fitWidth);
+    EXPECT_EQ(back.currentImagePath, "/b/p.png");
     EXPECT_TRUE(ReadConfig().contains("pagetimer=250\r\n"));
     EXPECT_TRUE(ReadConfig().contains("[keysetting]\r\nsu=87\r\n"));
 }

@@ -42,16 +42,16 @@ TEST_F(DisplayDialogTest, ShowsTheRecord) {
     EXPECT_EQ(Edit(*d, 1018)->text(), "500");
 
     DisplaySettings wide;
-    wide.scale_value = 250; // above the old trackbar's 100: kept
-    wide.resize_type = 7;   // not offered: no selection
-    wide.srcollstep = 0.123456789012345678;
+    wide.scalePercent = 250; // above the old trackbar's 100: kept
+    wide.resizeMethod = 7;   // not offered: no selection
+    wide.scrollStep = 0.123456789012345678;
     auto e = Dialog(wide);
     EXPECT_EQ(qobject_cast<QSlider*>(e->Control(1001))->value(), 250);
     EXPECT_EQ(qobject_cast<QComboBox*>(e->Control(1000))->currentIndex(), -1);
     EXPECT_EQ(Edit(*e, 1005)->text(), "0.123456789012346");
     qobject_cast<QPushButton*>(e->Control(1))->click();
-    EXPECT_EQ(e->Record().scale_value, 250);
-    EXPECT_EQ(e->Record().resize_type, 7);
+    EXPECT_EQ(e->Record().scalePercent, 250);
+    EXPECT_EQ(e->Record().resizeMethod, 7);
 }
 
 TEST_F(DisplayDialogTest, OkReadsStoresAndCloses) {
@@ -61,8 +61,8 @@ TEST_F(DisplayDialogTest, OkReadsStoresAndCloses) {
     qobject_cast<QPushButton*>(d->Control(1))->click();
     EXPECT_EQ(d->result(), QDialog::Accepted);
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].hp_threshold, 5);
-    EXPECT_EQ(stored[0].srcollstep, 0.5);
+    EXPECT_EQ(stored[0].tearThreshold, 5);
+    EXPECT_EQ(stored[0].scrollStep, 0.5);
     EXPECT_TRUE(messages.isEmpty());
 }
 
@@ -76,9 +76,9 @@ TEST_F(DisplayDialogTest, ARefusedEntryKeepsTheDialogOpenAndStoresWhatWasRead) {
     EXPECT_EQ(messages, QStringList(2, "Enter an integer between 0 and 10000000."));
     EXPECT_TRUE(d->isVisible());
     ASSERT_EQ(stored.size(), 1);
-    EXPECT_EQ(stored[0].scale_value, 80); // read before the refused entry
-    EXPECT_EQ(stored[0].hp_threshold, 1300);
-    EXPECT_EQ(stored[0].timer, 500);               // after it: not read
+    EXPECT_EQ(stored[0].scalePercent, 80); // read before the refused entry
+    EXPECT_EQ(stored[0].tearThreshold, 1300);
+    EXPECT_EQ(stored[0].timerMs, 500);               // after it: not read
     EXPECT_EQ(d->focusWidget(), d->Control(1002)); // the refused entry
 
     messages.clear();
@@ -99,8 +99,8 @@ TEST_F(DisplayDialogTest, ASelectionChangeTakesEffectEvenOnCancel) {
     qobject_cast<QComboBox*>(d->Control(1000))->setCurrentIndex(0);
     qobject_cast<QPushButton*>(d->Control(2))->click();
     EXPECT_EQ(d->result(), QDialog::Rejected);
-    EXPECT_EQ(d->Record().resize_type, 0);
-    EXPECT_EQ(d->Record().timer, 900); // read by the selection change
+    EXPECT_EQ(d->Record().resizeMethod, 0);
+    EXPECT_EQ(d->Record().timerMs, 900); // read by the selection change
     EXPECT_TRUE(stored.isEmpty());
 }
 
