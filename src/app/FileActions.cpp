@@ -29,28 +29,30 @@ void FileActions::Done(const char* text) {
                      QCoreApplication::translate("Viewer", "Action Done"), 200);
 }
 
-void FileActions::MoveFileTo(const QString& target) {
+std::optional<QString> FileActions::CurrentImageFor(const QString& target) const {
     const ImageList& images = reader_.Images();
-    if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return;
-    const QString source = images.CurrentPath();
-    if (!MoveFileNoReplace(source, target + LastComponent(source))) return;
+    if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return std::nullopt;
+    return images.CurrentPath();
+}
+
+void FileActions::MoveFileTo(const QString& target) {
+    const std::optional<QString> source = CurrentImageFor(target);
+    if (!source || !MoveFileNoReplace(*source, target + LastComponent(*source))) return;
     reader_.RemoveCurrent();
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void FileActions::CopyFileTo(const QString& target) {
-    const ImageList& images = reader_.Images();
-    if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return;
-    const QString source = images.CurrentPath();
-    if (!CopyFileNoReplace(source, target + LastComponent(source))) return;
+    const std::optional<QString> source = CurrentImageFor(target);
+    if (!source || !CopyFileNoReplace(*source, target + LastComponent(*source))) return;
     reader_.Refresh();
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
 
 void FileActions::MoveFolderTo(const QString& target) {
-    const ImageList& images = reader_.Images();
-    if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return;
-    const QString folder = FolderOf(images.CurrentPath());
+    const std::optional<QString> image = CurrentImageFor(target);
+    if (!image) return;
+    const QString folder = FolderOf(*image);
     const QString leaf = LastComponent(folder);
     // The view steps to the next folder before this one goes.
     const ListChange stepped = reader_.StepAwayFromFolder();

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 
 class Dialogs;
 class Reader;
@@ -42,6 +43,8 @@ public:
     void ShowInFileManager();
 
 private:
+    // The current image's path, when there is one and a target to act on.
+    std::optional<QString> CurrentImageFor(const QString& target) const;
     void MoveFileTo(const QString& target);
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);
