@@ -149,74 +149,61 @@ ListChange FolderWalk::NavigateFolder(int direction) {
 bool FolderWalk::Walk(int d) {
     const QString anchor = images_.AnchorPath();
     if (anchor.isEmpty() || !HasSeparator(anchor)) return false;
-    QString child = FolderOf(anchor);
-    QString parent = child;
-    const QString limit = WalkLimit(child);
-    FolderId start;
-    const bool known = IdentifyFolder(child, start);
+    const QString start = FolderOf(anchor);
+    const QString limit = WalkLimit(start);
+    FolderId startId;
+    const bool known = IdentifyFolder(start, startId);
     // Sub-folders on another file system are passed over.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        return !known || (IdentifyFolder(folder, id) && id.device == start.device);
+        return !known || (IdentifyFolder(folder, id) && id.device == startId.device);
     };
-
-    for (;;) {
-        // Climb until the parent has sub-folders; never above the limit.
-        do {
-            if (parent == limit || parent.isEmpty()) return false;
-            folderPaths_.clear();
-            child = parent;
-            parent = FolderOf(parent);
-            ScanSubfolders(parent, folderPaths_, &notes_);
-        } while (folderPaths_.isEmpty());
-        const int end = int(folderPaths_.size());
-        int pos = int(folderPaths_.indexOf(child));
-        if (pos < 0) pos = end;
-
-        for (;;) {
-            if (d > 0) {
-                if (pos >= end - 1) {
-                    // After the parent's last sub-folder come its own images.
-                    images_.Clear();
-                    if (TakeImagesOf(parent)) {
-                        forwardParentImages_ = true;
-                        return true;
-                    }
-                    break; // climb
-                }
-                ++pos;
-                climbedBackward_ = backwardOwnImages_ = forwardParentImages_ = false;
-            } else {
-                if (pos == 0) {
-                    climbedBackward_ = true;
-                    break; // climb
-                }
-                --pos;
-                if (forwardParentImages_ || backwardOwnImages_) {
-                    ++pos; // back to the entry it was on
-                    backwardOwnImages_ = false;
-                }
-                forwardParentImages_ = false;
-                if (pos >= end) continue; // the start was not listed: nothing to read here
-                if (climbedBackward_) {
-                    images_.Clear();
-                    if (TakeImagesOf(folderPaths_.at(pos))) {
-                        climbedBackward_ = false;
-                        backwardOwnImages_ = true;
-                        return true;
-                    }
-                }
-            }
-            // Common step: the first (or last) folder with images in the
-            // sub-tree of the entry at pos.
-            images_.Clear();
-            images_.SetCurrentIndex(0);
-            const QString entry = folderPaths_.at(pos);
+    // The first (or last) folder with images in the sub-tree of each of
+    // entries from pos on (or back from pos), in post-order.
+    auto searchFrom = [&](const QStringList& entries, int pos) {
+        for (; pos >= 0 && pos < entries.size(); pos += d) {
+            const QString& entry = entries.at(pos);
             if (!sameDevice(entry)) continue;
             const std::optional<QString> found = FindImageFolder(entry, d, &notes_, &progress_);
-            if (found && TakeImagesOf(*found)) return true;
+            images_.Clear();
+            images_.SetCurrentIndex(0);
+            if (found && TakeImagesOf(*found)) {
+                folderPaths_ = entries;
+                return true;
+            }
         }
+        return false;
+    };
+
+    // The walk is the post-order of the tree: a folder's sub-folders before
+    // its own images. Backward it is the same order reversed, so that a step
+    // back returns to where a step forward came from: before a folder's own
+    // images come its sub-folders, from the last.
+    if (d < 0) {
+        QStringList children;
+        ScanSubfolders(start, children, &notes_);
+        if (searchFrom(children, int(children.size()) - 1)) return true;
     }
+    for (QString child = start; child != limit && !child.isEmpty();) {
+        const QString parent = FolderOf(child);
+        QStringList siblings;
+        ScanSubfolders(parent, siblings, &notes_);
+        // A start no longer listed (gone while it was read) counts as after
+        // the parent's last sub-folder.
+        int pos = int(siblings.indexOf(child));
+        if (pos < 0) pos = int(siblings.size());
+        if (searchFrom(siblings, pos + d)) return true;
+        // After the parent's last sub-folder come its own images.
+        if (d > 0) {
+            images_.Clear();
+            if (TakeImagesOf(parent)) {
+                folderPaths_ = siblings;
+                return true;
+            }
+        }
+        child = parent;
+    }
+    return false;
 }
 
 ListChange FolderWalk::NextImage(bool loop) {

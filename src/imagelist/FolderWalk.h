@@ -67,8 +67,4 @@ private:
     QStringList folderPaths_;
     ScanNotes notes_;
     SearchProgress progress_;
-    // Kept for the whole run and shared by all folder steps.
-    bool climbedBackward_ = false;
-    bool backwardOwnImages_ = false;
-    bool forwardParentImages_ = false;
 };

@@ -74,44 +74,49 @@ TEST_F(FolderWalkTest, ImageStepsRunOnIntoTheNeighbouringFolders) {
     EXPECT_EQ(walk.PreviousImage(false), ListChange::MovedBack);
 }
 
-TEST_F(FolderWalkTest, ALibraryForwardInPostOrderAndBackwardBySiblings) {
-    Make({"Lib/A", "Lib/Series", "Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2",
-          "Lib/Z"});
-    OpenAt("Lib/A");
-    QStringList seen;
-    for (int i = 0; i < 5; ++i) {
-        walk.NextFolder();
-        seen << Folder();
+// Forward, folder steps visit the tree in post-order (sub-folders before
+// their parent's own images); backward, exactly the same folders in reverse,
+// so that a step forward and one back return to the same folder.
+TEST_F(FolderWalkTest, BackwardStepsVisitTheForwardFoldersInReverse) {
+    struct Row {
+        std::initializer_list<const char*> tree;
+        const char* start;
+        QStringList forward; // from start on, to the end of the walk
+    };
+    const Row rows[] = {
+        {{"Lib/A", "Lib/Series", "Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2",
+          "Lib/Z"},
+         "Lib/A",
+         {"Lib/A", "Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2", "Lib/Series",
+          "Lib/Z"}},
+        {{"S/Va/a", "S/Va/b", "S/Vb/c", "S/Vb/d", "S/Vc/e"},
+         "S/Va/a",
+         {"S/Va/a", "S/Va/b", "S/Vb/c", "S/Vb/d", "S/Vc/e"}},
+        // The parent's own images come after its sub-folders, both ways.
+        {{"P/x", "P/x/y", "P/x/y/z/", "P/w"}, "P/w", {"P/w", "P/x/y", "P/x"}},
+    };
+    for (const Row& row : rows) {
+        Make(row.tree);
+        // Each tree on its own: the walk stays inside its top folder.
+        FolderWalk::SetHomeFolder(tree.Path(QString::fromUtf8(row.start).section('/', 0, 0)));
+        OpenAt(row.start);
+        QStringList forward{Folder()};
+        while (walk.NextFolder() != ListChange::Unchanged) forward << Folder();
+        EXPECT_EQ(forward, row.forward) << row.start;
+        QStringList backward{Folder()};
+        while (walk.PreviousFolder() != ListChange::Unchanged) {
+            backward.prepend(Folder());
+            EXPECT_EQ(walk.Images().CurrentIndex(), 0);
+        }
+        EXPECT_EQ(backward, row.forward) << row.start;
+        // One step each way from every folder comes back to it.
+        for (const QString& folder : row.forward) {
+            OpenAt(folder.toUtf8().constData());
+            if (walk.NextFolder() == ListChange::Unchanged) continue;
+            walk.PreviousFolder();
+            EXPECT_EQ(Folder(), folder);
+        }
     }
-    EXPECT_EQ(seen, (QStringList{"Lib/Series/vol1/c1", "Lib/Series/vol1/c2", "Lib/Series/vol2",
-                                 "Lib/Series", "Lib/Z"}));
-    walk.PreviousFolder();
-    EXPECT_EQ(Folder(), "Lib/Series"); // its own images; its sub-folders are not visited
-    walk.PreviousFolder();
-    EXPECT_EQ(Folder(), "Lib/A");
-}
-
-TEST_F(FolderWalkTest, TheParentsOwnImagesAreRemembered) {
-    Make({"Lib/A", "Lib/Series", "Lib/Series/vol1", "Lib/Series/vol2", "Lib/Z"});
-    OpenAt("Lib/Series/vol2");
-    walk.NextFolder();
-    EXPECT_EQ(Folder(), "Lib/Series");
-    walk.PreviousFolder();
-    EXPECT_EQ(Folder(), "Lib/Series"); // again, from its first image
-    EXPECT_EQ(walk.Images().CurrentIndex(), 0);
-    walk.PreviousFolder();
-    EXPECT_EQ(Folder(), "Lib/A");
-}
-
-TEST_F(FolderWalkTest, TheStepMemoryRevisitsVolumesBackwards) {
-    Make({"S/Va/a", "S/Va/b", "S/Vb/c", "S/Vb/d", "S/Vc/e"});
-    OpenAt("S/Vc/e");
-    QStringList seen;
-    for (int i = 0; i < 4; ++i) {
-        walk.PreviousFolder();
-        seen << Folder();
-    }
-    EXPECT_EQ(seen, (QStringList{"S/Vb/d", "S/Vb/c", "S/Vb/d", "S/Vb/c"}));
 }
 
 TEST_F(FolderWalkTest, FoldersWithoutImagesArePassedOver) {
