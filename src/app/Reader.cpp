@@ -72,6 +72,7 @@ void Reader::Apply(ListChange change) {
 
 void Reader::Show(ListChange change) {
     EndSearch();
+    if (change != ListChange::Unchanged) scroll_.ClearStops();
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
@@ -109,6 +110,7 @@ void Reader::PreviousFolder() {
 }
 
 void Reader::ShowImageAt(int index, int offset) {
+    scroll_.ClearStops();
     walk_.Images().SetCurrentIndex(index);
     scroll_.SetOffset(offset);
     Refresh();
@@ -223,6 +225,7 @@ void Reader::RemoveCurrent() {
     SettlePrefetch();
     const bool wasLast = images.CurrentIndex() == images.LastIndex();
     images.RemoveAt(images.CurrentIndex());
+    scroll_.ClearStops();
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
     slots_.CurrentRemoved(wasLast);
@@ -236,6 +239,7 @@ ListChange Reader::StepAwayFromFolder() {
 }
 
 void Reader::FolderMoved(ListChange stepped) {
+    scroll_.ClearStops();
     // Without a next folder nothing is left to show.
     if (stepped == ListChange::Unchanged) walk_.Images().Clear();
     scroll_.SetOffset(0);
@@ -244,6 +248,7 @@ void Reader::FolderMoved(ListChange stepped) {
 
 void Reader::FolderStayed(ListChange stepped) {
     if (stepped == ListChange::Unchanged) return; // still where it was
+    scroll_.ClearStops();
     const ListChange back = walk_.NavigateFolder(-1);
     if (back == ListChange::FromBottom) scroll_.RequestBottomAlign();
     Refresh();

@@ -51,6 +51,8 @@ public:
     // stopped at the bottom of the last one.
     bool TopReached() const { return topReached_; }
     bool EndReached() const { return endReached_; }
+    // The page or folder changed: a stop raised on the old one is void.
+    void ClearStops() { topReached_ = endReached_ = false; }
 
     // Moves the strip by d pixels (positive: earlier content comes into
     // view), with the stops at both ends of the folder and the crossings

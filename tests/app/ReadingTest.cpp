@@ -1,8 +1,11 @@
 #include "app/Viewer.h"
+#include "common/Paths.h"
 
 #include "support/ViewerFixture.h"
 
 #include "imagelist/FolderWalk.h"
+
+#include <functional>
 
 namespace {
 
@@ -240,6 +243,46 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     EXPECT_EQ(slots.DecodeCount(), 6);
     host.Repaint(); // the page now before it, put off by the step's paint
     EXPECT_EQ(slots.DecodeCount(), 7);
+}
+
+// A stop raised at either end of a folder is void once the page or folder
+// changes by any other way: the next scroll only scrolls.
+TEST_F(ReadingTest, AStopIsForgottenWhenThePageChanges) {
+    for (const char* chapter : {"a", "b", "c", "d", "e"}) MakeBook({{400, 900}, {400, 900}}, chapter);
+    struct Row {
+        const char* name;
+        bool endStop; // at the bottom of c's last page, or the top of its first
+        std::function<void(Viewer&)> change;
+        QString folder; // after the change and one scroll down
+        int index;
+    };
+    const Row rows[] = {
+        {"end, Right", true, [](Viewer& v) { v.Press(KeyAction::NextImage); }, "d", 0},
+        {"end, Next Folder", true, [](Viewer& v) { v.Press(KeyAction::NextFolder); }, "d", 0},
+        {"end, Home", true, [](Viewer& v) { v.DispatchKey(kKeyHome); }, "c", 0},
+        {"end, Left", true, [](Viewer& v) { v.Press(KeyAction::PreviousImage); }, "c", 0},
+        {"top, Right", false, [](Viewer& v) { v.Press(KeyAction::NextImage); }, "c", 1},
+        {"top, End", false, [](Viewer& v) { v.DispatchKey(kKeyEnd); }, "c", 1},
+        {"top, Previous Folder", false, [](Viewer& v) { v.Press(KeyAction::PreviousFolder); },
+         "b", 0},
+    };
+    for (const Row& row : rows) {
+        Start(0);
+        viewer->OpenPath(PagePath(0, "c"));
+        if (row.endStop) {
+            viewer->ShowImageAt(1, kBottomAlign);
+            viewer->ScrollDown();
+            ASSERT_EQ(Index(), 1) << row.name;
+        } else {
+            viewer->ShowImageAt(0, 0);
+            viewer->ScrollUp();
+        }
+        row.change(*viewer);
+        viewer->ScrollDown();
+        EXPECT_EQ(FolderOf(viewer->Reading().Images().CurrentPath()), tree.Path(row.folder))
+            << row.name;
+        EXPECT_EQ(Index(), row.index) << row.name;
+    }
 }
 
 } // namespace
