@@ -57,14 +57,17 @@ ScrollResult ScrollModel::ScrollBy(int d, const StripView& s) {
     if (s.count >= 2 && index >= s.count - 2 && !s.nextEmpty && d < 0 && hc + hn + off < H)
         atEnd(H - hc - hn);
 
-    // Crossings: at most two, each with the heights taken at the start.
-    if (d < 0) {
+    // Crossings: at most two, each with the heights taken at the start. A
+    // wrap of loop mode lands where it says: those heights are the old ends'.
+    const bool wrapped =
+        result.action == Action::LoopToFirst || result.action == Action::LoopToLast;
+    if (!wrapped && d < 0) {
         for (int n = 0; n < 2 && index + 1 < s.count && (off < -hc || off + hc + hn < H); ++n) {
             off += hc;
             ++index;
             ++result.crossedForward;
         }
-    } else if (d > 0) {
+    } else if (!wrapped && d > 0) {
         for (int n = 0; n < 2 && index > 0 && (off > H || off - hp > 0); ++n) {
             --index;
             off -= hp;
