@@ -39,7 +39,7 @@ QString Viewer::InitialPath(const QString& documentPath) const {
 }
 
 void Viewer::InitialUpdate(const QString& documentPath) {
-    CopySettingsToView();
+    // The modes stay as the reader left them: the records were copied at start.
     if (!documentPath.isEmpty()) reader_.SetOffset(0);
     reader_.OpenFirst(InitialPath(documentPath));
 }

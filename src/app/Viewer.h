@@ -38,9 +38,6 @@ public:
     Viewer& operator=(const Viewer&) = delete;
 
     void SetDialogs(Dialogs& dialogs);
-    // Copies both records into the working settings and the stored offset
-    // into the scroll position.
-    void CopySettingsToView();
 
     const Reader& Reading() const { return reader_; }
     const FileActions& Files() const { return files_; }
@@ -52,8 +49,8 @@ public:
         files_.SetFileManager(std::move(show));
     }
 
-    // The first update: a document path opens from its top; without one the
-    // anchor path opens at the stored offset.
+    // Opens the document: a path opens from its top; without one the anchor
+    // path opens at the current offset (at start, the stored one).
     void InitialUpdate(const QString& documentPath);
     // Starts on a worker the opening that InitialUpdate(documentPath) does,
     // so that the folder is listed while the window is built.
@@ -141,6 +138,9 @@ public:
     void StopSlider() { pointer_.StopSlider(); }
 
 private:
+    // At start: both records into the working settings and the stored
+    // offset into the scroll position.
+    void CopySettingsToView();
     void StoreModes() const;
     // The scroll step in pixels for the window's height.
     void ApplyScrollStep(double step);

@@ -31,8 +31,9 @@ void Viewer::KeySettingsCommand() {
         keysArmed_ = end->record.armed;
         if (end->ok) StoreKeyBindings(keyRecord_, KeyBindingSpecs());
     }
-    // OK and Cancel alike: the codes captured are in force.
-    CopySettingsToView();
+    // OK and Cancel alike: the codes captured are in force; nothing else
+    // changes.
+    keys_ = keyRecord_;
     host_.Repaint();
 }
 

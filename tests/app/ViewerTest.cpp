@@ -2,6 +2,9 @@
 
 #include "support/ViewerFixture.h"
 
+#include <functional>
+#include <string>
+
 namespace {
 
 class ViewerResumeTest : public ViewerFixture {};
@@ -47,10 +50,6 @@ TEST_F(ViewerResumeTest, CopiesTheRecordsIntoTheWorkingSettings) {
                 "resize_type=2\r\nScrollOverlapPx=7\r\n[keysetting]\r\nid=68\r\n");
     tree.MakeImage("book/p1.png");
     MakeViewer();
-    viewer->InitialUpdate(tree.Path("book/p1.png")); // from the top: offset 0
-    viewer->Run(Cmd::FitScreen);                     // fit_s off
-    ASSERT_FALSE(viewer->Modes().FitScreen());
-    viewer->CopySettingsToView();
     EXPECT_TRUE(viewer->Modes().FitScreen());
     EXPECT_EQ(viewer->Input().wheelMode, 2);
     EXPECT_EQ(viewer->Input().step, 0.5);
@@ -58,6 +57,54 @@ TEST_F(ViewerResumeTest, CopiesTheRecordsIntoTheWorkingSettings) {
     EXPECT_EQ(viewer->Modes().ParamsFor({10, 10}).fit.resizeMethod, 2);
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), 12);
     EXPECT_EQ(viewer->Keys()[KeyAction::NextImage], 68u);
+    viewer->InitialUpdate(tree.Path("book/p1.png")); // from the top
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 0);
+}
+
+// What the reader changed since the start stays when the Key Setting dialog
+// closes or a document opens again: only the keys (or the offset of a new
+// document) change.
+TEST_F(ViewerResumeTest, ClosingKeySettingsOrOpeningAgainKeepsTheModes) {
+    tree.MakeImage("book/p1.png", 40, 3000);
+    tree.MakeImage("book/p2.png", 40, 3000);
+    struct Row {
+        const char* name;
+        std::function<void(Viewer&)> action;
+        int offset; // after it
+    };
+    const Row rows[] = {
+        {"Key Setting, OK", [](Viewer& v) { v.Run(Cmd::KeySettings); }, -50},
+        {"Key Setting, Cancel", [](Viewer& v) { v.Run(Cmd::KeySettings); }, -50},
+        {"File New", [](Viewer& v) { v.InitialUpdate(QString()); }, -50},
+        {"a document opened", [this](Viewer& v) { v.InitialUpdate(tree.Path("book/p2.png")); }, 0},
+    };
+    bool ok = true;
+    dialogs.keysScript = [&ok](const KeyDialogState& state) {
+        KeyDialogState edited = state;
+        edited.keys[KeyAction::NextImage] = 116;
+        return std::optional<DialogEnd<KeyDialogState>>({edited, ok});
+    };
+    for (const Row& row : rows) {
+        ok = std::string(row.name) != "Key Setting, Cancel";
+        WriteConfig("[displaysetting]\r\nfit_s=1\r\nmw=2\r\nsoffset=-12\r\n");
+        MakeViewer();
+        viewer->InitialUpdate(tree.Path("book/p1.png"));
+        viewer->Run(Cmd::FitScreen); // off: actual size
+        viewer->Run(Cmd::WheelImage);
+        viewer->Run(Cmd::SingleImage);
+        viewer->Run(Cmd::SmoothScroll);
+        viewer->ShowImageAt(0, -50);
+        row.action(*viewer);
+        EXPECT_FALSE(viewer->Modes().FitScreen()) << row.name;
+        EXPECT_TRUE(viewer->IsChecked(Cmd::ActualSize)) << row.name;
+        EXPECT_TRUE(viewer->Modes().SingleImage()) << row.name;
+        EXPECT_EQ(viewer->Input().wheelMode, 4) << row.name;
+        EXPECT_TRUE(viewer->Input().smoothScroll) << row.name;
+        EXPECT_EQ(viewer->Reading().Scroll().Offset(), row.offset) << row.name;
+        if (std::string(row.name).starts_with("Key")) { // the dialog's keys are in force
+            EXPECT_EQ(viewer->Keys()[KeyAction::NextImage], 116u) << row.name;
+        }
+    }
 }
 
 } // namespace
