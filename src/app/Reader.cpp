@@ -61,7 +61,8 @@ void Reader::EndSearch() {
 
 void Reader::ReportScanNotes() {
     EndSearch();
-    for (int i = 0; i < walk_.Notes().tooLong; ++i)
+    const int tooLong = walk_.TakeNotes().tooLong;
+    for (int i = 0; i < tooLong; ++i)
         message_(QCoreApplication::translate("Viewer", kPathTooLongMessage));
 }
 

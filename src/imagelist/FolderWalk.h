@@ -3,6 +3,8 @@
 #include "imagelist/FolderScan.h"
 #include "imagelist/ImageList.h"
 
+#include <utility>
+
 // What an opening or a step did to the list. Unchanged leaves the view as it
 // was. Reload, FromTop and FromBottom replaced the list or moved the index by
 // other than one: the view drops its slots and repaints, keeping its offset,
@@ -21,7 +23,8 @@ public:
     const QStringList& Folders() const { return folderPaths_; }
     void ClearFolders() { folderPaths_.clear(); }
     // What the scans of the last call met.
-    const ScanNotes& Notes() const { return notes_; }
+    // Handed over once: what the next call meets is noted afresh.
+    ScanNotes TakeNotes() { return std::exchange(notes_, {}); }
     // Told where a long search for a folder with images is.
     void SetSearchProgress(SearchProgress progress) { progress_ = std::move(progress); }
     const SearchProgress& Progress() const { return progress_; }
