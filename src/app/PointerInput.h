@@ -24,6 +24,8 @@ public:
     void Release() { dragging_ = false; }
     // Which half of a torn pair the wheel's paging is on.
     bool& OnLowerHalf() { return onLowerHalf_; }
+    // The wheel's delta not acted on yet (a touchpad's share of a notch).
+    double& WheelPending() { return wheelPending_; }
 
     bool ClickToTop() const { return clickToTop_; }
     void ToggleClickToTop() { clickToTop_ = !clickToTop_; }
@@ -48,6 +50,7 @@ private:
     bool dragging_ = false;
     QPoint last_;
     bool onLowerHalf_ = false;
+    double wheelPending_ = 0;
     bool clickToTop_ = false;
     int sliderMode_ = 0;
     bool sliderOn_ = false;

@@ -192,7 +192,7 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     in.tearing = modes_.TearIfWider() || modes_.TearAlways();
     in.currentHeight = current.Height();
     in.step = input_.step;
-    const WheelOutcome out = WheelRule(in);
+    const WheelOutcome out = WheelRule(in, pointer_.WheelPending());
     switch (out.kind) {
     case WheelOutcome::Kind::Nothing: return;
     case WheelOutcome::Kind::Action: Press(out.action); return;
@@ -201,7 +201,7 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     case WheelOutcome::Kind::PageWithinImage: break;
     }
     PagingInput paging;
-    paging.delta = delta;
+    paging.delta = out.amount;
     paging.clientHeight = reader_.Client().height();
     paging.currentHeight = current.Height();
     paging.offset = reader_.Scroll().Offset();

@@ -3,21 +3,36 @@
 #include <cmath>
 #include <cstdlib>
 
-WheelOutcome WheelRule(const WheelInput& in) {
+WheelOutcome WheelRule(const WheelInput& in, double& pending) {
     using Kind = WheelOutcome::Kind;
-    const int d = in.delta;
+    if (in.delta == 0) return {};
+    if ((pending > 0 && in.delta < 0) || (pending < 0 && in.delta > 0)) pending = 0;
+    pending += in.delta;
+    const bool stepping =
+        !in.singleImage && !in.leftButtonOnly && !in.rightButtonOnly && in.wheelMode == 0;
+    if (stepping) {
+        if (in.step == 0) {
+            pending = 0;
+            return {};
+        }
+        // The share of the step, in whole pixels; the rest waits.
+        const double pixels = std::trunc(pending * in.step / 120);
+        if (pixels == 0) return {};
+        pending -= pixels * 120 / in.step;
+        return {Kind::SmoothScroll, KeyAction::NextImage, Truncate16((long long)pixels)};
+    }
+    const int d = int(std::trunc(pending / 120)) * 120; // whole notches
+    if (d == 0) return {};
+    pending -= d;
     auto action = [](KeyAction a) { return WheelOutcome{Kind::Action, a, 0}; };
     const KeyAction image = d > 0 ? KeyAction::PreviousImage : KeyAction::NextImage;
     if (in.singleImage || in.leftButtonOnly) {
-        if (d == 0) return {};
         return action(image);
     }
     if (in.rightButtonOnly) {
-        if (d == 0) return {};
         return action(d > 0 ? KeyAction::PageUp : KeyAction::PageDown);
     }
     if (in.wheelMode == 1) {
-        if (d == 0) return {};
         if (!in.fitScreen) return action(d > 0 ? KeyAction::PageUp : KeyAction::PageDown);
         if (in.tearing) {
             const int half = in.currentHeight / 2, up = in.currentHeight - half;
@@ -26,10 +41,7 @@ WheelOutcome WheelRule(const WheelInput& in) {
         return action(image);
     }
     if (in.wheelMode == 4) return action(d >= 0 ? KeyAction::PreviousImage : KeyAction::NextImage);
-    if (in.wheelMode == 2) return {Kind::PageWithinImage, KeyAction::NextImage, 0};
-    // Step mode: whole notches times the step; less than a notch moves nothing.
-    const double amount = std::trunc(double(d / 120) * in.step);
-    return {Kind::SmoothScroll, KeyAction::NextImage, Truncate16((long long)amount)};
+    return {Kind::PageWithinImage, KeyAction::NextImage, d};
 }
 
 PagingOutcome PageWithinImage(const PagingInput& in, bool& onLowerHalf) {

@@ -19,9 +19,16 @@ struct WheelOutcome {
     enum class Kind { Action, ScrollBy, SmoothScroll, PageWithinImage, Nothing };
     Kind kind = Kind::Nothing;
     KeyAction action = KeyAction::NextImage; // for Action
-    int amount = 0;                          // for ScrollBy and SmoothScroll (16 bits)
+    // For ScrollBy and SmoothScroll, pixels (16 bits); for PageWithinImage,
+    // the whole notches' delta.
+    int amount = 0;
 };
-WheelOutcome WheelRule(const WheelInput& in);
+// A mouse wheel sends whole notches; a touchpad much smaller deltas, which
+// add up in pending (the part of a notch, or of a step's pixel, not acted on
+// yet; a turn the other way starts afresh). Scrolling by the step moves by
+// the share of the step the delta makes; everything else acts once per
+// whole notch. A delta of 0 (a sideways wheel) does nothing.
+WheelOutcome WheelRule(const WheelInput& in, double& pending);
 
 // Wheel mode 2: a window at a time within the current image, the upper half
 // of a torn image first.

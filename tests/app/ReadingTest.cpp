@@ -151,10 +151,12 @@ TEST_F(ReadingTest, WheelModesAndTheirCommands) {
     viewer->ShowImageAt(0, -1000);
     viewer->Wheel(120, false, false); // step mode: 100 up
     EXPECT_EQ(Offset(), -900);
-    viewer->Wheel(30, false, false); // less than a notch
-    EXPECT_EQ(Offset(), -900);
+    viewer->Wheel(30, false, false); // a touchpad's quarter notch: a quarter step
+    EXPECT_EQ(Offset(), -875);
+    viewer->Wheel(0, false, false); // sideways: nothing
+    EXPECT_EQ(Offset(), -875);
     viewer->Wheel(-360, false, false);
-    EXPECT_EQ(Offset(), -1200);
+    EXPECT_EQ(Offset(), -1175);
 
     viewer->Run(Cmd::WheelImage);
     EXPECT_TRUE(viewer->IsChecked(Cmd::WheelImage));

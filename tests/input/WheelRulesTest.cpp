@@ -20,9 +20,51 @@ void PrintTo(const WheelCase& c, std::ostream* out) {
 
 class WheelRuleTest : public ::testing::TestWithParam<WheelCase> {};
 
+// A touchpad's small deltas add up: scrolling by the step moves by their
+// share of it without losing the fractions, every other mode acts once per
+// whole notch; a turn the other way starts afresh.
+TEST(WheelRule, SmallDeltasAddUpInEveryMode) {
+    struct Row {
+        const char* name;
+        int mode;
+        bool single;
+        int delta, events;
+        int actions;     // Action or PageWithinImage outcomes
+        int pixels;      // SmoothScroll amounts, summed
+    };
+    const Row rows[] = {
+        {"step", 0, false, -15, 16, 0, -200},
+        {"step, a third of a pixel each", 0, false, -1, 360, 0, -300},
+        {"screen", 1, false, -15, 16, 2, 0},
+        {"within the image", 2, false, -15, 16, 2, 0},
+        {"image", 4, false, 10, 36, 3, 0},
+        {"single image", 0, true, -40, 9, 3, 0},
+    };
+    for (const Row& row : rows) {
+        WheelInput in{row.delta, false, false, row.mode, row.single, false, false, 900, 100};
+        double pending = 0;
+        int actions = 0, pixels = 0;
+        for (int i = 0; i < row.events; ++i) {
+            const WheelOutcome out = WheelRule(in, pending);
+            if (out.kind == Kind::Action || out.kind == Kind::PageWithinImage) ++actions;
+            if (out.kind == Kind::SmoothScroll) pixels += out.amount;
+        }
+        EXPECT_EQ(actions, row.actions) << row.name;
+        EXPECT_EQ(pixels, row.pixels) << row.name;
+    }
+    // Half a notch down, then up: the down half is dropped, not undone.
+    WheelInput in{-60, false, false, 4, false, false, false, 900, 100};
+    double pending = 0;
+    EXPECT_EQ(WheelRule(in, pending).kind, Kind::Nothing);
+    in.delta = 60;
+    EXPECT_EQ(WheelRule(in, pending).kind, Kind::Nothing);
+    EXPECT_EQ(WheelRule(in, pending).action, KeyAction::PreviousImage);
+}
+
 TEST_P(WheelRuleTest, FirstMatchingRuleDecides) {
     const WheelCase& c = GetParam();
-    const WheelOutcome out = WheelRule(c.in);
+    double pending = 0;
+    const WheelOutcome out = WheelRule(c.in, pending);
     EXPECT_EQ(out.kind, c.kind);
     if (c.kind == Kind::Action) {
         EXPECT_EQ(out.action, c.action);
@@ -41,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
                                 Kind::SmoothScroll,
                                 KeyAction::NextImage,
                                 100},
-                      WheelCase{"step: less than a notch",
+                      WheelCase{"step: a touchpad's share of a notch",
                                 {30, false, false, 0, false, false, false, 900, 100},
                                 Kind::SmoothScroll,
                                 KeyAction::NextImage,
-                                0},
+                                25},
                       WheelCase{"step: three notches down",
                                 {-360, false, false, 0, false, false, false, 900, 100},
                                 Kind::SmoothScroll,
@@ -91,10 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 Kind::Action,
                                 KeyAction::NextImage,
                                 0},
-                      WheelCase{"image mode: zero counts as up",
+                      WheelCase{"image mode: a sideways wheel does nothing",
                                 {0, false, false, 4, false, false, false, 0, 100},
-                                Kind::Action,
-                                KeyAction::PreviousImage,
+                                Kind::Nothing,
+                                KeyAction::NextImage,
+                                0},
+                      WheelCase{"step mode: a sideways wheel does nothing",
+                                {0, false, false, 0, false, false, false, 900, 100},
+                                Kind::Nothing,
+                                KeyAction::NextImage,
                                 0},
                       WheelCase{"within the image",
                                 {-120, false, false, 2, false, false, false, 0, 100},
