@@ -138,7 +138,13 @@ void Viewer::PathSettingsCommand() {
 }
 
 void Viewer::ScrollBy(int d) {
-    if (const std::optional<KeyAction> stop = reader_.ScrollBy(d)) Press(*stop);
+    const std::optional<KeyAction> stop = reader_.ScrollBy(d);
+    if (!stop) return;
+    // The stop's action goes on to the next folder or page; where there is
+    // none, the window still shows the offset the scroll moved to.
+    const QString before = reader_.Images().CurrentPath();
+    Press(*stop);
+    if (reader_.Images().CurrentPath() == before) host_.Repaint();
 }
 
 void Viewer::SmoothScroll(int amount) {
@@ -227,6 +233,11 @@ void Viewer::LeftPress(int x, int y) {
     pointer_.Press({x, y});
     if (pointer_.ClickToTop()) SmoothScroll(Truncate16(-(long long)y)); // the pressed row to the top
     if (pointer_.SliderOn()) pointer_.EndSlider(); // any left click stops the auto slider
+}
+
+void Viewer::LeftDoubleClick(int x, int y) {
+    pointer_.Press({x, y});
+    if (pointer_.SliderOn()) pointer_.EndSlider();
 }
 
 void Viewer::PointerMove(int x, int y) {

@@ -113,6 +113,9 @@ public:
     // The wheel and the mouse, in client pixels.
     void Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly);
     void LeftPress(int x, int y);
+    // The second press of a left double click: it drags as a press does, but
+    // moves no row to the top again.
+    void LeftDoubleClick(int x, int y);
     void PointerMove(int x, int y);
     void LeftRelease() { pointer_.Release(); }
     void RightDoubleClick(int x, int y);

@@ -146,7 +146,7 @@ void CfolvaneView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton)
         viewer_.RightDoubleClick(at.x(), at.y());
     else if (event->button() == Qt::LeftButton)
-        viewer_.LeftPress(at.x(), at.y()); // the second press of a double click
+        viewer_.LeftDoubleClick(at.x(), at.y());
 }
 
 void CfolvaneView::timerEvent(QTimerEvent* event) {

@@ -213,6 +213,26 @@ TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
     viewer->Run(Cmd::ClickToTop);
     viewer->LeftPress(5, 300); // the pressed row moves to the top
     EXPECT_EQ(Offset(), -850);
+    viewer->LeftRelease();
+    viewer->LeftDoubleClick(5, 300); // a double click's second press: once is enough
+    EXPECT_EQ(Offset(), -850);
+    viewer->PointerMove(5, 290); // and it drags
+    EXPECT_EQ(Offset(), -860);
+}
+
+// A stop whose action finds nothing further still shows where the scroll
+// moved the strip.
+TEST_F(ReadingTest, AScrollAtTheEndOfTheWalkIsShown) {
+    MakeBook({{400, 900}, {400, 900}}, "only");
+    Start(0);
+    viewer->OpenPath(PagePath(1, "only"));
+    viewer->ShowImageAt(1, kBottomAlign);
+    viewer->ScrollDown(); // the end stop
+    ASSERT_EQ(Offset(), -300);
+    offsets.clear();
+    viewer->ScrollUp(); // Next Folder finds none; the strip moved all the same
+    EXPECT_EQ(Offset(), -200);
+    EXPECT_EQ(offsets, QList<int>{-200});
 }
 
 TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
