@@ -198,6 +198,7 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
         it.next();
         const QFileInfo info = it.fileInfo();
         const QString name = info.fileName();
+        if (info.isDir() && info.isHidden()) continue; // hidden folders are passed over
         if (!Keep(filter, info.isDir(), info.isFile() && HasImageExtension(name))) continue;
         entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit
                                         : (info.isFile() ? FolderEntry::kRegularBit : 0u),
@@ -239,6 +240,8 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
             isDir = known && S_ISDIR(st.st_mode);
             isFile = known && S_ISREG(st.st_mode);
         }
+        // Hidden folders (caches, settings) are no books.
+        if (isDir && name[0] == '.') continue;
         // Only regular files are images: a FIFO or a device named like one
         // would block the decoder forever.
         if (!Keep(filter, isDir, isFile && imageName)) continue;

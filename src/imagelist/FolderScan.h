@@ -35,9 +35,10 @@ bool IdentifyFolder(const QString& folder, FolderId& id);
 
 enum class ListFilter { All, ImageFiles, Directories };
 
-// Lists a folder without "." and "..", sorted by name so that names the
-// natural order ties keep one repeatable order. False when the folder cannot
-// be read.
+// Lists a folder without "." and ".." and without hidden folders (a name
+// beginning with "."; the hidden attribute on Windows), sorted by name so
+// that names the natural order ties keep one repeatable order. False when
+// the folder cannot be read.
 bool ListFolder(const QString& folder, std::vector<FolderEntry>& entries,
                 ListFilter filter = ListFilter::All);
 

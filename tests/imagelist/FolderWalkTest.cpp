@@ -214,4 +214,19 @@ TEST_F(FolderWalkTest, AStartFolderNoLongerListedGoesOnAfterItsSiblings) {
     EXPECT_EQ(Folder(), "S");
 }
 
+// Hidden folders (".cache", ".thumbnails") are no books: walks and searches
+// pass over them; one opened on purpose still opens.
+TEST_F(FolderWalkTest, HiddenFoldersArePassedOver) {
+    Make({"H/.cache/thumbs", "H/a", "H/a/.hidden", "H/b", "H/.z"});
+    OpenAt("H/a");
+    EXPECT_EQ(walk.PreviousFolder(), ListChange::Unchanged);
+    walk.NextFolder();
+    EXPECT_EQ(Folder(), "H/b");
+    EXPECT_EQ(walk.NextFolder(), ListChange::Unchanged);
+    walk.OpenPath(tree.Path("H"));
+    EXPECT_EQ(Folder(), "H/a"); // the search too
+    walk.OpenPath(tree.Path("H/.cache"));
+    EXPECT_EQ(Folder(), "H/.cache/thumbs"); // on purpose
+}
+
 } // namespace
