@@ -50,6 +50,7 @@ public:
     void StopSliderTimer() override {}
     void ToggleFullScreen() override {}
     void SetQuickTargetText(int, const QString&) override {}
+    void SetShownFolder(const QString&) override {}
     void ShowSearchProgress(const QString&) override {}
     int intervalMs = 0;
 };

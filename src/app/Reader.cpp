@@ -1,7 +1,9 @@
 #include "app/Reader.h"
 
 #include "app/ViewHost.h"
+#include "common/ImageNames.h"
 #include "common/NativeNames.h"
+#include "common/Paths.h"
 #include "render/StripPainter.h"
 #include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
@@ -40,15 +42,36 @@ void Reader::OpenFirst(const QString& path) {
 }
 
 void Reader::Open(const QString& path) {
-    Apply(walk_.OpenPath(path));
+    const ListChange change = walk_.OpenPath(path);
+    Apply(change);
+    OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
 
 void Reader::OpenFolder(const QString& folder) {
-    Apply(walk_.OpenFolder(folder));
+    const ListChange change = walk_.OpenFolder(folder);
+    Apply(change);
+    OpenedNothing(folder, change);
 }
 
 void Reader::OpenFileInItsFolder(const QString& file) {
-    Apply(walk_.OpenFileInItsFolder(file));
+    const ListChange change = walk_.OpenFileInItsFolder(file);
+    Apply(change);
+    OpenedNothing(FolderOf(file), change);
+}
+
+void Reader::OpenedNothing(const QString& folder, ListChange change) {
+    if (change != ListChange::Unchanged || folder.isEmpty()) return;
+    // Until the next paint, which writes the page's path again.
+    host_.SetStatusText(StatusPane::Path,
+                        QCoreApplication::translate("Viewer", "No images in %1")
+                            .arg(DisplayName(folder)));
+}
+
+void Reader::TellShownFolder() {
+    const QString current = Images().CurrentPath();
+    if (current.isEmpty() || FolderOf(current) == shownFolder_) return;
+    shownFolder_ = FolderOf(current);
+    host_.SetShownFolder(shownFolder_);
 }
 
 void Reader::EndSearch() {
@@ -73,7 +96,10 @@ void Reader::Apply(ListChange change) {
 
 void Reader::Show(ListChange change) {
     EndSearch();
-    if (change != ListChange::Unchanged) scroll_.ClearStops();
+    if (change != ListChange::Unchanged) {
+        scroll_.ClearStops();
+        TellShownFolder();
+    }
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
@@ -243,6 +269,7 @@ void Reader::FolderMoved(ListChange stepped) {
     scroll_.ClearStops();
     // Without a next folder nothing is left to show.
     if (stepped == ListChange::Unchanged) walk_.Images().Clear();
+    TellShownFolder();
     scroll_.SetOffset(0);
     Refresh();
 }
@@ -252,5 +279,6 @@ void Reader::FolderStayed(ListChange stepped) {
     scroll_.ClearStops();
     const ListChange back = walk_.NavigateFolder(-1);
     if (back == ListChange::FromBottom) scroll_.RequestBottomAlign();
+    TellShownFolder();
     Refresh();
 }

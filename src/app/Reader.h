@@ -96,6 +96,10 @@ private:
     void EndSearch();
     void Drop(const SlotsOutcome& outcome);
     void WriteStatus();
+    // Tells the window which folder is shown, when it changed.
+    void TellShownFolder();
+    // An opening of path found no images: the view stays, the status says so.
+    void OpenedNothing(const QString& path, ListChange change);
     void PaintHint(QPainter& painter, QSize client);
 
     ViewHost& host_;
@@ -106,6 +110,7 @@ private:
     ImageSlots slots_;
     ScrollModel scroll_;
     QSize client_;
+    QString shownFolder_;
     bool loopInFolder_ = false;
     // A long folder search is under way and the window says so.
     bool searching_ = false;

@@ -24,6 +24,8 @@ public:
     // A long search for images is in folder: the window shows (if it was not
     // yet) and says so, and paints while the search goes on.
     virtual void ShowSearchProgress(const QString& folder) = 0;
+    // The folder whose pages are shown now: the window's title names it.
+    virtual void SetShownFolder(const QString& folder) = 0;
     // The tooltip of quick button 0..5 shows this target folder.
     virtual void SetQuickTargetText(int button, const QString& folder) = 0;
 };

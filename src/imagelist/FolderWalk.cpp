@@ -17,6 +17,18 @@ QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
 
 } // namespace
 
+template <typename Open> ListChange FolderWalk::Keeping(Open open) {
+    notes_ = {};
+    const ImageList kept = images_;
+    const QStringList keptFolders = folderPaths_;
+    const ListChange change = open();
+    if (change == ListChange::Unchanged) {
+        images_ = kept;
+        folderPaths_ = keptFolders;
+    }
+    return change;
+}
+
 bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
@@ -37,24 +49,22 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
 }
 
 ListChange FolderWalk::OpenPath(const QString& path) {
-    notes_ = {};
-    if (path.isEmpty()) return ListChange::Unchanged;
-    folderPaths_.clear();
-    if (!IsImageName(path)) return OpenFolder(path);
-
-    // An image file: list its folder. A folder that no longer holds images
-    // leaves the index and anchor as they were.
-    const int keptIndex = images_.CurrentIndex();
-    if (!ListFolderOfFile(path) || images_.IsEmpty()) {
-        images_.SetCurrentIndex(keptIndex);
-        return ListChange::Unchanged;
-    }
-    images_.SetAnchorPath(images_.Paths().first());
-    return ListChange::Reload;
+    return Keeping([&] {
+        if (path.isEmpty()) return ListChange::Unchanged;
+        folderPaths_.clear();
+        if (!IsImageName(path)) return OpenFolderHere(path);
+        // An image file: list its folder.
+        if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
+        images_.SetAnchorPath(images_.Paths().first());
+        return ListChange::Reload;
+    });
 }
 
 ListChange FolderWalk::OpenFolder(const QString& folder) {
-    notes_ = {};
+    return Keeping([&] { return OpenFolderHere(folder); });
+}
+
+ListChange FolderWalk::OpenFolderHere(const QString& folder) {
     folderPaths_.clear();
     // One listing gives the sub-folders and, for the common book without
     // any, the pages too.
@@ -78,10 +88,12 @@ ListChange FolderWalk::OpenFolder(const QString& folder) {
 }
 
 ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
-    notes_ = {};
-    images_.SetAnchorPath(file);
-    // The file is not tested for an image extension.
-    return ListFolderOfFile(file) ? ListChange::FromTop : ListChange::Unchanged;
+    return Keeping([&] {
+        // The file is not tested for an image extension.
+        if (!ListFolderOfFile(file) || images_.IsEmpty()) return ListChange::Unchanged;
+        images_.SetAnchorPath(file);
+        return ListChange::FromTop;
+    });
 }
 
 namespace {
@@ -128,22 +140,17 @@ bool FolderWalk::TakeImagesOf(const QString& folder) {
 }
 
 ListChange FolderWalk::NavigateFolder(int direction) {
-    notes_ = {};
-    const ImageList kept = images_;
-    const QStringList keptFolders = folderPaths_;
-    if (!Walk(direction)) {
-        images_ = kept;
-        folderPaths_ = keptFolders;
-        return ListChange::Unchanged;
-    }
-    if (direction > 0) {
-        images_.SetCurrentIndex(0);
-        images_.SetAnchorPath(images_.Paths().first());
-        return ListChange::FromTop;
-    }
-    images_.SetCurrentIndex(images_.LastIndex());
-    images_.SetAnchorPath(images_.Paths().last());
-    return ListChange::FromBottom;
+    return Keeping([&] {
+        if (!Walk(direction)) return ListChange::Unchanged;
+        if (direction > 0) {
+            images_.SetCurrentIndex(0);
+            images_.SetAnchorPath(images_.Paths().first());
+            return ListChange::FromTop;
+        }
+        images_.SetCurrentIndex(images_.LastIndex());
+        images_.SetAnchorPath(images_.Paths().last());
+        return ListChange::FromBottom;
+    });
 }
 
 bool FolderWalk::Walk(int d) {

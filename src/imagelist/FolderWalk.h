@@ -30,15 +30,16 @@ public:
     const SearchProgress& Progress() const { return progress_; }
 
     // An image file opens its folder with that file current; any other path
-    // is opened as a folder. Unchanged when nothing with images was found.
+    // is opened as a folder. Unchanged when nothing with images was found:
+    // the list, its folders and the anchor stay as they were.
     ListChange OpenPath(const QString& path);
     // The first folder of folder's sub-tree that holds images, from its
     // first image (FromTop), or Unchanged.
     ListChange OpenFolder(const QString& folder);
     // Lists the folder of file and makes file current (when the scan did not
     // list it, the page that sorts after it, or the last); the anchor becomes
-    // file. The folder list
-    // stays. Unchanged, with the list emptied, when file has no folder part.
+    // file. The folder list stays. Unchanged, with everything as it was, when
+    // the folder holds no images or file has no folder part.
     ListChange OpenFileInItsFolder(const QString& file);
 
     // The image steps; at either end of the folder they wrap around with
@@ -60,6 +61,9 @@ public:
     static void SetHomeFolder(const QString& folder);
 
 private:
+    // Runs an opening; one that finds no images leaves everything as it was.
+    template <typename Open> ListChange Keeping(Open open);
+    ListChange OpenFolderHere(const QString& folder);
     bool ListFolderOfFile(const QString& file);
     // One step of the walk; false when it ran out of folders.
     bool Walk(int direction);

@@ -17,6 +17,8 @@ CfolvaneApp::CfolvaneApp(const std::optional<QString>& openAhead) {
                      &CMainFrame::SetStatusText);
     QObject::connect(view_, &CfolvaneView::FullScreenRequested, frame_.get(),
                      &CMainFrame::ToggleFullScreen);
+    QObject::connect(view_, &CfolvaneView::ShownFolderChanged, frame_.get(),
+                     &CMainFrame::SetDocumentName);
     QObject::connect(view_, &CfolvaneView::QuickTargetChanged, frame_.get(),
                      &CMainFrame::SetQuickTargetText);
     QObject::connect(view_, &CfolvaneView::FirstFramePainted, frame_.get(), SetApplicationIcon);
@@ -42,7 +44,6 @@ void CfolvaneApp::InitInstance(const QString& path) {
 
 void CfolvaneApp::OpenDocumentFile(const QString& path, bool saveRecentNow) {
     doc_.DocumentPath = path;
-    frame_->SetDocumentName(path);
     recent_.Add(path, saveRecentNow);
     frame_->RebuildRecentMenu();
     view_->Core().InitialUpdate(doc_.DocumentPath);

@@ -46,6 +46,10 @@ void CfolvaneView::ToggleFullScreen() {
     Q_EMIT FullScreenRequested();
 }
 
+void CfolvaneView::SetShownFolder(const QString& folder) {
+    Q_EMIT ShownFolderChanged(folder);
+}
+
 void CfolvaneView::SetQuickTargetText(int button, const QString& folder) {
     Q_EMIT QuickTargetChanged(button, folder);
 }

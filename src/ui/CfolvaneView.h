@@ -26,10 +26,12 @@ public:
     void StopSliderTimer() override;
     void ToggleFullScreen() override;
     void SetQuickTargetText(int button, const QString& folder) override;
+    void SetShownFolder(const QString& folder) override;
     void ShowSearchProgress(const QString& folder) override;
 
 Q_SIGNALS:
     void QuickTargetChanged(int button, const QString& folder);
+    void ShownFolderChanged(const QString& folder);
     void StatusTextChanged(StatusPane pane, const QString& text);
     void FullScreenRequested();
     // Once, after the first frame is painted.

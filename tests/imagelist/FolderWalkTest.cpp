@@ -177,10 +177,11 @@ TEST_F(FolderWalkTest, LoopModeWrapsWithinTheFolder) {
 
 TEST(FolderWalk, TheRootFolderIsListedLikeAnyOther) {
     // An empty folder text stands for the root: "/x.png" lists "/".
-    FolderWalk walk;
-    EXPECT_EQ(walk.OpenFileInItsFolder(QString(PathSeparator()) + "no-such-image.png"),
-              ListChange::FromTop);
-    EXPECT_EQ(walk.Images().CurrentIndex(), walk.Images().Count());
+    EXPECT_TRUE(FolderOf(QString(PathSeparator()) + "no-such-image.png").isEmpty());
+    std::vector<FolderEntry> entries;
+    ASSERT_TRUE(ListFolder(QString(), entries));
+    EXPECT_TRUE(std::any_of(entries.begin(), entries.end(),
+                            [](const FolderEntry& e) { return e.name == "tmp"; }));
 }
 
 TEST_F(FolderWalkTest, AFolderOnAnotherFileSystemIsPassedOver) {

@@ -31,6 +31,8 @@ public:
     void ToggleFullScreen() override { ++fullScreenToggles; }
     QStringList searchedFolders;
     void ShowSearchProgress(const QString& folder) override { searchedFolders << folder; }
+    QString shownFolder;
+    void SetShownFolder(const QString& folder) override { shownFolder = folder; }
     QMap<int, QString> quickTargets;
     void SetQuickTargetText(int button, const QString& folder) override {
         quickTargets[button] = folder;

@@ -356,10 +356,18 @@ TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
 
 namespace {
 
-TEST_F(MainFrameTest, TheTitleNamesTheDocument) {
+// The title names the folder shown, whatever brought it: an opening, a
+// folder step; an opening that finds nothing leaves it.
+TEST_F(MainFrameTest, TheTitleNamesTheFolderShown) {
     EXPECT_EQ(frame->windowTitle(), "Untitled - folvane");
     app->InitInstance(tree.Path("book/p2.png"));
-    EXPECT_EQ(frame->windowTitle(), "p2.png - folvane");
+    EXPECT_EQ(frame->windowTitle(), "book - folvane");
+    tree.MakeImage("book2/p1.png");
+    Core().Run(Cmd::NextFolder);
+    EXPECT_EQ(frame->windowTitle(), "book2 - folvane");
+    tree.MakeDir("nothing");
+    app->OpenDocumentFile(tree.Path("nothing") + PathSeparator());
+    EXPECT_EQ(frame->windowTitle(), "book2 - folvane");
     app->OpenDocumentFile(tree.Path("book") + PathSeparator());
     EXPECT_EQ(frame->windowTitle(), "book - folvane");
 }
