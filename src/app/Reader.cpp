@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <cmath>
 #include <utility>
 
 Reader::Reader(ViewHost& host, const ViewModes& modes,
@@ -143,6 +144,14 @@ void Reader::ShowImageAt(int index, int offset) {
     Refresh();
 }
 
+void Reader::Refit() {
+    const int height = slots_.Current().Height();
+    // Several refits before a paint keep the share taken at the first.
+    if (!placeShare_ && height > 0 && !scroll_.BottomAlignRequested())
+        placeShare_ = double(scroll_.Offset()) / height;
+    slots_.Refit();
+}
+
 void Reader::Refresh() {
     DropSlots();
     host_.Repaint();
@@ -198,6 +207,10 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // in the window, so that no scroll waits for it.
     if (slots_.NeedsReload() && !images.IsEmpty())
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true));
+    if (placeShare_ && !slots_.Current().IsEmpty()) {
+        scroll_.SetOffset(ScrollModel::Clamp(std::llround(*placeShare_ * slots_.Current().Height())));
+        placeShare_.reset();
+    }
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.

@@ -71,8 +71,9 @@ public:
     // The same, and a repaint.
     void Refresh();
     // The window or the fit changed: every page is scaled anew from what
-    // the slots hold at the next paint.
-    void Refit() { slots_.Refit(); }
+    // the slots hold at the next paint, and the line of the page at the
+    // top of the window stays there.
+    void Refit();
     // Paints the visible strip into a client area of that size and writes
     // the status texts.
     void Paint(QPainter& painter, QSize client);
@@ -111,6 +112,8 @@ private:
     ScrollModel scroll_;
     QSize client_;
     QString shownFolder_;
+    // The offset as a share of the current page's height, kept over a refit.
+    std::optional<double> placeShare_;
     bool loopInFolder_ = false;
     // A long folder search is under way and the window says so.
     bool searching_ = false;

@@ -2,6 +2,8 @@
 
 #include "support/ViewerFixture.h"
 
+#include <functional>
+
 namespace {
 
 class FitCommandsTest : public ViewerFixture {
@@ -98,6 +100,41 @@ TEST_F(FitCommandsTest, TearCommandsScrollToTheTop) {
     Paint({1000, 800});
     EXPECT_EQ(CurrentSize(), QSize(200, 600)); // both on: torn once
     EXPECT_FALSE(viewer->Run(Cmd::FilePrint)); // the frame's own
+}
+
+// A fit change or a window resize keeps the line at the top of the window
+// there: the offset scales with the page.
+TEST_F(FitCommandsTest, AFitChangeOrAResizeKeepsThePlace) {
+    MakeBook({{400, 3000}, {400, 3000}}, "tall");
+    struct Row {
+        const char* name;
+        std::function<void(Viewer&, FakeHost&)> change;
+        int offset; // from -1500 at actual size in a 400 x 600 window
+    };
+    const Row rows[] = {
+        {"Fit Height: 3000 to 600", [](Viewer& v, FakeHost&) { v.Run(Cmd::FitHeight); }, -300},
+        {"Fit Width to 400: unchanged", [](Viewer& v, FakeHost&) { v.Run(Cmd::FitUserWidth); },
+         -1500},
+        {"Fit Width, then the window half as wide",
+         [](Viewer& v, FakeHost& h) {
+             v.Run(Cmd::FitUserWidth);
+             h.clientSize = {200, 600};
+             v.Resized();
+             v.Resized(); // a drag: several before a paint
+         },
+         -750},
+    };
+    for (const Row& row : rows) {
+        WriteConfig("");
+        MakeViewer();
+        viewer->InitialUpdate(PagePath(0, "tall"));
+        host.clientSize = {400, 600};
+        PaintOnRepaint();
+        viewer->ShowImageAt(0, -1500);
+        row.change(*viewer, host);
+        host.Repaint();
+        EXPECT_EQ(viewer->Reading().Scroll().Offset(), row.offset) << row.name;
+    }
 }
 
 } // namespace
