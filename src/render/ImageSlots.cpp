@@ -30,10 +30,16 @@ bool TearImage(Image& image, BufferPool* pool) {
     return true;
 }
 
+bool TearsPage(QSize full, const LoadParams& params) {
+    // A double page is wider than it is tall: a portrait scan wider than the
+    // threshold is one page.
+    return params.tearAlways ||
+           (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold) &&
+            full.width() > full.height());
+}
+
 QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
-    const bool tear =
-        params.tearAlways ||
-        (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold));
+    const bool tear = TearsPage(full, params);
     if (tear && full.width() < 2) return full;
     const int factor = tear ? 2 : 1;
     const QSize torn = tear ? QSize(full.width() / 2, full.height() * 2) : full;
@@ -192,9 +198,7 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     // The status reports the file's size, whatever scale it was decoded at.
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
-    const bool tear =
-        params.tearAlways ||
-        (params.tearIfWider && unsigned(slot.DecodedWidth) > unsigned(params.tearThreshold));
+    const bool tear = TearsPage(full, params);
     slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
     return true;

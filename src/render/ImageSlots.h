@@ -38,6 +38,10 @@ bool TearImage(Image& image, BufferPool* pool);
 // The same into a target of the torn size.
 void TearInto(const QImage& source, QImage& target);
 
+// Whether a page of that size is torn: always, or when tearing wider pages,
+// one wider than the threshold and wider than it is tall.
+bool TearsPage(QSize full, const LoadParams& params);
+
 // The size a page of full size must be decoded at, at least, so that the
 // fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
 // down to that. full when the fit does not shrink it.

@@ -127,7 +127,7 @@ TEST_F(SlotsTest, EveryFileFailingEmptiesTheList) {
 
 struct TearCase {
     bool ifWider, always;
-    int threshold, width;
+    int threshold, width, height;
     int factor;
 };
 
@@ -135,7 +135,7 @@ class TearDecisionTest : public SlotsTest, public ::testing::WithParamInterface<
 
 TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
     const TearCase& c = GetParam();
-    List(1, {c.width, 20});
+    List(1, {c.width, c.height});
     params.tearIfWider = c.ifWider;
     params.tearAlways = c.always;
     params.tearThreshold = c.threshold;
@@ -143,15 +143,21 @@ TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
     EXPECT_EQ(slots.Current().TearFactor, c.factor);
     EXPECT_EQ(slots.Current().Width(), c.factor == 2 ? c.width / 2 : c.width);
     EXPECT_FALSE(slots.Current().IsEmpty());
-    EXPECT_EQ(slots.Current().Height(), 20 * c.factor);
+    EXPECT_EQ(slots.Current().Height(), c.height * c.factor);
     EXPECT_EQ(slots.Current().DecodedWidth, c.width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TearDecisionTest,
-    ::testing::Values(TearCase{true, false, 100, 100, 1}, TearCase{true, false, 100, 101, 2},
-                      TearCase{true, false, -5, 101, 1}, TearCase{false, false, 10, 101, 1},
-                      TearCase{false, true, 1000, 101, 2}, TearCase{true, true, 10, 101, 2}));
+    ::testing::Values(TearCase{true, false, 100, 100, 20, 1}, TearCase{true, false, 100, 101, 20, 2},
+                      TearCase{true, false, -5, 101, 20, 1}, TearCase{false, false, 10, 101, 20, 1},
+                      TearCase{false, true, 1000, 101, 20, 2}, TearCase{true, true, 10, 101, 20, 2},
+                      // A portrait page wider than the threshold is one page...
+                      TearCase{true, false, 100, 248, 351, 1},
+                      TearCase{true, false, 100, 248, 248, 1},
+                      TearCase{true, false, 100, 249, 248, 2},
+                      // ...which tearing every page tears all the same.
+                      TearCase{false, true, 100, 248, 351, 2}));
 
 } // namespace
 
