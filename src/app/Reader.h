@@ -77,6 +77,9 @@ public:
     // Paints the visible strip into a client area of that size and writes
     // the status texts.
     void Paint(QPainter& painter, QSize client);
+    // What the last paint put off (a page out of view) wants a paint of its
+    // own; with nothing to show, nothing does: an idle view never repaints.
+    bool PaintPending() const { return slots_.NeedsReload() && !Images().IsEmpty(); }
     // Waits for the page being decoded ahead and takes it in.
     void SettlePrefetch();
 

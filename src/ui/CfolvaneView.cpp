@@ -105,7 +105,7 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
     }
     // What the paint put off (the previous image, out of view) is loaded by
     // a paint of its own, once this one is on screen.
-    if (viewer_.Reading().Slots().NeedsReload()) QTimer::singleShot(0, this, [this] { update(); });
+    if (viewer_.Reading().PaintPending()) QTimer::singleShot(0, this, [this] { update(); });
     // The worker's image and the status texts come in at a later paint.
     if (viewer_.Reading().Slots().PrefetchBusy() && !prefetchPoll_) {
         prefetchPoll_ = true;

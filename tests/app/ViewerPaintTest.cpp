@@ -252,4 +252,42 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
 }
 
+// With nothing to show, a paint asks for no further paint: an idle view
+// uses no CPU. With a page put off, one more paint loads it, then none.
+TEST_F(ViewerPaintTest, AnIdleViewAsksForNoFurtherPaint) {
+    MakeBook({{40, 3000}, {40, 3000}});
+    tree.MakeDir("empty");
+    struct Row {
+        const char* name;
+        QString path;
+        int paints; // until no paint is pending
+    };
+    const Row rows[] = {
+        {"no path", QString(), 1},
+        {"an empty folder", tree.Path("empty"), 1},
+        {"a missing file", tree.Path("gone.png"), 1},
+        {"a book", PagePath(1), 2}, // the previous page comes at the second
+    };
+    for (const Row& row : rows) {
+        MakeViewer();
+        viewer->InitialUpdate(row.path);
+        int paints = 0;
+        do {
+            Paint({40, 600});
+            viewer->SettlePrefetch();
+        } while (viewer->Reading().PaintPending() && ++paints < 10);
+        EXPECT_EQ(paints + 1, row.paints) << row.name;
+    }
+    // The last page moved away: nothing to show, nothing pending.
+    TargetFolders t;
+    t.moveFileA = tree.MakeDir("keep");
+    dialogs.pathsAnswer = PathRecord{QString(), t};
+    viewer->Run(Cmd::PathSettings);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    ASSERT_TRUE(viewer->Reading().Images().IsEmpty());
+    Paint({40, 600});
+    EXPECT_FALSE(viewer->Reading().PaintPending());
+}
+
 } // namespace
