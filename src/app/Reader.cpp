@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -139,6 +140,7 @@ void Reader::PreviousFolder() {
 
 void Reader::ShowImageAt(int index, int offset) {
     scroll_.ClearStops();
+    placeUnchecked_ = false;
     walk_.Images().SetCurrentIndex(index);
     scroll_.SetOffset(offset);
     Refresh();
@@ -158,6 +160,7 @@ void Reader::Refresh() {
 }
 
 std::optional<KeyAction> Reader::ScrollBy(int d) {
+    placeUnchecked_ = false;
     slots_.FitPending(); // the crossings need the heights of the fit
     const ImageList& images = Images();
     StripView strip;
@@ -212,6 +215,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
         placeShare_.reset();
     }
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
+    CheckPlace(client.height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
     // A result decoded too small for a fit chosen meanwhile is decoded again.
@@ -228,6 +232,15 @@ void Reader::Paint(QPainter& painter, QSize client) {
                           modes_.SingleImage()));
     if (images.IsEmpty() && !searching_) PaintHint(painter, client);
     WriteStatus();
+}
+
+void Reader::CheckPlace(int clientHeight) {
+    const int height = slots_.Current().Height();
+    if (!placeUnchecked_ || height <= 0) return;
+    placeUnchecked_ = false;
+    // At least a row of the page stays in the window.
+    const int low = ScrollModel::Clamp(1 - std::int64_t(height));
+    scroll_.SetOffset(std::clamp(scroll_.Offset(), low, qMax(low, clientHeight - 1)));
 }
 
 void Reader::SettlePrefetch() {

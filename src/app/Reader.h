@@ -40,7 +40,16 @@ public:
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
 
-    void SetOffset(int offset) { scroll_.SetOffset(offset); }
+    void SetOffset(int offset) {
+        scroll_.SetOffset(offset);
+        placeUnchecked_ = false;
+    }
+    // An offset from a file (the resume position, a bookmark): brought into
+    // the page's range when the page first shows.
+    void SetStoredOffset(int offset) {
+        scroll_.SetOffset(offset);
+        placeUnchecked_ = true;
+    }
     void RequestBottomAlign() { scroll_.RequestBottomAlign(); }
     void Pan(int dx) { scroll_.Pan(dx); }
     // A path inside the folder that folder steps start from.
@@ -95,6 +104,8 @@ public:
 
 private:
     void Apply(ListChange change);
+    // Keeps an offset that would show nothing of the current page within it.
+    void CheckPlace(int clientHeight);
     void Show(ListChange change);
     void ReportScanNotes();
     void EndSearch();
@@ -117,6 +128,8 @@ private:
     QString shownFolder_;
     // The offset as a share of the current page's height, kept over a refit.
     std::optional<double> placeShare_;
+    // A stored offset waits to be brought into the page's range.
+    bool placeUnchecked_ = false;
     bool loopInFolder_ = false;
     // A long folder search is under way and the window says so.
     bool searching_ = false;

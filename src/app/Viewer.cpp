@@ -30,7 +30,7 @@ void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
     modes_.Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod, d.tearThreshold);
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
-    reader_.SetOffset(d.scrollOffset);
+    reader_.SetStoredOffset(d.scrollOffset);
     keys_ = keyRecord_;
 }
 

@@ -48,7 +48,7 @@ void Viewer::BookmarksCommand() {
     bookmarkFields_ = end.fields;
     if (!end.load) return;
     reader_.SetAnchorPath(end.path);
-    reader_.SetOffset(end.offset);
+    reader_.SetStoredOffset(end.offset);
     // An image keeps the offset; a folder opens from its top.
     OpenPath(end.path);
 }

@@ -25,6 +25,25 @@ TEST_F(ViewerResumeTest, ResumesTheLastImageAtTheLastOffset) {
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -250);
 }
 
+// A stored offset far out of range is brought back to the page when it first
+// shows: at least a row of it in the window.
+TEST_F(ViewerResumeTest, AnOffsetOutOfRangeIsBroughtToThePage) {
+    const QString page = tree.MakeImage("book/p1.png", 40, 1000);
+    const struct {
+        const char* stored;
+        int offset; // in a window 600 high
+    } rows[] = {{"1e300", 599},         {"-1e300", -999},       {"-2147483648", -999},
+                {"2147483647", 599},    {"-400", -400},         {"12", 12}};
+    for (const auto& row : rows) {
+        WriteConfig(QByteArray("[displaysetting]\r\ncurrentimgpath=") + page.toUtf8() +
+                    "\r\nsoffset=" + row.stored + "\r\n");
+        MakeViewer();
+        viewer->InitialUpdate(QString());
+        Paint({40, 600});
+        EXPECT_EQ(viewer->Reading().Scroll().Offset(), row.offset) << row.stored;
+    }
+}
+
 TEST_F(ViewerResumeTest, ADocumentPathOpensFromItsTop) {
     const QString page = tree.MakeImage("book/p1.png");
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/elsewhere/x.png\r\nsoffset=-250\r\n");
