@@ -57,18 +57,20 @@ ScrollResult ScrollModel::ScrollBy(int d, const StripView& s) {
     if (s.count >= 2 && index >= s.count - 2 && !s.nextEmpty && d < 0 && hc + hn + off < H)
         atEnd(H - hc - hn);
 
-    // Crossings: at most two, each with the heights taken at the start. A
-    // wrap of loop mode lands where it says: those heights are the old ends'.
+    // Crossings: at most two, each with the heights taken at the start, so
+    // that the index names the page at the top of the window, also when a
+    // page's edge lands exactly on it. A wrap of loop mode lands where it
+    // says: those heights are the old ends'.
     const bool wrapped =
         result.action == Action::LoopToFirst || result.action == Action::LoopToLast;
     if (!wrapped && d < 0) {
-        for (int n = 0; n < 2 && index + 1 < s.count && (off < -hc || off + hc + hn < H); ++n) {
+        for (int n = 0; n < 2 && index + 1 < s.count && (off < -hc || (hc > 0 && off == -hc) || off + hc + hn < H); ++n) {
             off += hc;
             ++index;
             ++result.crossedForward;
         }
     } else if (!wrapped && d > 0) {
-        for (int n = 0; n < 2 && index > 0 && (off > H || off - hp > 0); ++n) {
+        for (int n = 0; n < 2 && index > 0 && (off > H || off - hp > 0 || (hp > 0 && off == hp)); ++n) {
             --index;
             off -= hp;
             ++result.crossedBack;

@@ -307,4 +307,23 @@ TEST_F(ReadingTest, AStopIsForgottenWhenThePageChanges) {
     }
 }
 
+// Pages as high as the window: every page step lands on a page edge, and
+// the index names the page at the top of the window.
+TEST_F(ReadingTest, PageStepsOntoAPageEdgeKeepTheIndexOnThePageShown) {
+    MakeBook(std::vector<QSize>(6, QSize(400, 600)));
+    Start(0);
+    viewer->PageDown();
+    viewer->PageDown();
+    EXPECT_EQ(Index(), 2);
+    EXPECT_EQ(PageAt(lastFrame, 200, 10), 2);
+    viewer->NextImage();
+    EXPECT_EQ(Index(), 3);
+    viewer->PageUp();
+    EXPECT_EQ(Index(), 2);
+    EXPECT_EQ(PageAt(lastFrame, 200, 10), 2);
+    viewer->NextImage();
+    EXPECT_EQ(Index(), 3);
+    EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
+}
+
 } // namespace
