@@ -14,6 +14,8 @@
 
 #include <limits>
 
+#include <cmath>
+
 namespace {
 
 // An integer as the whole text (blanks around it allowed), in int range.
@@ -29,6 +31,8 @@ bool ReadInteger(const QString& text, int& value) {
 bool ReadReal(const QString& text, double& value) {
     bool ok = false;
     const double v = QLocale::c().toDouble(text.trimmed(), &ok);
+    // "inf" and "nan" read as numbers, but no step is infinite.
+    ok = ok && std::isfinite(v);
     if (ok) value = v;
     return ok;
 }

@@ -81,11 +81,13 @@ TEST_F(DisplayDialogTest, ARefusedEntryKeepsTheDialogOpenAndStoresWhatWasRead) {
     EXPECT_EQ(stored[0].timerMs, 500);               // after it: not read
     EXPECT_EQ(d->focusWidget(), d->Control(1002)); // the refused entry
 
-    messages.clear();
     Edit(*d, 1002)->setText("10");
-    Edit(*d, 1005)->setText("fast");
-    qobject_cast<QPushButton*>(d->Control(1))->click();
-    EXPECT_EQ(messages, QStringList(2, "Enter a number."));
+    for (const char* step : {"fast", "inf", "-inf", "nan", "1e999"}) {
+        messages.clear();
+        Edit(*d, 1005)->setText(step);
+        qobject_cast<QPushButton*>(d->Control(1))->click();
+        EXPECT_EQ(messages, QStringList(2, "Enter a number.")) << step;
+    }
     messages.clear();
     Edit(*d, 1005)->setText("1");
     Edit(*d, 1024)->setText("1.5");
