@@ -51,8 +51,9 @@ const KeyActionRow& KeyActionRowOf(KeyAction action) {
 }
 
 const KeyActionRow* QuickButtonRow(int button) {
-    const auto it = std::find_if(std::begin(kRows), std::end(kRows),
-                                 [button](const KeyActionRow& row) { return row.quickButton == button; });
+    const auto it =
+        std::find_if(std::begin(kRows), std::end(kRows),
+                     [button](const KeyActionRow& row) { return row.quickButton == button; });
     return button >= 0 && it != std::end(kRows) ? &*it : nullptr;
 }
 

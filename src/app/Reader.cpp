@@ -15,8 +15,7 @@
 #include <cmath>
 #include <utility>
 
-Reader::Reader(ViewHost& host, const ViewModes& modes,
-               std::function<void(const QString&)> message)
+Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const QString&)> message)
     : host_(host), modes_(modes), message_(std::move(message)) {
     walk_.SetSearchProgress({[this](const QString& folder) {
         searching_ = true;
@@ -64,9 +63,9 @@ void Reader::OpenFileInItsFolder(const QString& file) {
 void Reader::OpenedNothing(const QString& folder, ListChange change) {
     if (change != ListChange::Unchanged || folder.isEmpty()) return;
     // Until the next paint, which writes the page's path again.
-    host_.SetStatusText(StatusPane::Path,
-                        QCoreApplication::translate("Viewer", "No images in %1")
-                            .arg(DisplayName(folder)));
+    host_.SetStatusText(
+        StatusPane::Path,
+        QCoreApplication::translate("Viewer", "No images in %1").arg(DisplayName(folder)));
 }
 
 void Reader::TellShownFolder() {
@@ -211,7 +210,8 @@ void Reader::Paint(QPainter& painter, QSize client) {
     if (slots_.NeedsReload() && !images.IsEmpty())
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true));
     if (placeShare_ && !slots_.Current().IsEmpty()) {
-        scroll_.SetOffset(ScrollModel::Clamp(std::llround(*placeShare_ * slots_.Current().Height())));
+        scroll_.SetOffset(
+            ScrollModel::Clamp(std::llround(*placeShare_ * slots_.Current().Height())));
         placeShare_.reset();
     }
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
@@ -219,9 +219,9 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
     // A result decoded too small for a fit chosen meanwhile is decoded again.
-    const SlotsOutcome collected = slots_.CollectPrefetch(
-        images, NextIsVisible(client.height(), slots_.Current().Height(), scroll_.Offset(),
-                              modes_.SingleImage()));
+    const SlotsOutcome collected =
+        slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
+                                                     scroll_.Offset(), modes_.SingleImage()));
     Drop(collected);
     if (collected.reload)
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));

@@ -28,7 +28,8 @@ void Viewer::SetDialogs(Dialogs& dialogs) {
 
 void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
-    modes_.Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod, d.tearThreshold);
+    modes_.Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod,
+                d.tearThreshold);
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_.SetStoredOffset(d.scrollOffset);
     keys_ = keyRecord_;
@@ -231,7 +232,8 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
 
 void Viewer::LeftPress(int x, int y) {
     pointer_.Press({x, y});
-    if (pointer_.ClickToTop()) SmoothScroll(Truncate16(-(long long)y)); // the pressed row to the top
+    if (pointer_.ClickToTop())
+        SmoothScroll(Truncate16(-(long long)y));   // the pressed row to the top
     if (pointer_.SliderOn()) pointer_.EndSlider(); // any left click stops the auto slider
 }
 

@@ -64,13 +64,16 @@ ScrollResult ScrollModel::ScrollBy(int d, const StripView& s) {
     const bool wrapped =
         result.action == Action::LoopToFirst || result.action == Action::LoopToLast;
     if (!wrapped && d < 0) {
-        for (int n = 0; n < 2 && index + 1 < s.count && (off < -hc || (hc > 0 && off == -hc) || off + hc + hn < H); ++n) {
+        for (int n = 0; n < 2 && index + 1 < s.count &&
+                        (off < -hc || (hc > 0 && off == -hc) || off + hc + hn < H);
+             ++n) {
             off += hc;
             ++index;
             ++result.crossedForward;
         }
     } else if (!wrapped && d > 0) {
-        for (int n = 0; n < 2 && index > 0 && (off > H || off - hp > 0 || (hp > 0 && off == hp)); ++n) {
+        for (int n = 0; n < 2 && index > 0 && (off > H || off - hp > 0 || (hp > 0 && off == hp));
+             ++n) {
             --index;
             off -= hp;
             ++result.crossedBack;

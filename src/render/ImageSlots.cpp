@@ -215,8 +215,7 @@ int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, in
     return failed;
 }
 
-void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position,
-                          const LoadParams& params) {
+void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params) {
     list.Drop(position, LoadFirstDecodable(slot, list.paths, position, params));
 }
 

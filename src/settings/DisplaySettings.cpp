@@ -69,8 +69,8 @@ void StoreDisplaySettings(const DisplaySettings& record) {
     });
 }
 
-void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll,
-                    int wheelMode, bool singleImage) {
+void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
+                    bool singleImage) {
     StoreDisplayKeys([&](auto set) {
         set("fit_w", Flag(fitWidth));
         set("fit_h", Flag(fitHeight));

@@ -22,6 +22,6 @@ inline const char* const kDisplaySection = "displaysetting";
 
 void LoadDisplaySettings(DisplaySettings& record);
 void StoreDisplaySettings(const DisplaySettings& record);
-void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll,
-                    int wheelMode, bool singleImage);
+void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
+                    bool singleImage);
 void StoreLastPosition(const QString& path, int offset);

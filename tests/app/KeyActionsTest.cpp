@@ -14,13 +14,20 @@ struct Expected {
     int dialogId;
 };
 constexpr Expected kExpected[] = {
-    {KeyAction::ScrollUp, "su", 38, 1003},          {KeyAction::ScrollDown, "sd", 40, 1005},
-    {KeyAction::PageUp, "pu", 33, 1007},            {KeyAction::PageDown, "pd", 34, 1008},
-    {KeyAction::PreviousFolder, "fu", 97, 1009},    {KeyAction::NextFolder, "fd", 98, 1010},
-    {KeyAction::PreviousImage, "iu", 37, 1012},     {KeyAction::NextImage, "id", 39, 1011},
-    {KeyAction::ToggleFullScreen, "fs", 46, 1013},  {KeyAction::CopyFileToPathA, "cpa", 90, 1015},
-    {KeyAction::CopyFileToPathB, "cpb", 88, 1016},  {KeyAction::MoveFileToPathA, "mpa", 65, 1006},
-    {KeyAction::MoveFileToPathB, "mpb", 83, 1014},  {KeyAction::MoveFolderToPathA, "mfpa", 81, 1017},
+    {KeyAction::ScrollUp, "su", 38, 1003},
+    {KeyAction::ScrollDown, "sd", 40, 1005},
+    {KeyAction::PageUp, "pu", 33, 1007},
+    {KeyAction::PageDown, "pd", 34, 1008},
+    {KeyAction::PreviousFolder, "fu", 97, 1009},
+    {KeyAction::NextFolder, "fd", 98, 1010},
+    {KeyAction::PreviousImage, "iu", 37, 1012},
+    {KeyAction::NextImage, "id", 39, 1011},
+    {KeyAction::ToggleFullScreen, "fs", 46, 1013},
+    {KeyAction::CopyFileToPathA, "cpa", 90, 1015},
+    {KeyAction::CopyFileToPathB, "cpb", 88, 1016},
+    {KeyAction::MoveFileToPathA, "mpa", 65, 1006},
+    {KeyAction::MoveFileToPathB, "mpb", 83, 1014},
+    {KeyAction::MoveFolderToPathA, "mfpa", 81, 1017},
     {KeyAction::MoveFolderToPathB, "mfpb", 87, 1018},
 };
 
@@ -38,17 +45,18 @@ TEST(KeyActionTable, HasOneRowPerActionWithItsKeyDefaultAndButton) {
         EXPECT_EQ(row.target != nullptr, row.file != FileAction::None) << e.key;
     }
     QSet<QPair<int, int>> places;
-    for (const KeyActionRow& row : KeyActionTable()) places.insert({row.place.column, row.place.row});
+    for (const KeyActionRow& row : KeyActionTable())
+        places.insert({row.place.column, row.place.row});
     EXPECT_EQ(places.size(), qsizetype(kKeyActionCount)); // no two buttons in one place
 }
 
 TEST(KeyActionTable, DispatchesInTheOrderOfItsBindings) {
     const KeyAction order[] = {
-        KeyAction::PreviousImage,     KeyAction::NextImage,       KeyAction::ScrollUp,
-        KeyAction::ScrollDown,        KeyAction::PreviousFolder,  KeyAction::NextFolder,
-        KeyAction::PageUp,            KeyAction::PageDown,        KeyAction::ToggleFullScreen,
-        KeyAction::MoveFileToPathA,   KeyAction::CopyFileToPathA, KeyAction::MoveFileToPathB,
-        KeyAction::CopyFileToPathB,   KeyAction::MoveFolderToPathA, KeyAction::MoveFolderToPathB};
+        KeyAction::PreviousImage,   KeyAction::NextImage,         KeyAction::ScrollUp,
+        KeyAction::ScrollDown,      KeyAction::PreviousFolder,    KeyAction::NextFolder,
+        KeyAction::PageUp,          KeyAction::PageDown,          KeyAction::ToggleFullScreen,
+        KeyAction::MoveFileToPathA, KeyAction::CopyFileToPathA,   KeyAction::MoveFileToPathB,
+        KeyAction::CopyFileToPathB, KeyAction::MoveFolderToPathA, KeyAction::MoveFolderToPathB};
     for (std::size_t i = 0; i < kKeyActionCount; ++i)
         EXPECT_EQ(KeyActionTable()[i].Action(), order[i]) << i;
 }

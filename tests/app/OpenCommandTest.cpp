@@ -32,7 +32,8 @@ TEST_F(OpenCommandTest, AChosenFileNeedNotLookLikeAnImage) {
     viewer->Run(Cmd::FileOpen);
     EXPECT_TRUE(dialogs.fileStarts.first().isEmpty()); // no anchor yet: no start folder
     EXPECT_EQ(viewer->Reading().Images().Count(), 2);
-    EXPECT_EQ(viewer->Reading().Images().CurrentIndex(), 1); // not listed: sorts last, the last page
+    EXPECT_EQ(viewer->Reading().Images().CurrentIndex(),
+              1); // not listed: sorts last, the last page
     EXPECT_EQ(viewer->Reading().Images().AnchorPath(), other);
 }
 

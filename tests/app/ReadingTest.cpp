@@ -270,7 +270,8 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
 // A stop raised at either end of a folder is void once the page or folder
 // changes by any other way: the next scroll only scrolls.
 TEST_F(ReadingTest, AStopIsForgottenWhenThePageChanges) {
-    for (const char* chapter : {"a", "b", "c", "d", "e"}) MakeBook({{400, 900}, {400, 900}}, chapter);
+    for (const char* chapter : {"a", "b", "c", "d", "e"})
+        MakeBook({{400, 900}, {400, 900}}, chapter);
     struct Row {
         const char* name;
         bool endStop; // at the bottom of c's last page, or the top of its first
@@ -285,8 +286,8 @@ TEST_F(ReadingTest, AStopIsForgottenWhenThePageChanges) {
         {"end, Left", true, [](Viewer& v) { v.Press(KeyAction::PreviousImage); }, "c", 0},
         {"top, Right", false, [](Viewer& v) { v.Press(KeyAction::NextImage); }, "c", 1},
         {"top, End", false, [](Viewer& v) { v.DispatchKey(kKeyEnd); }, "c", 1},
-        {"top, Previous Folder", false, [](Viewer& v) { v.Press(KeyAction::PreviousFolder); },
-         "b", 0},
+        {"top, Previous Folder", false, [](Viewer& v) { v.Press(KeyAction::PreviousFolder); }, "b",
+         0},
     };
     for (const Row& row : rows) {
         Start(0);

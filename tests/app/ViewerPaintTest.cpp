@@ -114,7 +114,8 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     QFile::resize(PagePath(0), 10); // broken: the retry must not go on for ever
     Open(2);
     Paint({1000, 800});
-    EXPECT_TRUE(viewer->Reading().Slots().Previous().IsEmpty()); // the first paint did not wait for it
+    EXPECT_TRUE(
+        viewer->Reading().Slots().Previous().IsEmpty()); // the first paint did not wait for it
     EXPECT_FALSE(viewer->Reading().Slots().Current().IsEmpty());
     EXPECT_TRUE(viewer->Reading().Slots().NeedsReload());
     Paint({1000, 800});
@@ -160,8 +161,9 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     viewer->Run(Cmd::FitScreen);
     Paint({200, 800});
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Pixels().size(), QSize(200, 150));
-    EXPECT_EQ(viewer->Reading().Slots().Current().DecodedWidth, 400); // the file's own size, reported
-    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);      // not one decode more
+    EXPECT_EQ(viewer->Reading().Slots().Current().DecodedWidth,
+              400);                                              // the file's own size, reported
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes); // not one decode more
     viewer->Run(Cmd::TearAlways); // tearing changes the source: decoded again
     Paint({200, 800});
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);

@@ -32,8 +32,8 @@ TEST_F(ViewerResumeTest, AnOffsetOutOfRangeIsBroughtToThePage) {
     const struct {
         const char* stored;
         int offset; // in a window 600 high
-    } rows[] = {{"1e300", 599},         {"-1e300", -999},       {"-2147483648", -999},
-                {"2147483647", 599},    {"-400", -400},         {"12", 12}};
+    } rows[] = {{"1e300", 599},      {"-1e300", -999}, {"-2147483648", -999},
+                {"2147483647", 599}, {"-400", -400},   {"12", 12}};
     for (const auto& row : rows) {
         WriteConfig(QByteArray("[displaysetting]\r\ncurrentimgpath=") + page.toUtf8() +
                     "\r\nsoffset=" + row.stored + "\r\n");

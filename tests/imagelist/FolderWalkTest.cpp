@@ -188,7 +188,8 @@ TEST_F(FolderWalkTest, AFolderOnAnotherFileSystemIsPassedOver) {
     // A link to a folder on another file system stands for a mount point.
     QTemporaryDir elsewhere(QDir::tempPath() == "/dev/shm" ? "/run/folvane-XXXXXX"
                                                            : "/dev/shm/folvane-XXXXXX");
-    struct stat here {}, there {};
+    struct stat here {
+    }, there{};
     if (!elsewhere.isValid() || ::stat(QFile::encodeName(tree.Path()).constData(), &here) != 0 ||
         ::stat(QFile::encodeName(elsewhere.path()).constData(), &there) != 0 ||
         here.st_dev == there.st_dev)

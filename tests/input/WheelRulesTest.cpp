@@ -29,8 +29,8 @@ TEST(WheelRule, SmallDeltasAddUpInEveryMode) {
         int mode;
         bool single;
         int delta, events;
-        int actions;     // Action or PageWithinImage outcomes
-        int pixels;      // SmoothScroll amounts, summed
+        int actions; // Action or PageWithinImage outcomes
+        int pixels;  // SmoothScroll amounts, summed
     };
     const Row rows[] = {
         {"step", 0, false, -15, 16, 0, -200},

@@ -149,8 +149,9 @@ TEST_P(TearDecisionTest, TearsOnceWhenAsked) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TearDecisionTest,
-    ::testing::Values(TearCase{true, false, 100, 100, 20, 1}, TearCase{true, false, 100, 101, 20, 2},
-                      TearCase{true, false, -5, 101, 20, 1}, TearCase{false, false, 10, 101, 20, 1},
+    ::testing::Values(TearCase{true, false, 100, 100, 20, 1},
+                      TearCase{true, false, 100, 101, 20, 2}, TearCase{true, false, -5, 101, 20, 1},
+                      TearCase{false, false, 10, 101, 20, 1},
                       TearCase{false, true, 1000, 101, 20, 2}, TearCase{true, true, 10, 101, 20, 2},
                       // A portrait page wider than the threshold is one page...
                       TearCase{true, false, 100, 248, 351, 1},

@@ -6,8 +6,8 @@ namespace {
 
 // A few bindings as the app's table gives them.
 constexpr KeyBindingSpec kSpecs[] = {
-    {KeyAction::ScrollUp, "su", 38},        {KeyAction::ScrollDown, "sd", 40},
-    {KeyAction::PreviousImage, "iu", 37},   {KeyAction::NextImage, "id", 39},
+    {KeyAction::ScrollUp, "su", 38},         {KeyAction::ScrollDown, "sd", 40},
+    {KeyAction::PreviousImage, "iu", 37},    {KeyAction::NextImage, "id", 39},
     {KeyAction::MoveFileToPathA, "mpa", 65}, {KeyAction::MoveFileToPathB, "mpb", 83},
     {KeyAction::CopyFileToPathA, "cpa", 90}, {KeyAction::MoveFolderToPathA, "mfpa", 81},
 };
@@ -16,7 +16,8 @@ using KeyBindingsTest = SettingsFolderTest;
 
 TEST_F(KeyBindingsTest, FirstStartGivesTheDefaults) {
     const KeyBindings r = LoadKeyBindings(kSpecs);
-    for (const KeyBindingSpec& spec : kSpecs) EXPECT_EQ(r[spec.action], spec.defaultCode) << spec.key;
+    for (const KeyBindingSpec& spec : kSpecs)
+        EXPECT_EQ(r[spec.action], spec.defaultCode) << spec.key;
     EXPECT_EQ(r, DefaultKeyBindings(kSpecs));
     EXPECT_EQ(r[KeyAction::PageUp], 0u); // no row: no binding
 }

@@ -216,9 +216,9 @@ TEST_F(MainFrameTest, RecentFilesKeepTenAndClear) {
 TEST_F(MainFrameTest, TheStartUpPathIsKeptInTheProfileAfterTheFirstPage) {
     const QString path = tree.Path("book/p2.png");
     app->InitInstance(path);
-    EXPECT_EQ(app->Recent().Paths().value(0), path); // in the menu at once
+    EXPECT_EQ(app->Recent().Paths().value(0), path);       // in the menu at once
     EXPECT_FALSE(RecentFileList().Paths().contains(path)); // written later
-    app.reset();                                       // at the latest on the way out
+    app.reset();                                           // at the latest on the way out
     EXPECT_EQ(RecentFileList().Paths().value(0), path);
 }
 

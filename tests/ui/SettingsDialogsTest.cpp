@@ -78,7 +78,7 @@ TEST_F(DisplayDialogTest, ARefusedEntryKeepsTheDialogOpenAndStoresWhatWasRead) {
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].scalePercent, 80); // read before the refused entry
     EXPECT_EQ(stored[0].tearThreshold, 1300);
-    EXPECT_EQ(stored[0].timerMs, 500);               // after it: not read
+    EXPECT_EQ(stored[0].timerMs, 500);             // after it: not read
     EXPECT_EQ(d->focusWidget(), d->Control(1002)); // the refused entry
 
     Edit(*d, 1002)->setText("10");
