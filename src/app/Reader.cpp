@@ -148,8 +148,8 @@ void Reader::ShowImageAt(int index, int offset) {
 void Reader::Refit() {
     const int height = slots_.Current().Height();
     // Several refits before a paint keep the share taken at the first.
-    if (!placeShare_ && height > 0 && !scroll_.BottomAlignRequested())
-        placeShare_ = double(scroll_.Offset()) / height;
+    if (!keptPlace_ && height > 0 && !scroll_.BottomAlignRequested())
+        keptPlace_ = {Images().CurrentPath(), scroll_.Offset(), double(scroll_.Offset()) / height};
     slots_.Refit();
 }
 
@@ -209,11 +209,11 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // in the window, so that no scroll waits for it.
     if (slots_.NeedsReload() && !images.IsEmpty())
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true));
-    if (placeShare_ && !slots_.Current().IsEmpty()) {
+    if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
+        keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
         scroll_.SetOffset(
-            ScrollModel::Clamp(std::llround(*placeShare_ * slots_.Current().Height())));
-        placeShare_.reset();
-    }
+            ScrollModel::Clamp(std::llround(keptPlace_->share * slots_.Current().Height())));
+    keptPlace_.reset();
     scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
     CheckPlace(client.height());
     // A result of the worker is taken in when ready, or waited for when its

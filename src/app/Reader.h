@@ -126,8 +126,14 @@ private:
     ScrollModel scroll_;
     QSize client_;
     QString shownFolder_;
-    // The offset as a share of the current page's height, kept over a refit.
-    std::optional<double> placeShare_;
+    // The offset as a share of the current page's height, kept over a refit
+    // for that page at that offset: a step or scroll before the paint voids it.
+    struct KeptPlace {
+        QString path;
+        int offset = 0;
+        double share = 0;
+    };
+    std::optional<KeptPlace> keptPlace_;
     // A stored offset waits to be brought into the page's range.
     bool placeUnchecked_ = false;
     bool loopInFolder_ = false;

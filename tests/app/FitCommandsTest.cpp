@@ -3,6 +3,7 @@
 #include "support/ViewerFixture.h"
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -123,6 +124,15 @@ TEST_F(FitCommandsTest, AFitChangeOrAResizeKeepsThePlace) {
              v.Resized(); // a drag: several before a paint
          },
          -750},
+        {"a resize, then a page step before the paint: the new page from its top",
+         [](Viewer& v, FakeHost& h) {
+             const auto paint = std::exchange(h.onRepaint, nullptr);
+             h.clientSize = {200, 600};
+             v.Resized();
+             v.NextImage();
+             h.onRepaint = paint;
+         },
+         0},
     };
     for (const Row& row : rows) {
         WriteConfig("");
