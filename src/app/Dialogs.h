@@ -14,7 +14,7 @@
 // What the Key Setting dialog edits: the codes, and which actions wait for
 // a key (kept from one opening to the next).
 struct KeyDialogState {
-    KeyBindings keys = DefaultKeyBindings(KeyBindingSpecs());
+    KeyBindings keys = DefaultKeyBindings(KeyBindingColumn());
     std::array<bool, kKeyActionCount> armed{};
 };
 // How a settings dialog ended: its record as it stands, and whether by OK.

@@ -57,11 +57,11 @@ const KeyActionRow* QuickButtonRow(int button) {
     return button >= 0 && it != std::end(kRows) ? &*it : nullptr;
 }
 
-std::span<const KeyBindingSpec> KeyBindingSpecs() {
-    static const std::array<KeyBindingSpec, kKeyActionCount> specs = [] {
-        std::array<KeyBindingSpec, kKeyActionCount> column{};
+std::span<const KeyBindingEntry> KeyBindingColumn() {
+    static const std::array<KeyBindingEntry, kKeyActionCount> entries = [] {
+        std::array<KeyBindingEntry, kKeyActionCount> column{};
         for (std::size_t i = 0; i < kKeyActionCount; ++i) column[i] = kRows[i].binding;
         return column;
     }();
-    return specs;
+    return entries;
 }

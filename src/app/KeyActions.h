@@ -22,7 +22,7 @@ struct KeyDialogPlace {
 // action acts on its target folder, for which its quick button (0..5) can
 // stand in for one action.
 struct KeyActionRow {
-    KeyBindingSpec binding;
+    KeyBindingEntry binding;
     const char* label;
     KeyDialogPlace place;
     void (*run)(Viewer&) = nullptr;
@@ -39,4 +39,4 @@ const KeyActionRow& KeyActionRowOf(KeyAction action);
 // The row whose action quick button 0..5 stands in for.
 const KeyActionRow* QuickButtonRow(int button);
 // The binding column of the table.
-std::span<const KeyBindingSpec> KeyBindingSpecs();
+std::span<const KeyBindingEntry> KeyBindingColumn();

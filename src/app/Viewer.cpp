@@ -16,7 +16,7 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
       reader_(host, modes_, [this](const QString& text) { Message(text); }),
       files_(reader_, host, dialogs), pointer_(host, input_) {
     LoadDisplaySettings(displayRecord_);
-    keyRecord_ = LoadKeyBindings(KeyBindingSpecs());
+    keyRecord_ = LoadKeyBindings(KeyBindingColumn());
     reader_.SetAnchorPath(displayRecord_.currentImagePath);
     CopySettingsToView();
 }

@@ -29,7 +29,7 @@ void Viewer::KeySettingsCommand() {
     if (end) {
         keyRecord_ = end->record.keys;
         keysArmed_ = end->record.armed;
-        if (end->ok) StoreKeyBindings(keyRecord_, KeyBindingSpecs());
+        if (end->ok) StoreKeyBindings(keyRecord_, KeyBindingColumn());
     }
     // OK and Cancel alike: the codes captured are in force; nothing else
     // changes.

@@ -89,32 +89,32 @@ constexpr char16_t kCp1252High[32] = {
 
 } // namespace
 
-KeyBindings DefaultKeyBindings(std::span<const KeyBindingSpec> specs) {
+KeyBindings DefaultKeyBindings(std::span<const KeyBindingEntry> entries) {
     KeyBindings record;
-    for (const KeyBindingSpec& spec : specs) record[spec.action] = spec.defaultCode;
+    for (const KeyBindingEntry& entry : entries) record[entry.action] = entry.defaultCode;
     return record;
 }
 
-KeyBindings LoadKeyBindings(std::span<const KeyBindingSpec> specs) {
-    KeyBindings record = DefaultKeyBindings(specs);
+KeyBindings LoadKeyBindings(std::span<const KeyBindingEntry> entries) {
+    KeyBindings record = DefaultKeyBindings(entries);
     IniFile ini;
     if (!ini.Load(ConfigFilePath())) return record;
     const QString section = QString::fromLatin1(kKeySection);
-    for (const KeyBindingSpec& spec : specs) {
-        const quint32 code = ParseKeyCode(ini.GetValue(section, QString::fromLatin1(spec.key)));
-        if (code != 0) record[spec.action] = code;
+    for (const KeyBindingEntry& entry : entries) {
+        const quint32 code = ParseKeyCode(ini.GetValue(section, QString::fromLatin1(entry.key)));
+        if (code != 0) record[entry.action] = code;
     }
     return record;
 }
 
-void StoreKeyBindings(const KeyBindings& record, std::span<const KeyBindingSpec> specs) {
+void StoreKeyBindings(const KeyBindings& record, std::span<const KeyBindingEntry> entries) {
     const QString path = ConfigFilePath();
     IniFile ini;
     ini.Load(path);
     IniSection& section = ini.GetOrAddSection(QString::fromLatin1(kKeySection));
-    for (const KeyBindingSpec& spec : specs)
-        section.GetOrAddEntry(QString::fromLatin1(spec.key)).value =
-            QString::number(record[spec.action]);
+    for (const KeyBindingEntry& entry : entries)
+        section.GetOrAddEntry(QString::fromLatin1(entry.key)).value =
+            QString::number(record[entry.action]);
     ini.Save(path);
 }
 

@@ -20,7 +20,7 @@ private:
 
 // Where an action's binding is kept: its key in section "keysetting" of
 // config.ini, and the code it has when that key is missing, zero or no number.
-struct KeyBindingSpec {
+struct KeyBindingEntry {
     KeyAction action;
     const char* key;
     quint32 defaultCode;
@@ -28,9 +28,9 @@ struct KeyBindingSpec {
 
 inline const char* const kKeySection = "keysetting";
 
-KeyBindings DefaultKeyBindings(std::span<const KeyBindingSpec> specs);
-KeyBindings LoadKeyBindings(std::span<const KeyBindingSpec> specs);
-void StoreKeyBindings(const KeyBindings& record, std::span<const KeyBindingSpec> specs);
+KeyBindings DefaultKeyBindings(std::span<const KeyBindingEntry> entries);
+KeyBindings LoadKeyBindings(std::span<const KeyBindingEntry> entries);
+void StoreKeyBindings(const KeyBindings& record, std::span<const KeyBindingEntry> entries);
 // The name shown for a code: a digit or capital letter, the SDK name of a
 // named key, or the Windows-1252 character of the code's low byte.
 QString VirtualKeyName(quint32 code);

@@ -85,7 +85,7 @@ TEST(KeyActionTable, EachQuickButtonStandsInForOneFileAction) {
 using KeyActionDefaults = SettingsFolderTest;
 
 TEST_F(KeyActionDefaults, AFirstStartBindsEveryActionToItsDefault) {
-    const KeyBindings keys = LoadKeyBindings(KeyBindingSpecs());
+    const KeyBindings keys = LoadKeyBindings(KeyBindingColumn());
     for (const Expected& e : kExpected) EXPECT_EQ(keys[e.action], e.defaultCode) << e.key;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 // A few bindings as the app's table gives them.
-constexpr KeyBindingSpec kSpecs[] = {
+constexpr KeyBindingEntry kEntries[] = {
     {KeyAction::ScrollUp, "su", 38},         {KeyAction::ScrollDown, "sd", 40},
     {KeyAction::PreviousImage, "iu", 37},    {KeyAction::NextImage, "id", 39},
     {KeyAction::MoveFileToPathA, "mpa", 65}, {KeyAction::MoveFileToPathB, "mpb", 83},
@@ -15,16 +15,16 @@ constexpr KeyBindingSpec kSpecs[] = {
 using KeyBindingsTest = SettingsFolderTest;
 
 TEST_F(KeyBindingsTest, FirstStartGivesTheDefaults) {
-    const KeyBindings r = LoadKeyBindings(kSpecs);
-    for (const KeyBindingSpec& spec : kSpecs)
-        EXPECT_EQ(r[spec.action], spec.defaultCode) << spec.key;
-    EXPECT_EQ(r, DefaultKeyBindings(kSpecs));
+    const KeyBindings r = LoadKeyBindings(kEntries);
+    for (const KeyBindingEntry& entry : kEntries)
+        EXPECT_EQ(r[entry.action], entry.defaultCode) << entry.key;
+    EXPECT_EQ(r, DefaultKeyBindings(kEntries));
     EXPECT_EQ(r[KeyAction::PageUp], 0u); // no row: no binding
 }
 
 TEST_F(KeyBindingsTest, MissingZeroAndBadCodesTakeTheirOwnDefaults) {
     WriteConfig("[keysetting]\nsu=87\nid=0\niu=40\nmpa=65abc\nmpb=abc\ncpa= +70\n");
-    const KeyBindings r = LoadKeyBindings(kSpecs);
+    const KeyBindings r = LoadKeyBindings(kEntries);
     EXPECT_EQ(r[KeyAction::ScrollUp], 87u);
     EXPECT_EQ(r[KeyAction::NextImage], 39u);
     EXPECT_EQ(r[KeyAction::PreviousImage], 40u);
@@ -36,14 +36,14 @@ TEST_F(KeyBindingsTest, MissingZeroAndBadCodesTakeTheirOwnDefaults) {
 
 TEST_F(KeyBindingsTest, StoreWritesUnsignedCodesAndKeepsTheDisplaySection) {
     WriteConfig("[displaysetting]\r\nsoffset=-7\r\n");
-    KeyBindings r = DefaultKeyBindings(kSpecs);
+    KeyBindings r = DefaultKeyBindings(kEntries);
     r[KeyAction::ScrollUp] = 300;
-    StoreKeyBindings(r, kSpecs);
+    StoreKeyBindings(r, kEntries);
     const QByteArray bytes = ReadConfig();
     EXPECT_TRUE(bytes.startsWith("[displaysetting]\r\nsoffset=-7\r\n[keysetting]\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nsu=300\r\n"));
     EXPECT_TRUE(bytes.contains("\r\nmfpa=81\r\n"));
-    EXPECT_EQ(LoadKeyBindings(kSpecs), r);
+    EXPECT_EQ(LoadKeyBindings(kEntries), r);
 }
 
 struct NameCase {
