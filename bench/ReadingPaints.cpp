@@ -51,6 +51,7 @@ public:
     void ToggleFullScreen() override {}
     void SetQuickTargetText(int, const QString&) override {}
     void SetShownFolder(const QString&) override {}
+    void RecordOpening(const QString&) override {}
     void ShowSearchProgress(const QString&) override {}
     int intervalMs = 0;
 };

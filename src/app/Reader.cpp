@@ -42,30 +42,32 @@ void Reader::OpenFirst(const QString& path) {
     }
 }
 
-void Reader::Open(const QString& path) {
+bool Reader::Open(const QString& path) {
     const ListChange change = walk_.OpenPath(path);
     Apply(change);
-    OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
+    return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
 
-void Reader::OpenFolder(const QString& folder) {
+bool Reader::OpenFolder(const QString& folder) {
     const ListChange change = walk_.OpenFolder(folder);
     Apply(change);
-    OpenedNothing(folder, change);
+    return !OpenedNothing(folder, change);
 }
 
-void Reader::OpenFileInItsFolder(const QString& file) {
+bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file);
     Apply(change);
-    OpenedNothing(FolderOf(file), change);
+    return !OpenedNothing(FolderOf(file), change);
 }
 
-void Reader::OpenedNothing(const QString& folder, ListChange change) {
-    if (change != ListChange::Unchanged || folder.isEmpty()) return;
+bool Reader::OpenedNothing(const QString& folder, ListChange change) {
+    if (change != ListChange::Unchanged) return false;
+    if (folder.isEmpty()) return true;
     // Until the next paint, which writes the page's path again.
     host_.SetStatusText(
         StatusPane::Path,
         QCoreApplication::translate("Viewer", "No images in %1").arg(DisplayName(folder)));
+    return true;
 }
 
 void Reader::TellShownFolder() {

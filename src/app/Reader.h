@@ -60,9 +60,11 @@ public:
     // while the window is built; OpenFirst(path) then takes the result.
     void PrepareOpen(const QString& path);
     void OpenFirst(const QString& path);
-    void Open(const QString& path);
-    void OpenFolder(const QString& folder);
-    void OpenFileInItsFolder(const QString& file);
+    // These three say whether anything was opened; without images the
+    // current book stays and the status bar says why.
+    bool Open(const QString& path);
+    bool OpenFolder(const QString& folder);
+    bool OpenFileInItsFolder(const QString& file);
 
     void NextImage();
     void PreviousImage();
@@ -113,8 +115,9 @@ private:
     void WriteStatus();
     // Tells the window which folder is shown, when it changed.
     void TellShownFolder();
-    // An opening of path found no images: the view stays, the status says so.
-    void OpenedNothing(const QString& path, ListChange change);
+    // Whether an opening in folder found no images: if so, the view stays
+    // and the status bar says so.
+    bool OpenedNothing(const QString& folder, ListChange change);
     void PaintHint(QPainter& painter, QSize client);
 
     ViewHost& host_;

@@ -26,6 +26,9 @@ public:
     virtual void ShowSearchProgress(const QString& folder) = 0;
     // The folder whose pages are shown now: the window's title names it.
     virtual void SetShownFolder(const QString& folder) = 0;
+    // The reader chose path in a dialog and it was opened: the recent-file
+    // list keeps it, as it keeps the paths dropped or given at start.
+    virtual void RecordOpening(const QString& path) = 0;
     // The tooltip of quick button 0..5 shows this target folder.
     virtual void SetQuickTargetText(int button, const QString& folder) = 0;
 };

@@ -82,13 +82,12 @@ void Viewer::OpenFileCommand() {
     StopSlider();
     const QString chosen =
         dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters));
-    if (chosen.isEmpty()) return;
-    reader_.OpenFileInItsFolder(chosen);
+    if (!chosen.isEmpty() && reader_.OpenFileInItsFolder(chosen)) host_.RecordOpening(chosen);
 }
 
 void Viewer::BrowseFoldersCommand() {
     const QString chosen = dialogs_->ChooseFolder(FolderOf(reader_.Images().AnchorPath()));
-    if (!chosen.isEmpty()) OpenPath(chosen);
+    if (!chosen.isEmpty() && reader_.Open(chosen)) host_.RecordOpening(chosen);
 }
 
 void Viewer::FullScreenCommand() {

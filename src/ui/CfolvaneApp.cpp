@@ -19,6 +19,10 @@ CfolvaneApp::CfolvaneApp(const std::optional<QString>& openAhead) {
                      &CMainFrame::ToggleFullScreen);
     QObject::connect(view_, &CfolvaneView::ShownFolderChanged, frame_.get(),
                      &CMainFrame::SetDocumentName);
+    QObject::connect(view_, &CfolvaneView::OpenedByChoice, frame_.get(), [this](const QString& path) {
+        recent_.Add(path, true);
+        frame_->RebuildRecentMenu();
+    });
     QObject::connect(view_, &CfolvaneView::QuickTargetChanged, frame_.get(),
                      &CMainFrame::SetQuickTargetText);
     QObject::connect(view_, &CfolvaneView::FirstFramePainted, frame_.get(), SetApplicationIcon);

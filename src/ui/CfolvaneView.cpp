@@ -50,6 +50,10 @@ void CfolvaneView::SetShownFolder(const QString& folder) {
     Q_EMIT ShownFolderChanged(folder);
 }
 
+void CfolvaneView::RecordOpening(const QString& path) {
+    Q_EMIT OpenedByChoice(path);
+}
+
 void CfolvaneView::SetQuickTargetText(int button, const QString& folder) {
     Q_EMIT QuickTargetChanged(button, folder);
 }

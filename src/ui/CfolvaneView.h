@@ -27,11 +27,13 @@ public:
     void ToggleFullScreen() override;
     void SetQuickTargetText(int button, const QString& folder) override;
     void SetShownFolder(const QString& folder) override;
+    void RecordOpening(const QString& path) override;
     void ShowSearchProgress(const QString& folder) override;
 
 Q_SIGNALS:
     void QuickTargetChanged(int button, const QString& folder);
     void ShownFolderChanged(const QString& folder);
+    void OpenedByChoice(const QString& path);
     void StatusTextChanged(StatusPane pane, const QString& text);
     void FullScreenRequested();
     // Once, after the first frame is painted.

@@ -35,6 +35,7 @@ TEST_F(OpenCommandTest, AChosenFileNeedNotLookLikeAnImage) {
     EXPECT_EQ(viewer->Reading().Images().CurrentIndex(),
               1); // not listed: sorts last, the last page
     EXPECT_EQ(viewer->Reading().Images().AnchorPath(), other);
+    EXPECT_EQ(host.openings, QStringList{other}); // for Recent Files
 }
 
 TEST_F(OpenCommandTest, BrowseFoldersOpensTheChoiceOrNothing) {
@@ -46,6 +47,7 @@ TEST_F(OpenCommandTest, BrowseFoldersOpensTheChoiceOrNothing) {
     dialogs.folderAnswer = tree.Path("b");
     viewer->Run(Cmd::BrowseFolders);
     EXPECT_EQ(viewer->Reading().Images().CurrentPath(), tree.Path("b/p1.png"));
+    EXPECT_EQ(host.openings, QStringList{tree.Path("b")});
 }
 
 } // namespace

@@ -33,6 +33,8 @@ public:
     void ShowSearchProgress(const QString& folder) override { searchedFolders << folder; }
     QString shownFolder;
     void SetShownFolder(const QString& folder) override { shownFolder = folder; }
+    QStringList openings;
+    void RecordOpening(const QString& path) override { openings << path; }
     QMap<int, QString> quickTargets;
     void SetQuickTargetText(int button, const QString& folder) override {
         quickTargets[button] = folder;

@@ -213,6 +213,34 @@ TEST_F(MainFrameTest, RecentFilesKeepTenAndClear) {
     EXPECT_TRUE(RecentFileList().Paths().isEmpty());
 }
 
+TEST_F(MainFrameTest, EveryOpeningIsARecentFile) {
+    tree.MakeImage("other/q.png");
+    app->InitInstance(tree.Path("book"));
+    dialogs.folderAnswer = tree.Path("other");
+    Trigger(Cmd::BrowseFolders);
+    dialogs.fileAnswer = tree.Path("book/p3.png");
+    Trigger(Cmd::FileOpen);
+    frame->OpenDroppedPaths({tree.Path("book/p2.png")});
+    EXPECT_EQ(app->Recent().Paths(), QStringList({tree.Path("book/p2.png"), tree.Path("book/p3.png"),
+                                                  tree.Path("other"), tree.Path("book")}));
+}
+
+TEST_F(MainFrameTest, PaneZeroShowsThePathAgainAfterFlyByHelp) {
+    app->InitInstance(tree.Path("book/p2.png"));
+    frame->show();
+    app->View()->grab();
+    QStatusTipEvent enter(CommandText(Cmd::NextFolder));
+    QApplication::sendEvent(frame, &enter);
+    EXPECT_EQ(frame->statusBar()->currentMessage(), CommandText(Cmd::NextFolder));
+    Core().Press(KeyAction::NextImage); // the page changes under the help
+    app->View()->grab();
+    QStatusTipEvent leave{QString()};
+    QApplication::sendEvent(frame, &leave);
+    EXPECT_TRUE(frame->statusBar()->currentMessage().isEmpty());
+    EXPECT_TRUE(frame->Pane(StatusPane::Path)->isVisible());
+    EXPECT_EQ(frame->Pane(StatusPane::Path)->text(), tree.Path("book/p3.png"));
+}
+
 TEST_F(MainFrameTest, TheStartUpPathIsKeptInTheProfileAfterTheFirstPage) {
     const QString path = tree.Path("book/p2.png");
     app->InitInstance(path);
