@@ -34,6 +34,7 @@ void Reader::PrepareOpen(const QString& path) {
 }
 
 void Reader::OpenFirst(const QString& path) {
+    walked_.reset();
     if (ahead_.IsFor(path)) {
         Apply(ahead_.TakeInto(walk_));
     } else {
@@ -44,18 +45,21 @@ void Reader::OpenFirst(const QString& path) {
 
 bool Reader::Open(const QString& path) {
     const ListChange change = walk_.OpenPath(path);
+    if (change != ListChange::Unchanged) walked_.reset();
     Apply(change);
     return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
 
 bool Reader::OpenFolder(const QString& folder) {
     const ListChange change = walk_.OpenFolder(folder);
+    if (change != ListChange::Unchanged) walked_.reset();
     Apply(change);
     return !OpenedNothing(folder, change);
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file);
+    if (change != ListChange::Unchanged) walked_.reset();
     Apply(change);
     return !OpenedNothing(FolderOf(file), change);
 }
@@ -122,21 +126,69 @@ void Reader::Show(ListChange change) {
 }
 
 void Reader::NextImage() {
-    Show(walk_.NextImage(loopInFolder_));
+    Show(WalkStep(+1, false, [this] { return walk_.NextImage(loopInFolder_); }));
     ReportScanNotes();
 }
 
 void Reader::PreviousImage() {
-    Show(walk_.PreviousImage(loopInFolder_));
+    Show(WalkStep(-1, false, [this] { return walk_.PreviousImage(loopInFolder_); }));
     ReportScanNotes();
 }
 
 void Reader::NextFolder() {
-    Apply(walk_.NextFolder());
+    Apply(WalkStep(+1, false, [this] { return walk_.NextFolder(); }));
 }
 
 void Reader::PreviousFolder() {
-    Apply(walk_.PreviousFolder());
+    Apply(WalkStep(-1, true, [this] { return walk_.PreviousFolder(); }));
+}
+
+ListChange Reader::WalkStep(int direction, bool toFirstPage,
+                            const std::function<ListChange()>& step) {
+    const Walked from{direction, toFirstPage, Images().CurrentPath(), scroll_.Offset()};
+    const ListChange change = step();
+    walked_.reset();
+    if (change != ListChange::Unchanged) walked_ = from;
+    return change;
+}
+
+bool Reader::PassOn() {
+    ListChange next = walked_->toFirstPage ? walk_.PreviousFolder()
+                                           : walk_.NavigateFolder(walked_->direction);
+    int offset = 0;
+    if (next == ListChange::Unchanged) {
+        // Nothing readable further on: back to the page the step left.
+        const Walked from = *std::exchange(walked_, std::nullopt);
+        if (from.path.isEmpty()) return false;
+        next = walk_.OpenFileInItsFolder(from.path);
+        if (next == ListChange::Unchanged) return false;
+        offset = from.offset;
+    }
+    scroll_.ClearStops();
+    scroll_.SetOffset(offset);
+    if (next == ListChange::FromBottom) scroll_.RequestBottomAlign();
+    TellShownFolder();
+    DropSlots();
+    return true;
+}
+
+void Reader::LoadSlots(QSize client) {
+    for (;;) {
+        const int count = Images().Count();
+        if (slots_.NeedsReload() && !Images().IsEmpty())
+            Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client), scroll_.Offset(), true));
+        // Dropped: the current page and all after it did not decode.
+        const bool lost = Images().Count() < count && !Images().HasCurrent();
+        // A step forward goes on as it went; without anything readable ahead
+        // the view goes back where it started.
+        if (walked_ && (Images().IsEmpty() || (lost && walked_->direction > 0)) && PassOn())
+            continue;
+        if (!lost || Images().IsEmpty()) break;
+        // Else the last page left is shown in the current one's place.
+        walk_.Images().SetCurrentIndex(Images().LastIndex());
+        DropSlots();
+    }
+    if (!Images().IsEmpty()) walked_.reset();
 }
 
 void Reader::ShowImageAt(int index, int offset) {
@@ -209,8 +261,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
     const ImageList& images = Images();
     // The next image is decoded ahead on the worker whenever it is not yet
     // in the window, so that no scroll waits for it.
-    if (slots_.NeedsReload() && !images.IsEmpty())
-        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), true));
+    LoadSlots(client);
     if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
         keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
         scroll_.SetOffset(
@@ -288,7 +339,9 @@ void Reader::RemoveCurrent() {
 }
 
 ListChange Reader::StepAwayFromFolder() {
-    const ListChange stepped = walk_.NavigateFolder(+1);
+    const ListChange stepped = WalkStep(+1, false, [this] { return walk_.NavigateFolder(+1); });
+    // The folder left is on its way elsewhere: nothing to come back to.
+    if (walked_) walked_->path.clear();
     ReportScanNotes();
     return stepped;
 }
@@ -304,6 +357,7 @@ void Reader::FolderMoved(ListChange stepped) {
 
 void Reader::FolderStayed(ListChange stepped) {
     if (stepped == ListChange::Unchanged) return; // still where it was
+    walked_.reset();
     scroll_.ClearStops();
     const ListChange back = walk_.NavigateFolder(-1);
     if (back == ListChange::FromBottom) scroll_.RequestBottomAlign();

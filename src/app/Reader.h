@@ -119,6 +119,17 @@ private:
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
     void PaintHint(QPainter& painter, QSize client);
+    // Fills the slots for the paint; a folder a walk stepped into whose
+    // images all failed to decode is passed over.
+    void LoadSlots(QSize client);
+    // Runs a walk step in direction. The page it left is kept to come back to
+    // until the page it went to decodes.
+    // PreviousFolder lands on the first page, the other steps as
+    // NavigateFolder does.
+    ListChange WalkStep(int direction, bool toFirstPage, const std::function<ListChange()>& step);
+    // One more step past an unreadable folder, or back to where the walk
+    // started when there is none; false when nothing is left to show.
+    bool PassOn();
 
     ViewHost& host_;
     const ViewModes& modes_;
@@ -137,6 +148,13 @@ private:
         double share = 0;
     };
     std::optional<KeptPlace> keptPlace_;
+    struct Walked {
+        int direction = 0;
+        bool toFirstPage = false;
+        QString path; // the page left, and its offset
+        int offset = 0;
+    };
+    std::optional<Walked> walked_;
     // A stored offset waits to be brought into the page's range.
     bool placeUnchecked_ = false;
     bool loopInFolder_ = false;
