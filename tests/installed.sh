@@ -52,4 +52,19 @@ wait "$pid" || fail "exit status $?"
 pid=
 grep -q "^currentimgpath=$work/book/p1.png" "$settings/config.ini" || fail "position not stored"
 [ ! -e "$prefix/bin/config.ini" ] || fail "settings written next to the installed program"
+
+# The same while start-up shows a message (a folder path too long to scan):
+# the signal ends the box and the program, and the position is stored.
+long="$work/lib/$(printf 'x%.0s' {1..200})/$(printf 'y%.0s' {1..100})"
+mkdir -p "$long" "$work/lib/zz"
+convert -size 40x30 xc:blue "$work/lib/zz/p1.png"
+"$prefix/bin/folvane" "$work/lib" & pid=$!
+sleep 1.5
+kill -TERM "$pid"
+for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "still running 5 s after SIGTERM over a start-up message"
+wait "$pid" || fail "exit status $? after SIGTERM over a start-up message"
+pid=
+grep -q "^currentimgpath=$work/lib/zz/p1.png" "$settings/config.ini" ||
+  fail "position not stored after SIGTERM over a start-up message"
 echo "installed application: OK ($id, $version)"

@@ -81,5 +81,8 @@ int main(int argc, char* argv[]) {
 
     CfolvaneApp folvane(documentPath);
     folvane.InitInstance(documentPath);
+    // A signal while start-up showed a message: the position is stored by
+    // the way out, not by a loop that would run on.
+    if (TerminationRequested()) return 0;
     return app.exec();
 }
