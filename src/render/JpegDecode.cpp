@@ -4,7 +4,17 @@
 
 #include <QtEndian>
 
-#include <memory>
+// jpeglib.h needs FILE and size_t declared first.
+#include <cstddef>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include <jerror.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
 
 namespace {
 
@@ -24,9 +34,6 @@ tjhandle ThreadHandle() {
     thread_local Handle handle;
     return handle.tj;
 }
-
-// Format_RGB32 is 0xffRRGGBB in native order.
-constexpr int kPixelFormat = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? TJPF_BGRA : TJPF_ARGB;
 
 } // namespace
 
@@ -54,13 +61,136 @@ QSize JpegScaledSize(QSize full, QSize minimum) {
     return full;
 }
 
+namespace {
+
+// Errors end the decode through a jump back into DecodeJpeg; warnings are
+// counted by libjpeg itself.
+struct ErrorJump {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void JumpOut(j_common_ptr cinfo) {
+    std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
+}
+
+void Silent(j_common_ptr, int) {}
+
+// The file's bytes in memory. When they run out, the decoder is given an
+// end marker and pads what is left, and the place is noted: the rows from
+// there on are not in the file.
+struct MemorySource {
+    jpeg_source_mgr manager;
+    const JOCTET* data;
+    std::size_t size;
+    bool ranOut = false;
+    int scanAtEnd = 0;     // the scan being read when the bytes ran out
+    unsigned rowAtEnd = 0; // and its row of blocks (iMCU row)
+};
+
+const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
+
+void InitSource(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    source->manager.next_input_byte = source->data;
+    source->manager.bytes_in_buffer = source->size;
+}
+
+boolean FillInput(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    if (!source->ranOut) {
+        source->ranOut = true;
+        source->scanAtEnd = cinfo->input_scan_number;
+        source->rowAtEnd = cinfo->input_iMCU_row;
+    }
+    WARNMS(cinfo, JWRN_JPEG_EOF);
+    source->manager.next_input_byte = kEndMarker;
+    source->manager.bytes_in_buffer = sizeof kEndMarker;
+    return TRUE;
+}
+
+void SkipInput(j_decompress_ptr cinfo, long count) {
+    jpeg_source_mgr& manager = *cinfo->src;
+    while (count > long(manager.bytes_in_buffer)) {
+        count -= long(manager.bytes_in_buffer);
+        FillInput(cinfo);
+    }
+    if (count > 0) {
+        manager.next_input_byte += count;
+        manager.bytes_in_buffer -= std::size_t(count);
+    }
+}
+
+void TermSource(j_decompress_ptr) {}
+
+// The DCT scale that decodes full to exactly size, or 0.
+unsigned ScaleDenominator(QSize full, QSize size) {
+    for (int denominator : {1, 2, 4, 8}) {
+        const tjscalingfactor factor{1, denominator};
+        if (TJSCALED(full.width(), factor) == size.width() &&
+            TJSCALED(full.height(), factor) == size.height())
+            return unsigned(denominator);
+    }
+    return 0;
+}
+
+// Runs the decode; false on an error. Kept free of objects with destructors,
+// as an error jumps out of it.
+bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& source,
+               QImage& target) {
+    if (setjmp(error.jump)) return false;
+    jpeg_create_decompress(&cinfo);
+    cinfo.src = &source.manager;
+    jpeg_read_header(&cinfo, TRUE);
+    const unsigned denominator =
+        ScaleDenominator(QSize(int(cinfo.image_width), int(cinfo.image_height)), target.size());
+    if (denominator == 0) return false;
+    cinfo.scale_num = 1;
+    cinfo.scale_denom = denominator;
+    // Format_RGB32 is 0xffRRGGBB in native order; the pad byte is set to 0xFF.
+    cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
+    jpeg_calc_output_dimensions(&cinfo);
+    if (int(cinfo.output_width) != target.width() || int(cinfo.output_height) != target.height())
+        return false;
+    jpeg_start_decompress(&cinfo);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW row = target.scanLine(int(cinfo.output_scanline));
+        jpeg_read_scanlines(&cinfo, &row, 1);
+    }
+    // Ran out in the first scan: the rows from that row of blocks on were
+    // never in the file, and show black as in every other format. A later
+    // scan only refines rows that are all there.
+    if (source.ranOut && source.scanAtEnd <= 1) {
+        const std::uint64_t sourceRow =
+            std::uint64_t(source.rowAtEnd) * unsigned(cinfo.max_v_samp_factor) * DCTSIZE;
+        const int from = int(std::min<std::uint64_t>(
+            cinfo.output_height, sourceRow * cinfo.output_height / cinfo.image_height));
+        for (int y = from; y < target.height(); ++y)
+            std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(),
+                        qRgb(0, 0, 0));
+    }
+    jpeg_abort_decompress(&cinfo);
+    return true;
+}
+
+} // namespace
+
 bool DecodeJpeg(const QByteArray& data, QImage& target) {
-    tjhandle tj = ThreadHandle();
-    if (!tj || target.isNull() || target.format() != QImage::Format_RGB32) return false;
-    const int result =
-        tjDecompress2(tj, reinterpret_cast<const unsigned char*>(data.constData()),
-                      static_cast<unsigned long>(data.size()), target.bits(), target.width(),
-                      int(target.bytesPerLine()), target.height(), kPixelFormat, 0);
-    // A warning (a file cut short, extra bytes) leaves a whole, padded image.
-    return result == 0 || tjGetErrorCode(tj) == TJERR_WARNING;
+    if (target.isNull() || target.format() != QImage::Format_RGB32) return false;
+    jpeg_decompress_struct cinfo{};
+    ErrorJump error{};
+    cinfo.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    error.manager.emit_message = Silent;
+    MemorySource source{};
+    source.manager.init_source = InitSource;
+    source.manager.fill_input_buffer = FillInput;
+    source.manager.skip_input_data = SkipInput;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = TermSource;
+    source.data = reinterpret_cast<const JOCTET*>(data.constData());
+    source.size = std::size_t(data.size());
+    const bool decoded = RunDecode(cinfo, error, source, target);
+    jpeg_destroy_decompress(&cinfo);
+    return decoded;
 }

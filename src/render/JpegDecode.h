@@ -15,6 +15,6 @@ QSize JpegSize(const QByteArray& data);
 // rounded up) that is at least minimum on both sides; full when none is.
 QSize JpegScaledSize(QSize full, QSize minimum);
 // Decodes into target, a Format_RGB32 image of full or of one of its DCT
-// scales. A file cut short fills the rows it lacks as libjpeg pads them.
+// scales. The rows a file cut short lacks are black.
 // False when libjpeg-turbo refuses the file (CMYK, 12-bit, corrupt).
 bool DecodeJpeg(const QByteArray& data, QImage& target);

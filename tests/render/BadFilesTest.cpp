@@ -7,6 +7,7 @@
 #include "support/TempTree.h"
 
 #include <QBuffer>
+#include <QImageWriter>
 
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -15,28 +16,35 @@
 
 namespace {
 
+// format "PJPEG": a progressive JPEG.
 QByteArray Encoded(const QImage& image, const char* format) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
+    const bool progressive = qstrcmp(format, "PJPEG") == 0;
+    QImageWriter writer(&buffer, progressive ? "JPEG" : format);
+    writer.setProgressiveScanWrite(progressive);
+    writer.write(image);
     return bytes;
 }
 
 // A page of horizontal red and blue stripes: every decoded row is one of
-// the two, so anything else on a row was not in the file.
+// the two, so anything else on a row was not in the file. A stripe is a
+// row of JPEG blocks at full chroma subsampling high.
 QImage Stripes(int width = 300, int height = 400) {
     QImage page(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y) {
-        const QRgb c = (y / 8) % 2 ? qRgb(220, 0, 0) : qRgb(0, 0, 220);
+        const QRgb c = (y / 16) % 2 ? qRgb(220, 0, 0) : qRgb(0, 0, 220);
         std::fill_n(reinterpret_cast<QRgb*>(page.scanLine(y)), width, c);
     }
     return page;
 }
 
+// Near enough for JPEG's blending of colour at a stripe's edge, and far from
+// both black and the mid-grey a decoder pads with.
 bool Close(QRgb a, QRgb b) {
-    return std::abs(qRed(a) - qRed(b)) < 60 && std::abs(qGreen(a) - qGreen(b)) < 60 &&
-           std::abs(qBlue(a) - qBlue(b)) < 60;
+    return std::abs(qRed(a) - qRed(b)) < 80 && std::abs(qGreen(a) - qGreen(b)) < 80 &&
+           std::abs(qBlue(a) - qBlue(b)) < 80;
 }
 
 quint32 Crc32(const char* data, qsizetype size) {
@@ -82,17 +90,25 @@ struct CutCase {
     const char* format;
     double keep; // share of the file kept
     bool shows;  // false: dropped, as any undecodable file
+    int scale = 1; // decoded at 1/scale (the JPEG DCT scales)
 };
 
+// The rows at x whose pixels the format's own reader took from the file.
+int RowsRead(const QImage& decoded, const QImage& page, int x) {
+    int rows = 0;
+    for (int y = 0; y < decoded.height(); ++y) rows += Close(decoded.pixel(x, y), page.pixel(x, y));
+    return rows;
+}
+
 void PrintTo(const CutCase& c, std::ostream* out) {
-    *out << c.format << " cut to " << c.keep;
+    *out << c.format << " cut to " << c.keep << " at 1/" << c.scale;
 }
 
 class CutFileTest : public ::testing::TestWithParam<CutCase> {};
 
 // Every row shows the file's own pixels or black, into a fresh buffer and
-// into a reused one that held another page. (libjpeg pads a cut JPEG itself;
-// the image tests cover it.)
+// into a reused one that held another page. (A PNG this small keeps its
+// rows in one chunk: cut, none of it decodes.)
 TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
     const CutCase& c = GetParam();
     TempTree tree;
@@ -107,18 +123,24 @@ TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
         if (reused) {
             ASSERT_TRUE(image.Load(other, &pool));
         }
-        ASSERT_EQ(image.Load(path, &pool), c.shows);
+        const auto minimum = [&](QSize full) { return full / c.scale; };
+        ASSERT_EQ(image.Load(path, &pool, minimum), c.shows);
         if (!c.shows) {
             EXPECT_FALSE(image.IsValid());
             continue;
         }
         const QImage& shown = image.Pixels();
-        ASSERT_EQ(shown.size(), page.size());
+        ASSERT_EQ(shown.size(), page.size() / c.scale);
+        int real = 0;
         for (int y = 0; y < shown.height(); ++y) {
-            const QRgb p = shown.pixel(150, y);
-            ASSERT_TRUE(Close(p, page.pixel(150, y)) || p == qRgb(0, 0, 0))
+            const QRgb p = shown.pixel(150 / c.scale, y);
+            real += p != qRgb(0, 0, 0);
+            ASSERT_TRUE(Close(p, page.pixel(150, y * c.scale)) || p == qRgb(0, 0, 0))
                 << "row " << y << (reused ? " reused" : " fresh") << " shows " << std::hex << p;
         }
+        // What the format's own reader gets from the file shows, less the
+        // row of blocks the file ends in.
+        EXPECT_GE(real, (RowsRead(QImage(path), page, 150) - 16) / c.scale);
     }
 }
 
@@ -126,7 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, CutFileTest,
                          ::testing::Values(CutCase{"PNG", 0.3, true}, CutCase{"PNG", 0.6, true},
                                            CutCase{"PNG", 0.9, true}, CutCase{"BMP", 0.2, true},
                                            CutCase{"BMP", 0.5, true}, CutCase{"BMP", 0.95, true},
-                                           CutCase{"GIF", 0.4, false}, CutCase{"GIF", 0.8, false}));
+                                           CutCase{"GIF", 0.4, false}, CutCase{"GIF", 0.8, false},
+                                           CutCase{"JPEG", 0.3, true}, CutCase{"JPEG", 0.7, true},
+                                           CutCase{"JPEG", 0.5, true, 2},
+                                           // Cut in the first scan, and in a later one.
+                                           CutCase{"PJPEG", 0.2, true},
+                                           CutCase{"PJPEG", 0.8, true}));
 
 struct BadCase {
     const char* name;
