@@ -10,8 +10,9 @@ packages=(
   libturbojpeg0-dev libjpeg62-turbo-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
-  # tests and benchmarks (locales: the decimal-comma locale test)
-  libgtest-dev libbenchmark-dev locales
+  # tests and benchmarks (locales: the decimal-comma locale test; a FAT
+  # volume for the file moves: mkfs.vfat, mounted through FUSE)
+  libgtest-dev libbenchmark-dev locales dosfstools fusefat fuse3
   # validating what is installed: the desktop entry and the AppStream metadata
   desktop-file-utils appstream
   # the screenshot, reading and start-up scripts: a virtual display, screen grabs, key presses

@@ -37,14 +37,14 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || !MoveFileNoReplace(*source, target + LastComponent(*source))) return;
+    if (!source || !MoveFileNoReplace(*source, target + LastComponent(*source)).Done()) return;
     reader_.RemoveCurrent();
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || !CopyFileNoReplace(*source, target + LastComponent(*source))) return;
+    if (!source || !CopyFileNoReplace(*source, target + LastComponent(*source)).Done()) return;
     reader_.Refresh();
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
@@ -56,7 +56,7 @@ void FileActions::MoveFolderTo(const QString& target) {
     const QString leaf = LastComponent(folder);
     // The view steps to the next folder before this one goes.
     const ListChange stepped = reader_.StepAwayFromFolder();
-    if (MoveFolderNoReplace(folder + PathSeparator(), target + leaf + PathSeparator())) {
+    if (MoveFolderNoReplace(folder + PathSeparator(), target + leaf + PathSeparator()).Done()) {
         reader_.FolderMoved(stepped);
         Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
         return;

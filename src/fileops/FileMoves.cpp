@@ -4,6 +4,8 @@
 
 #include <QFile>
 
+#include <cerrno>
+
 #ifdef _WIN32
 #include <windows.h>
 #else
@@ -11,10 +13,13 @@
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <string>
+#include <vector>
 #endif
 
 #ifdef _WIN32
@@ -25,21 +30,37 @@ LPCWSTR Wide(const QString& path) {
     return reinterpret_cast<LPCWSTR>(path.utf16());
 }
 
+FileOpResult Result(BOOL ok) {
+    if (ok) return {};
+    switch (::GetLastError()) {
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return {EEXIST};
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return {ENOENT};
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT: return {EACCES};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return {ENOSPC};
+    case ERROR_NOT_SAME_DEVICE: return {EXDEV};
+    default: return {EIO};
+    }
+}
+
 } // namespace
 
-bool MoveFileNoReplace(const QString& source, const QString& destination) {
+FileOpResult MoveFileNoReplace(const QString& source, const QString& destination) {
     // Without REPLACE_EXISTING the move fails on an existing name; across
     // volumes the copy is written through before the source goes.
-    return ::MoveFileExW(Wide(source), Wide(destination),
-                         MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH) != 0;
+    return Result(::MoveFileExW(Wide(source), Wide(destination),
+                                MOVEFILE_COPY_ALLOWED | MOVEFILE_WRITE_THROUGH));
 }
 
-bool CopyFileNoReplace(const QString& source, const QString& destination) {
-    return ::CopyFileW(Wide(source), Wide(destination), TRUE) != 0;
+FileOpResult CopyFileNoReplace(const QString& source, const QString& destination) {
+    return Result(::CopyFileW(Wide(source), Wide(destination), TRUE));
 }
 
-bool MoveFolderNoReplace(const QString& source, const QString& destination) {
-    return ::MoveFileExW(Wide(source), Wide(destination), 0) != 0;
+FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {
+    return Result(::MoveFileExW(Wide(source), Wide(destination), 0));
 }
 
 #else
@@ -65,6 +86,12 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
 #endif
 }
 
+// The file system has no atomic no-replace rename, or no hard links.
+bool Unsupported(int error) {
+    return error == EINVAL || error == ENOSYS || error == EPERM || error == EOPNOTSUPP ||
+           error == EMLINK;
+}
+
 std::string FolderOfNative(const std::string& path) {
     const auto at = path.find_last_of('/');
     if (at == std::string::npos) return ".";
@@ -75,94 +102,229 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
+        if (n < 0) return false;
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
         data += n;
         size -= std::size_t(n);
     }
     return true;
 }
 
-// Copies source into a new temporary file beside destination, flushed to
-// disk, then links it in under its name (which fails when the name exists).
-bool CopyIntoPlace(const std::string& from, const std::string& to) {
-    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
-    if (in < 0) return false;
-    struct stat st {};
-    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(in);
-        return false;
-    }
-    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        ::close(in);
-        return false;
-    }
-    bool ok = true;
+// Why a write to fd failed: some file systems (FAT through FUSE) say EPERM
+// when the disk is full, so a disk without room says so itself.
+int WriteError(int fd, int error) {
+    if (error == EFBIG || error == EDQUOT) return ENOSPC;
+    struct statvfs fs {};
+    if (error != ENOSPC && ::fstatvfs(fd, &fs) == 0 && fs.f_bavail == 0) return ENOSPC;
+    return error;
+}
+
+// Copies in to out; the error, or 0.
+int CopyBytes(int in, int out) {
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(in, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) ok = false;
-        if (n <= 0) break;
-        if (!WriteAll(out, buffer, std::size_t(n))) {
-            ok = false;
-            break;
-        }
+        if (n < 0) return errno;
+        if (n == 0) return 0;
+        if (!WriteAll(out, buffer, std::size_t(n))) return WriteError(out, errno);
     }
-    ok = ok && ::fchmod(out, st.st_mode & 07777) == 0 && ::fsync(out) == 0;
-    ok = ::close(out) == 0 && ok;
+}
+
+// Gives path the times in st again, where a rename (FAT through FUSE) has
+// stamped it anew; the file is in place whatever this does.
+void KeepTimes(const std::string& path, const struct stat& st) {
+    const timespec times[2] = {st.st_atim, st.st_mtim};
+    ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Puts temp in place under the name to, never replacing: a hard link where
+// the file system has them; else the name is first taken with O_EXCL and
+// temp renamed over that empty file of its own.
+int PutInPlace(const std::string& temp, const std::string& to) {
+    if (::link(temp.c_str(), to.c_str()) == 0) return 0;
+    if (!Unsupported(errno)) return errno;
+    const int reserved = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (reserved < 0) return errno;
+    ::close(reserved);
+    if (::rename(temp.c_str(), to.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+}
+
+// Copies source into a new file beside destination, with the source's
+// permission bits, flushed to disk, then puts it in place with its times.
+FileOpResult CopyIntoPlace(const std::string& from, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return {errno};
+    struct stat st {};
+    if (::fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(in);
+        return {EISDIR};
+    }
+    // A taken name is refused before anything is copied.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        ::close(in);
+        return {EEXIST};
+    }
+    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return {error};
+    }
+    int error = CopyBytes(in, out);
     ::close(in);
-    // link refuses an existing name, as the no-replace rename does.
-    ok = ok && ::link(temp.c_str(), to.c_str()) == 0;
-    ::unlink(temp.c_str());
-    return ok;
+    // File systems without permission bits (FAT) refuse them: not a failure.
+    if (error == 0 && ::fchmod(out, st.st_mode & 07777) != 0 && !Unsupported(errno)) error = errno;
+    if (error == 0 && ::fsync(out) != 0) error = WriteError(out, errno);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error == 0) error = PutInPlace(temp, to);
+    ::unlink(temp.c_str()); // after a rename into place, nothing is there
+    // The times last, by name, once in place: some file systems (FAT through
+    // FUSE) stamp a file when it is closed or renamed.
+    if (error == 0) KeepTimes(to, st);
+    return {error};
 }
 
 } // namespace
 
-bool MoveFileNoReplace(const QString& source, const QString& destination) {
+FileOpResult MoveFileNoReplace(const QString& source, const QString& destination) {
     const std::string from = Native(source), to = Native(destination);
-    const int error = RenameNoReplace(from, to);
-    if (error == 0) return true;
-    if (error == EINVAL || error == ENOSYS) {
+    int error = RenameNoReplace(from, to);
+    if (error == 0) return {};
+    if (Unsupported(error)) {
         // No atomic no-replace rename here: link refuses an existing name.
         if (::link(from.c_str(), to.c_str()) == 0) {
-            if (::unlink(from.c_str()) == 0) return true;
+            if (::unlink(from.c_str()) == 0) return {};
+            error = errno;
             ::unlink(to.c_str());
-            return false;
+            return {error};
         }
-        if (errno != EXDEV) return false;
-    } else if (error != EXDEV) {
-        return false;
+        error = errno;
+        if (Unsupported(error)) {
+            // Nor hard links (FAT): the name is taken with O_EXCL first, and
+            // the file renamed over that empty file of its own.
+            struct stat st {};
+            if (::lstat(from.c_str(), &st) != 0) return {errno};
+            const int reserved =
+                ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (reserved < 0) return {errno};
+            ::close(reserved);
+            if (::rename(from.c_str(), to.c_str()) == 0) {
+                KeepTimes(to, st);
+                return {};
+            }
+            error = errno;
+            ::unlink(to.c_str());
+        }
     }
+    if (error != EXDEV) return {error};
     // Another file system: a copy into place, and only then the source goes.
-    if (!CopyIntoPlace(from, to)) return false;
+    const FileOpResult copied = CopyIntoPlace(from, to);
+    if (!copied.Done()) return copied;
     if (::unlink(from.c_str()) != 0) {
+        error = errno;
         ::unlink(to.c_str()); // the source stays: the move did not happen
-        return false;
+        return {error};
     }
-    return true;
+    return {};
 }
 
-bool CopyFileNoReplace(const QString& source, const QString& destination) {
+FileOpResult CopyFileNoReplace(const QString& source, const QString& destination) {
     return CopyIntoPlace(Native(source), Native(destination));
 }
 
-bool MoveFolderNoReplace(const QString& source, const QString& destination) {
+FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {
     std::string from = Native(source), to = Native(destination);
     // A trailing separator names the same folder.
     while (from.size() > 1 && from.back() == '/') from.pop_back();
     while (to.size() > 1 && to.back() == '/') to.pop_back();
     struct stat st {};
-    if (::stat(from.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+    if (::stat(from.c_str(), &st) != 0) return {errno};
+    if (!S_ISDIR(st.st_mode)) return {ENOTDIR};
     const int error = RenameNoReplace(from, to);
-    if (error == 0) return true;
-    if (error != EINVAL && error != ENOSYS) return false;
+    if (error == 0) return {};
+    if (!Unsupported(error)) return {error};
     // Without the atomic form: refuse an existing name, then rename (which
     // itself refuses a folder moved into itself).
-    if (::lstat(to.c_str(), &st) == 0 || errno != ENOENT) return false;
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    if (::lstat(to.c_str(), &st) == 0) return {EEXIST};
+    if (errno != ENOENT) return {errno};
+    return {::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno};
 }
 
 #endif
+
+namespace {
+
+#ifdef _WIN32
+bool SameBytes(const QString& a, const QString& b) {
+    QFile fa(a), fb(b);
+    if (!fa.open(QIODevice::ReadOnly) || !fb.open(QIODevice::ReadOnly) || fa.size() != fb.size())
+        return false;
+    while (!fa.atEnd()) {
+        if (fa.read(1 << 16) != fb.read(1 << 16)) return false;
+    }
+    return fb.atEnd();
+}
+
+bool Exists(const QString& path) {
+    return QFile::exists(path);
+}
+
+bool Remove(const QString& path) {
+    return QFile::remove(path);
+}
+#else
+// Reads up to size bytes, fewer only at the end; -1 on an error.
+ssize_t ReadFull(int fd, char* data, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return -1;
+        if (n == 0) break;
+        got += std::size_t(n);
+    }
+    return ssize_t(got);
+}
+
+bool SameBytes(const QString& a, const QString& b) {
+    const int fa = ::open(Native(a).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fb = ::open(Native(b).c_str(), O_RDONLY | O_CLOEXEC);
+    bool same = fa >= 0 && fb >= 0;
+    std::vector<char> bufferA(1 << 16), bufferB(1 << 16);
+    while (same) {
+        const ssize_t na = ReadFull(fa, bufferA.data(), bufferA.size());
+        const ssize_t nb = ReadFull(fb, bufferB.data(), bufferB.size());
+        same = na >= 0 && na == nb && std::memcmp(bufferA.data(), bufferB.data(), std::size_t(na)) == 0;
+        if (na <= 0) break;
+    }
+    if (fa >= 0) ::close(fa);
+    if (fb >= 0) ::close(fb);
+    return same;
+}
+
+bool Exists(const QString& path) {
+    struct stat st {};
+    return ::lstat(Native(path).c_str(), &st) == 0;
+}
+
+bool Remove(const QString& path) {
+    return ::unlink(Native(path).c_str()) == 0;
+}
+#endif
+
+} // namespace
+
+FileOpResult RemoveIdenticalCopy(const QString& copy, const QString& original) {
+    if (!Exists(copy)) return {ENOENT};
+    if (!SameBytes(copy, original)) return {EBUSY};
+    return {Remove(copy) ? 0 : EACCES};
+}

@@ -50,9 +50,9 @@ TEST_F(OddNamesTest, ANameThatIsNotUtf8IsListedShownAndMovedWithItsBytes) {
     EXPECT_EQ(NativePath(current), QFile::encodeName(tree.Path()) + "/book\xff/5 bad\xff\xfe.jpg");
 
     ASSERT_TRUE(QDir().mkpath(tree.Path("keep")));
-    EXPECT_TRUE(
-        MoveFileNoReplace(current, tree.Path("keep") + PathSeparator() +
-                                       current.mid(current.lastIndexOf(PathSeparator()) + 1)));
+    EXPECT_TRUE(MoveFileNoReplace(current, tree.Path("keep") + PathSeparator() +
+                                               current.mid(current.lastIndexOf(PathSeparator()) + 1))
+                    .Done());
     EXPECT_TRUE(ExistsRaw("keep/5 bad\xff\xfe.jpg"));
     EXPECT_FALSE(ExistsRaw("book\xff/5 bad\xff\xfe.jpg"));
 }
