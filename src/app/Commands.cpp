@@ -126,8 +126,10 @@ QString CommandMenuLabel(const CommandRow& row) {
 
 QString ToolTipText(Cmd id, const std::array<QString, kQuickButtonCount>& quickTargets) {
     QString text = CommandText(id);
+    // A quick button's tip is its target: ":" and the folder, whole up to
+    // the cut (the status bar still gives the command's text).
     for (int i = 0; i < kQuickButtonCount; ++i) {
-        if (kQuickCommands[i] == id) text += QLatin1Char(':') + quickTargets[std::size_t(i)];
+        if (kQuickCommands[i] == id) text = QLatin1Char(':') + quickTargets[std::size_t(i)];
     }
     text.truncate(kToolTipMaxLength);
     return text;

@@ -4,17 +4,26 @@
 #include "app/KeyActions.h"
 #include "app/Reader.h"
 #include "app/ViewHost.h"
+#include "common/NativeNames.h"
 #include "common/Paths.h"
 #include "fileops/FileManager.h"
 #include "fileops/FileMoves.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
+
+#include <cerrno>
 
 FileActions::FileActions(Reader& reader, ViewHost& host, Dialogs& dialogs)
     : reader_(reader), host_(host), dialogs_(&dialogs) {}
 
 void FileActions::Act(const KeyActionRow& row) {
     const QString& target = targets_.*row.target;
+    if (row.file != FileAction::None && target.isEmpty() && reader_.Images().HasCurrent()) {
+        Failed(QCoreApplication::translate(
+            "Viewer", "No folder is set for this key: choose one in Path Settings."));
+        return;
+    }
     switch (row.file) {
     case FileAction::None: return;
     case FileAction::MoveFile: MoveFileTo(target); return;
@@ -29,6 +38,39 @@ void FileActions::Done(const char* text) {
                      QCoreApplication::translate("Viewer", "Action Done"), 200);
 }
 
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Viewer", text);
+}
+
+} // namespace
+
+QString FailureText(FileOpResult result, const QString& source, const QString& target) {
+    QString leaf = LastComponent(source);
+    if (leaf.startsWith(PathSeparator())) leaf.remove(0, 1);
+    const QString name = DisplayName(leaf);
+    const QString folder = DisplayName(target);
+    switch (result.error) {
+    case EEXIST: return Tr("%1 is already in %2: nothing was replaced.").arg(name, folder);
+    case ENOENT:
+    case ENOTDIR:
+        if (!QFileInfo(target).isDir()) return Tr("The folder %1 does not exist.").arg(folder);
+        return Tr("%1 is no longer there.").arg(name);
+    case EACCES:
+    case EPERM:
+    case EROFS: return Tr("The folder %1 cannot be written to.").arg(folder);
+    case ENOSPC: return Tr("The disk holding %1 is full.").arg(folder);
+    case EXDEV: return Tr("%1 is on another drive: a folder moves only within one drive.").arg(folder);
+    case EINVAL: return Tr("A folder cannot be moved into itself.");
+    default: return Tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
+    }
+}
+
+void FileActions::Failed(const QString& text) {
+    dialogs_->Notice(text, Tr("Action Failed"), 3000);
+}
+
 std::optional<QString> FileActions::CurrentImageFor(const QString& target) const {
     const ImageList& images = reader_.Images();
     if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return std::nullopt;
@@ -37,14 +79,24 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || !MoveFileNoReplace(*source, target + LastComponent(*source)).Done()) return;
+    if (!source) return;
+    const FileOpResult result = MoveFileNoReplace(*source, target + LastComponent(*source));
+    if (!result.Done()) {
+        Failed(FailureText(result, *source, target));
+        return;
+    }
     reader_.RemoveCurrent();
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || !CopyFileNoReplace(*source, target + LastComponent(*source)).Done()) return;
+    if (!source) return;
+    const FileOpResult result = CopyFileNoReplace(*source, target + LastComponent(*source));
+    if (!result.Done()) {
+        Failed(FailureText(result, *source, target));
+        return;
+    }
     reader_.Refresh();
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
@@ -54,14 +106,19 @@ void FileActions::MoveFolderTo(const QString& target) {
     if (!image) return;
     const QString folder = FolderOf(*image);
     const QString leaf = LastComponent(folder);
+    const int offset = reader_.Scroll().Offset();
     // The view steps to the next folder before this one goes.
     const ListChange stepped = reader_.StepAwayFromFolder();
-    if (MoveFolderNoReplace(folder + PathSeparator(), target + leaf + PathSeparator()).Done()) {
+    const FileOpResult result =
+        MoveFolderNoReplace(folder + PathSeparator(), target + leaf + PathSeparator());
+    if (result.Done()) {
         reader_.FolderMoved(stepped);
         Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
         return;
     }
-    reader_.FolderStayed(stepped);
+    // Back on the page it was on, at the same place.
+    reader_.FolderStayed(stepped, *image, offset);
+    Failed(FailureText(result, folder, target));
 }
 
 void FileActions::QuickCommand(int button, const std::function<void(KeyAction)>& dispatch) {

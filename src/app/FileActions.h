@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fileops/FileMoves.h"
 #include "fileops/Targets.h"
 
 #include <QString>
@@ -13,6 +14,9 @@ class Reader;
 class ViewHost;
 struct KeyActionRow;
 enum class KeyAction;
+
+// What the reader is told when moving or copying source into target failed.
+QString FailureText(FileOpResult result, const QString& source, const QString& target);
 
 // The folders last chosen with each quick button (0..5), never stored.
 using QuickFolders = std::array<QString, 6>;
@@ -49,6 +53,8 @@ private:
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);
     void Done(const char* text);
+    // A passive notice that says why an action failed.
+    void Failed(const QString& text);
 
     Reader& reader_;
     ViewHost& host_;

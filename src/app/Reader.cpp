@@ -355,12 +355,11 @@ void Reader::FolderMoved(ListChange stepped) {
     Refresh();
 }
 
-void Reader::FolderStayed(ListChange stepped) {
+void Reader::FolderStayed(ListChange stepped, const QString& path, int offset) {
     if (stepped == ListChange::Unchanged) return; // still where it was
     walked_.reset();
     scroll_.ClearStops();
-    const ListChange back = walk_.NavigateFolder(-1);
-    if (back == ListChange::FromBottom) scroll_.RequestBottomAlign();
+    if (walk_.OpenFileInItsFolder(path) != ListChange::Unchanged) scroll_.SetOffset(offset);
     TellShownFolder();
     Refresh();
 }

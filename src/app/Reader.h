@@ -102,7 +102,8 @@ public:
     // shown when there was no next folder) or back where it was.
     ListChange StepAwayFromFolder();
     void FolderMoved(ListChange stepped);
-    void FolderStayed(ListChange stepped);
+    // The folder stayed: back to path at offset.
+    void FolderStayed(ListChange stepped, const QString& path, int offset);
 
 private:
     void Apply(ListChange change);

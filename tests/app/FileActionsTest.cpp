@@ -6,6 +6,10 @@
 
 namespace {
 
+QStringList Entries(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
 class FileActionsTest : public ViewerFixture {
 protected:
     void SetUp() override {
@@ -60,24 +64,48 @@ TEST_F(FileActionsTest, MovingTheImageShowsTheNextInItsPlace) {
     EXPECT_EQ(dialogs.notices.size(), 3);
 }
 
-TEST_F(FileActionsTest, FailuresAreSilentAndChangeNothing) {
+TEST_F(FileActionsTest, FailuresSayWhyAndChangeNothing) {
     tree.MakeFile("keep/p1.png", "already here");
-    TargetFolders t;
-    t.moveFileA = keep;
-    t.moveFileB = tree.Path("missing");
-    t.copyFileA = keep;
-    SetTargets(t);
-    const int repaints = host.repaints;
-    viewer->Press(KeyAction::MoveFileToPathA);
-    viewer->Press(KeyAction::MoveFileToPathB);
-    viewer->Press(KeyAction::CopyFileToPathA);
-    viewer->Press(KeyAction::CopyFileToPathB); // no target set
-    EXPECT_TRUE(dialogs.notices.isEmpty());
-    EXPECT_EQ(Images().Count(), 3);
-    EXPECT_EQ(host.repaints, repaints);
+    const QString readOnly = tree.MakeDir("locked");
+    QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner);
+    const bool root = QFileInfo(readOnly).isWritable(); // root writes anywhere
+    struct Row {
+        KeyAction key;
+        QString target;
+        QString said;
+    };
+    const QString failed = "Action Failed: ";
+    const Row rows[] = {
+        {KeyAction::MoveFileToPathA, keep,
+         failed + "p1.png is already in " + keep + ": nothing was replaced. (3000)"},
+        {KeyAction::CopyFileToPathA, keep,
+         failed + "p1.png is already in " + keep + ": nothing was replaced. (3000)"},
+        {KeyAction::MoveFileToPathA, tree.Path("missing"),
+         failed + "The folder " + tree.Path("missing") + " does not exist. (3000)"},
+        {KeyAction::CopyFileToPathA, QString(),
+         failed + "No folder is set for this key: choose one in Path Settings. (3000)"},
+        {KeyAction::MoveFolderToPathA, tree.Path("missing"),
+         failed + "The folder " + tree.Path("missing") + " does not exist. (3000)"},
+        {KeyAction::CopyFileToPathA, readOnly,
+         failed + "The folder " + readOnly + " cannot be written to. (3000)"},
+    };
+    for (const Row& row : rows) {
+        if (root && row.target == readOnly) continue;
+        TargetFolders t;
+        t.moveFileA = t.copyFileA = t.moveFolderA = row.target;
+        SetTargets(t);
+        viewer->ShowImageAt(0, -5);
+        dialogs.notices.clear();
+        viewer->Press(row.key);
+        EXPECT_EQ(dialogs.notices, QStringList{row.said}) << row.said.toStdString();
+        EXPECT_EQ(Images().Count(), 3) << row.said.toStdString();
+        EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan")) << row.said.toStdString();
+        EXPECT_EQ(viewer->Reading().Scroll().Offset(), -5) << row.said.toStdString();
+    }
     QFile kept(tree.Path("keep/p1.png"));
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), "already here");
+    EXPECT_TRUE(Entries(readOnly).isEmpty());
 }
 
 TEST_F(FileActionsTest, TargetTextsAreUsedAsTheyAre) {
@@ -98,9 +126,13 @@ TEST_F(FileActionsTest, MovingTheFolderStepsOnFirstAndBackOnFailure) {
     t.moveFolderA = tree.Path("done");
     t.moveFolderB = tree.Path("missing");
     SetTargets(t);
-    viewer->Press(KeyAction::MoveFolderToPathB); // fails: the view steps on, then back
-    EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
-    EXPECT_TRUE(dialogs.notices.isEmpty());
+    viewer->ShowImageAt(1, -9);
+    viewer->Press(KeyAction::MoveFolderToPathB); // fails: the same page at the same place
+    EXPECT_EQ(Images().CurrentPath(), PagePath(1, "scan"));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -9);
+    EXPECT_EQ(host.shownFolder, tree.Path("scan"));
+    EXPECT_EQ(dialogs.notices.size(), 1);
+    dialogs.notices.clear();
 
     viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("done/scan/p1.png")));

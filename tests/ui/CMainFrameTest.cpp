@@ -115,20 +115,22 @@ TEST(ToolTipText, CommandTextQuickTargetsAndTheCut) {
               QString("Tear image mode: if image width is larger than predefined value, spilt the "
                       "image into two")
                   .left(79));
-    const QString move = "Quick move image to the path that you just associated with this button";
-    EXPECT_EQ(ToolTipText(Cmd::MoveImageA, targets), move + ":");
+    // A quick button: ":" and its folder, up to 78 characters of it.
+    EXPECT_EQ(ToolTipText(Cmd::MoveImageA, targets), ":");
     targets[0] = "/srv";
-    EXPECT_EQ(ToolTipText(Cmd::MoveImageA, targets), move + ":/srv");
-    targets[3] = "/home/reader/sorted/keep";
-    EXPECT_EQ(ToolTipText(Cmd::CopyImageB, targets).size(), 79);
-    EXPECT_TRUE(ToolTipText(Cmd::CopyImageB, targets).endsWith(":/home/re"));
+    EXPECT_EQ(ToolTipText(Cmd::MoveImageA, targets), ":/srv");
+    const QString deep = "/home/reader/sorted/" + QString(70, 'k');
+    targets[3] = deep;
+    EXPECT_EQ(ToolTipText(Cmd::CopyImageB, targets), ":" + deep.left(78));
 }
 
 TEST_F(MainFrameTest, QuickButtonTooltipsShowTheirTargets) {
     frame->SetQuickTargetText(1, "/b");
-    EXPECT_EQ(frame->Action(Cmd::MoveImageB)->toolTip(),
-              "Quick move image to the path that you just associated with this button:/b");
-    EXPECT_TRUE(frame->Action(Cmd::MoveImageA)->toolTip().endsWith("button:"));
+    EXPECT_EQ(frame->Action(Cmd::MoveImageB)->toolTip(), ":/b");
+    EXPECT_EQ(frame->Action(Cmd::MoveImageA)->toolTip(), ":");
+    // The status bar's fly-by help stays the command's text.
+    EXPECT_EQ(frame->Action(Cmd::MoveImageB)->statusTip(),
+              "Quick move image to the path that you just associated with this button");
 }
 
 TEST_F(MainFrameTest, StatusPanesBeforeAndAfterAPaint) {
