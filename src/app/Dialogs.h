@@ -52,8 +52,9 @@ public:
     // The file-open dialog starting in startFolder with Qt-style filters;
     // empty on Cancel.
     virtual QString ChooseImageFile(const QString& startFolder, const QString& filters) = 0;
-    // A modal box with the information icon that closes itself after
-    // timeoutMs, or earlier when the user closes it.
+    // A box with the information icon that closes itself after timeoutMs,
+    // or earlier when the user closes it. It returns at once and takes
+    // neither the focus nor the reader's keys.
     virtual void Notice(const QString& text, const QString& caption, int timeoutMs) = 0;
     // The Path Setting dialog over a copy of the paths: what they are when it
     // closes (by OK, or by Cancel with the folders chosen by its pickers), or

@@ -2,14 +2,20 @@
 
 #include <QTimer>
 
-void CMsgBox::Show(const QString& text, const QString& caption, int timeoutMs,
-                   QMessageBox::Icon icon, bool autoClose) {
-    QMessageBox box(icon, caption, text, QMessageBox::Ok, parent_);
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &box, [&box] { box.done(QMessageBox::Ok); });
-    if (autoClose) timer.start(qMax(0, timeoutMs));
-    box.exec();
-    // Closed by hand first: the timer goes with this scope, unfired.
+QMessageBox* CMsgBox::Show(const QString& text, const QString& caption, int timeoutMs,
+                           QMessageBox::Icon icon, bool autoClose) {
+    auto* box = new QMessageBox(icon, caption, text, QMessageBox::Ok, parent_);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setAttribute(Qt::WA_ShowWithoutActivating);
+    box->setWindowModality(Qt::NonModal);
+    if (autoClose) {
+        // A child of the box: closed by hand first, it goes with the box.
+        auto* timer = new QTimer(box);
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer, &QTimer::timeout, box, &QWidget::close);
+        timer->start(qMax(0, timeoutMs));
+    }
+    box->show();
+    return box;
 }

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -82,8 +83,14 @@ bool CfolvaneView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress || watched == this) return false;
     if (SystemKey(*static_cast<QKeyEvent*>(event))) return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    // Only keys meant for this window; dialogs and menus keep theirs.
-    if (!widget || widget->window() != window() || QApplication::activeModalWidget() ||
+    // Only keys meant for this window or a notice over it (which never keeps
+    // the reader's keys); dialogs and menus keep theirs.
+    const QWidget* target = widget ? widget->window() : nullptr;
+    if (target && target != window() && qobject_cast<const QMessageBox*>(target) &&
+        !target->isModal() && target->parentWidget() &&
+        target->parentWidget()->window() == window())
+        target = window();
+    if (target != window() || QApplication::activeModalWidget() ||
         QApplication::activePopupWidget())
         return false;
     keyPressEvent(static_cast<QKeyEvent*>(event));

@@ -1,5 +1,6 @@
 #include "ui/CMainFrame.h"
 
+#include "ui/CMsgBox.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/CfolvaneView.h"
 
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
@@ -357,6 +359,21 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     app->View()->setFocus();
     press(app->Frame()->ToolBar(), Qt::Key_Tab);
     EXPECT_EQ(app->View()->Core().Reading().Images().CurrentIndex(), 1);
+}
+
+TEST_F(MainFrameTest, QuickPressesActWhileANoticeShows) {
+    app->InitInstance(tree.Path("book"));
+    frame->show();
+    // The "Moved." notice of a first press; the next presses reach the view
+    // even when the notice has the keyboard.
+    QPointer<QMessageBox> notice = CMsgBox(app->View()).Show("Moved.", "Action Done", 5000);
+    ASSERT_TRUE(notice);
+    for (int expected : {1, 2}) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+        QApplication::sendEvent(notice, &event);
+        EXPECT_EQ(Core().Reading().Images().CurrentIndex(), expected);
+    }
+    notice->close();
 }
 
 TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {

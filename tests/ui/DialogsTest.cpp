@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 
@@ -13,46 +14,52 @@
 
 namespace {
 
-// The modal box open now, or null.
-QMessageBox* OpenBox() {
-    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-}
-
-TEST(CMsgBox, ClosesItselfAfterTheTimeOut) {
-    QString seen;
-    QTimer::singleShot(20, [&seen] {
-        if (QMessageBox* box = OpenBox())
-            seen = box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon());
-    });
+// Runs the event loop for ms.
+void Wait(int ms) {
     QElapsedTimer clock;
     clock.start();
-    CMsgBox(nullptr).Show("Moved.", "Action Done", 200);
-    EXPECT_GE(clock.elapsed(), 190);
-    EXPECT_LT(clock.elapsed(), 5000);
-    EXPECT_EQ(seen, "Action Done|Moved.|" + QString::number(QMessageBox::Information));
+    while (clock.elapsed() < ms) {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(CMsgBox, ShowsWithoutBlockingOrTakingKeysAndClosesItself) {
+    QWidget owner;
+    owner.show();
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<QMessageBox> box = CMsgBox(&owner).Show("Moved.", "Action Done", 200);
+    EXPECT_LT(clock.elapsed(), 150); // returned at once
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->windowTitle() + "|" + box->text(), "Action Done|Moved.");
+    EXPECT_EQ(box->icon(), QMessageBox::Information);
+    EXPECT_FALSE(box->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(box->testAttribute(Qt::WA_ShowWithoutActivating));
+    Wait(400);
+    EXPECT_TRUE(box.isNull()); // closed and gone
 }
 
 TEST(CMsgBox, ClosedByHandItsTimerReachesNoOtherWindow) {
-    QTimer::singleShot(20, [] { OpenBox()->done(QMessageBox::Ok); }); // the user, early
-    CMsgBox(nullptr).Show("Copied.", "Action Done", 300);
-
-    // Another box with the same title, open past the first one's time-out.
-    QMessageBox other(QMessageBox::Information, "Action Done", "other", QMessageBox::Ok);
-    bool openAtTimeOut = false;
-    QTimer::singleShot(400, [&] { openAtTimeOut = other.isVisible(); });
-    QTimer::singleShot(500, [&] { other.done(QMessageBox::Ok); });
-    other.exec();
-    EXPECT_TRUE(openAtTimeOut);
+    QPointer<QMessageBox> first = CMsgBox(nullptr).Show("Copied.", "Action Done", 300);
+    first->close(); // the user, early
+    QPointer<QMessageBox> other = CMsgBox(nullptr).Show("other", "Action Done", 600);
+    Wait(450);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_TRUE(other && other->isVisible()); // past the first one's time-out
+    Wait(400);
+    EXPECT_TRUE(other.isNull());
 }
 
 TEST(CMsgBox, WithoutAutoCloseItWaitsForTheUser) {
-    bool openLater = false;
-    QTimer::singleShot(300, [&] {
-        openLater = OpenBox() != nullptr;
-        if (openLater) OpenBox()->done(QMessageBox::Ok);
-    });
-    CMsgBox(nullptr).Show("x", "y", 10, QMessageBox::Information, false);
-    EXPECT_TRUE(openLater);
+    QPointer<QMessageBox> box =
+        CMsgBox(nullptr).Show("x", "y", 10, QMessageBox::Information, false);
+    Wait(200);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isVisible());
+    box->close();
 }
 
 class PathDialogTest : public ::testing::Test {
