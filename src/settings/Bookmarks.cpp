@@ -7,6 +7,7 @@
 #include "common/SettingsPath.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace {
 
@@ -31,6 +32,40 @@ bool LoadExisting(IniFile& ini, bool& exists) {
     return ini.Load(BookmarkPath()) || !exists;
 }
 
+// The number of a "bookmarkN" section, or 0.
+int SectionNumber(const QString& name) {
+    const qsizetype prefix = kSection.size();
+    if (name.size() <= prefix || name.size() > prefix + 9 ||
+        CompareIniNames(name.left(prefix), kSection) != 0)
+        return 0;
+    int number = 0;
+    for (qsizetype i = prefix; i < name.size(); ++i) {
+        if (name[i] < QLatin1Char('0') || name[i] > QLatin1Char('9')) return 0;
+        number = number * 10 + (name[i].unicode() - '0');
+    }
+    return number;
+}
+
+// The stored count, but no higher than the last numbered section there is:
+// a count of millions over one section is one bookmark.
+int Count(const IniFile& ini) {
+    int highest = 0;
+    for (const auto& section : ini.Sections()) highest = qMax(highest, SectionNumber(section->Name()));
+    return qBound(0, LeadingInteger(ini.GetValue(kSection, kCount)), highest);
+}
+
+bool HoldsBookmarks(const IniFile& ini) {
+    for (const auto& section : ini.Sections()) {
+        if (CompareIniNames(section->Name(), kSection) == 0 || SectionNumber(section->Name()) > 0)
+            return true;
+    }
+    return false;
+}
+
+bool HoldsLineBreak(const QString& text) {
+    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+}
+
 } // namespace
 
 int LeadingInteger(const QString& text) {
@@ -41,7 +76,7 @@ QList<Bookmark> ReadBookmarks() {
     QList<Bookmark> list;
     IniFile ini;
     if (!ini.Load(BookmarkPath())) return list;
-    const int count = LeadingInteger(ini.GetValue(kSection, kCount));
+    const int count = Count(ini);
     for (int i = 1; i <= count; ++i) {
         const QString section = Section(i);
         list.append({ini.GetValue(section, kName), ini.GetValue(section, kPath),
@@ -50,33 +85,41 @@ QList<Bookmark> ReadBookmarks() {
     return list;
 }
 
-AddOutcome AddBookmark(const QString& name, const QString& path, int offset) {
+BookmarkOutcome AddBookmark(const QString& name, const QString& path, int offset) {
+    if (HoldsLineBreak(name) || HoldsLineBreak(path)) return BookmarkOutcome::LineBreak;
     IniFile ini;
     bool exists = false;
-    if (!LoadExisting(ini, exists)) return AddOutcome::FileUnreadable;
-    const int n = LeadingInteger(ini.GetValue(kSection, kCount)) + 1;
+    if (!LoadExisting(ini, exists)) return BookmarkOutcome::FileUnreadable;
+    // A file of something else (another program's, or not text at all) is
+    // never written over.
+    if (exists && QFileInfo(BookmarkPath()).size() > 0 && !HoldsBookmarks(ini))
+        return BookmarkOutcome::NotBookmarks;
+    const int n = Count(ini) + 1;
     IniSection& section = ini.GetOrAddSection(Section(n));
     section.GetOrAddEntry(kName).value = name;
     section.GetOrAddEntry(kPath).value = path;
     section.GetOrAddEntry(kOffset).value = QString::number(offset);
     ini.SetValue(kSection, kCount, QString::number(n));
-    ini.Save(BookmarkPath());
-    return AddOutcome::Added;
+    return ini.Save(BookmarkPath()) ? BookmarkOutcome::Done : BookmarkOutcome::NotStored;
 }
 
-void DeleteBookmark(int row) {
+BookmarkOutcome DeleteBookmark(int row, const Bookmark& shown) {
     IniFile ini;
-    if (row < 0 || !ini.Load(BookmarkPath())) return;
-    const int count = LeadingInteger(ini.GetValue(kSection, kCount));
+    if (!ini.Load(BookmarkPath())) return BookmarkOutcome::FileUnreadable;
+    const int count = Count(ini);
+    if (row < 0 || row >= count || ini.GetValue(Section(row + 1), kName) != shown.name ||
+        ini.GetValue(Section(row + 1), kPath) != shown.path ||
+        ini.GetValue(Section(row + 1), kOffset) != shown.offsetText)
+        return BookmarkOutcome::Changed;
     // The numbered sections move up by one past the deleted row; every other
     // section and key of the file stays.
     for (int i = row + 1; i < count; ++i) {
         for (const QString& key : {kName, kPath, kOffset})
             ini.SetValue(Section(i), key, ini.GetValue(Section(i + 1), key));
     }
-    if (count >= 1) ini.RemoveSection(Section(count));
+    ini.RemoveSection(Section(count));
     ini.SetValue(kSection, kCount, QString::number(count - 1));
-    ini.Save(BookmarkPath());
+    return ini.Save(BookmarkPath()) ? BookmarkOutcome::Done : BookmarkOutcome::NotStored;
 }
 
 QString DefaultBookmarkName(const QString& path, int index) {

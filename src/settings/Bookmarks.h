@@ -11,18 +11,22 @@ struct Bookmark {
 inline const char* const kBookmarkSection = "bookmark";
 
 // The bookmarks of bookmark.ini in their numbered order; none when the file
-// is missing or cannot be read.
+// is missing or cannot be read. The stored count is believed only up to the
+// highest numbered section the file holds.
 QList<Bookmark> ReadBookmarks();
 
-enum class AddOutcome { Added, FileUnreadable };
+// How a change of bookmark.ini went. Done: stored. Otherwise the file is as
+// it was: it cannot be read, or written (NotStored), a text holds a line
+// break (LineBreak), the file holds something else than bookmarks
+// (NotBookmarks), or the row is no longer the one shown (Changed).
+enum class BookmarkOutcome { Done, FileUnreadable, NotStored, LineBreak, NotBookmarks, Changed };
 // Appends a bookmark as number count + 1, keeping everything else of the
-// file. An existing file that cannot be read is never replaced: the add is
-// refused.
-AddOutcome AddBookmark(const QString& name, const QString& path, int offset);
+// file.
+BookmarkOutcome AddBookmark(const QString& name, const QString& path, int offset);
 
-// Removes bookmark row (0-based) and renumbers the ones after it. A file
-// that cannot be read is left as it is.
-void DeleteBookmark(int row);
+// Removes bookmark row (0-based), when the file still holds shown there, and
+// renumbers the ones after it.
+BookmarkOutcome DeleteBookmark(int row, const Bookmark& shown);
 
 // The name proposed for the image at path, position index in its folder:
 // the two folders above it and the position, "Series Vol 01  5".

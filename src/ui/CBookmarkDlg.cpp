@@ -84,8 +84,38 @@ QWidget* CBookmarkDlg::Control(int id) const {
 }
 
 void CBookmarkDlg::Fill() {
-    for (const Bookmark& b : ReadBookmarks())
+    // What bookmark.ini holds now, and nothing else.
+    list_->clear();
+    shown_ = ReadBookmarks();
+    for (const Bookmark& b : shown_)
         list_->addTopLevelItem(new QTreeWidgetItem(QStringList{b.name, b.path, b.offsetText}));
+}
+
+void CBookmarkDlg::Tell(BookmarkOutcome outcome, bool adding) {
+    switch (outcome) {
+    case BookmarkOutcome::Done: return;
+    case BookmarkOutcome::FileUnreadable:
+        message_(adding ? tr("bookmark.ini cannot be read: the bookmark was not added, so that "
+                             "the bookmarks it holds are not lost.")
+                        : tr("bookmark.ini cannot be read: nothing was deleted."));
+        return;
+    case BookmarkOutcome::NotStored:
+        message_(adding ? tr("bookmark.ini cannot be written: the bookmark was not added.")
+                        : tr("bookmark.ini cannot be written: the bookmark was not deleted."));
+        return;
+    case BookmarkOutcome::LineBreak:
+        message_(tr("A name or path with a line break cannot be kept in bookmark.ini: the "
+                    "bookmark was not added."));
+        return;
+    case BookmarkOutcome::NotBookmarks:
+        message_(tr("bookmark.ini holds something other than bookmarks and was left as it is: "
+                    "the bookmark was not added. Move the file away to start a new one."));
+        return;
+    case BookmarkOutcome::Changed:
+        message_(tr("bookmark.ini has changed since the list was shown: nothing was deleted. "
+                    "The list shows the file as it is now."));
+        return;
+    }
 }
 
 int CBookmarkDlg::SelectionMark() const {
@@ -102,21 +132,18 @@ void CBookmarkDlg::Add() {
         message_(tr("empty name"));
         return;
     }
-    if (AddBookmark(end_.fields.name, end_.fields.path, end_.fields.offset) ==
-        AddOutcome::FileUnreadable) {
-        message_(tr("bookmark.ini cannot be read: the bookmark was not added, so that "
-                    "the bookmarks it holds are not lost."));
-        return;
-    }
-    list_->addTopLevelItem(new QTreeWidgetItem(
-        QStringList{end_.fields.name, end_.fields.path, QString::number(end_.fields.offset)}));
+    const BookmarkOutcome outcome =
+        AddBookmark(end_.fields.name, end_.fields.path, end_.fields.offset);
+    Fill();
+    Tell(outcome, true);
 }
 
 void CBookmarkDlg::Delete() {
     const int row = SelectionMark();
-    if (row < 0) return;
-    delete list_->takeTopLevelItem(row);
-    DeleteBookmark(row);
+    if (row < 0 || row >= shown_.size()) return;
+    const BookmarkOutcome outcome = DeleteBookmark(row, shown_.at(row));
+    Fill();
+    Tell(outcome, false);
 }
 
 void CBookmarkDlg::accept() {

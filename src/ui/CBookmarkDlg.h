@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Dialogs.h"
+#include "settings/Bookmarks.h"
 
 #include <QDialog>
 
@@ -30,13 +31,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The list anew from bookmark.ini.
     void Fill();
+    // Says why a change of the file did not happen.
+    void Tell(BookmarkOutcome outcome, bool adding);
     void Add();
     void Delete();
     int SelectionMark() const;
 
     BookmarkEnd end_;
     Message message_;
+    QList<Bookmark> shown_; // the rows, as read from the file
     QLineEdit *name_, *path_;
     QTreeWidget* list_;
 };

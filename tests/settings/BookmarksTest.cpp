@@ -3,9 +3,12 @@
 #include "common/Paths.h"
 #include "common/SettingsPath.h"
 
+#include "support/FullDisk.h"
 #include "support/SettingsFolder.h"
 
 #include <QDir>
+
+#include <functional>
 
 namespace {
 
@@ -25,7 +28,7 @@ protected:
 
 TEST_F(BookmarksTest, TheFirstAddCreatesTheFile) {
     EXPECT_TRUE(ReadBookmarks().isEmpty());
-    EXPECT_EQ(AddBookmark("Vol 01  5", "/c/Vol 01/p005.jpg", -250), AddOutcome::Added);
+    EXPECT_EQ(AddBookmark("Vol 01  5", "/c/Vol 01/p005.jpg", -250), BookmarkOutcome::Done);
     EXPECT_EQ(ReadFile(), "[bookmark]\r\ncount=1\r\n[bookmark1]\r\nname=Vol 01  5\r\n"
                           "path=/c/Vol 01/p005.jpg\r\nsoffset=-250\r\n");
     const QList<Bookmark> list = ReadBookmarks();
@@ -47,7 +50,7 @@ TEST_F(BookmarksTest, AddingAppendsAndKeepsEverythingElse) {
 
 TEST_F(BookmarksTest, DeletingRenumbersTheRest) {
     for (const char* name : {"one", "two", "three"}) AddBookmark(name, QString("/") + name, 1);
-    DeleteBookmark(1);
+    EXPECT_EQ(DeleteBookmark(1, ReadBookmarks().at(1)), BookmarkOutcome::Done);
     const QList<Bookmark> list = ReadBookmarks();
     ASSERT_EQ(list.size(), 2);
     EXPECT_EQ(list[0].name, "one");
@@ -55,27 +58,82 @@ TEST_F(BookmarksTest, DeletingRenumbersTheRest) {
     EXPECT_EQ(list[1].path, "/three");
     EXPECT_FALSE(ReadFile().contains("[bookmark3]"));
     EXPECT_TRUE(ReadFile().contains("count=2\r\n"));
-    DeleteBookmark(-1); // nothing chosen
+    EXPECT_EQ(DeleteBookmark(-1, {}), BookmarkOutcome::Changed); // nothing chosen
     EXPECT_EQ(ReadBookmarks().size(), 2);
 }
 
 TEST_F(BookmarksTest, AFileThatCannotBeReadIsNeverReplaced) {
     ASSERT_TRUE(QDir().mkpath(FilePath())); // there, but no file to read
-    EXPECT_EQ(AddBookmark("x", "/x", 0), AddOutcome::FileUnreadable);
+    EXPECT_EQ(AddBookmark("x", "/x", 0), BookmarkOutcome::FileUnreadable);
     EXPECT_TRUE(QFileInfo(FilePath()).isDir());
     EXPECT_TRUE(ReadBookmarks().isEmpty());
-    DeleteBookmark(0);
+    EXPECT_EQ(DeleteBookmark(0, {}), BookmarkOutcome::FileUnreadable);
     EXPECT_TRUE(QFileInfo(FilePath()).isDir());
 }
 
 TEST_F(BookmarksTest, NumbersAreReadAsTheirLeadingInteger) {
-    WriteFile("[bookmark]\r\ncount= 2x\r\n[bookmark1]\r\nsoffset=abc\r\n");
+    WriteFile("[bookmark]\r\ncount= 3x\r\n[bookmark1]\r\nsoffset=abc\r\n[bookmark3]\r\n");
     const QList<Bookmark> list = ReadBookmarks();
-    ASSERT_EQ(list.size(), 2); // the second is missing: empty cells
+    ASSERT_EQ(list.size(), 3); // the second is missing: empty cells
     EXPECT_EQ(list[0].offsetText, "abc");
     EXPECT_EQ(LeadingInteger(list[0].offsetText), 0);
     EXPECT_EQ(list[1].name, "");
     EXPECT_EQ(LeadingInteger(" -40px"), -40);
+}
+
+TEST_F(BookmarksTest, TheCountIsBelievedUpToTheLastSection) {
+    WriteFile("[bookmark]\r\ncount=3000000\r\n[bookmark1]\r\nname=only\r\npath=/p\r\n");
+    const QList<Bookmark> list = ReadBookmarks();
+    ASSERT_EQ(list.size(), 1);
+    EXPECT_EQ(list[0].name, "only");
+    EXPECT_EQ(AddBookmark("next", "/q", 0), BookmarkOutcome::Done);
+    EXPECT_TRUE(ReadFile().contains("count=2\r\n[bookmark1]"));
+    EXPECT_EQ(ReadBookmarks().size(), 2);
+}
+
+// Whatever stops a change, the file stays byte for byte and says why.
+TEST_F(BookmarksTest, AChangeThatCannotBeStoredLeavesTheFileAsItWas) {
+    const QByteArray two = "[bookmark]\r\ncount=2\r\n[bookmark1]\r\nname=first\r\npath=/1\r\n"
+                           "soffset=0\r\n[bookmark2]\r\nname=second\r\npath=/2\r\nsoffset=0\r\n";
+    struct Row {
+        const char* name;
+        QByteArray file;
+        std::function<BookmarkOutcome()> change;
+        BookmarkOutcome outcome;
+    };
+    const Row rows[] = {
+        {"a line break in the path", two, [] { return AddBookmark("x", "/a\nb", 0); },
+         BookmarkOutcome::LineBreak},
+        {"a line break in the name", two, [] { return AddBookmark("x\ry", "/a", 0); },
+         BookmarkOutcome::LineBreak},
+        {"random bytes", QByteArray("\x89\x01\xfe garbage\x00\x07 no sections", 26),
+         [] { return AddBookmark("x", "/a", 0); }, BookmarkOutcome::NotBookmarks},
+        {"a UTF-16 file", QByteArray("\xff\xfe[\0b\0o\0o\0k\0]\0", 14),
+         [] { return AddBookmark("x", "/a", 0); }, BookmarkOutcome::NotBookmarks},
+        {"a row that is no longer the one shown", two,
+         [] { return DeleteBookmark(1, Bookmark{"third", "/3", "0"}); }, BookmarkOutcome::Changed},
+        {"a row past the end", two, [] { return DeleteBookmark(2, Bookmark{}); },
+         BookmarkOutcome::Changed},
+    };
+    for (const Row& row : rows) {
+        WriteFile(row.file);
+        EXPECT_EQ(row.change(), row.outcome) << row.name;
+        EXPECT_EQ(ReadFile(), row.file) << row.name;
+    }
+}
+
+TEST_F(BookmarksTest, AFileThatCannotBeWrittenRefusesTheChange) {
+    const QByteArray one =
+        "[bookmark]\r\ncount=1\r\n[bookmark1]\r\nname=first\r\npath=/1\r\nsoffset=0\r\n";
+    WriteFile(one);
+    const Bookmark first = ReadBookmarks().at(0);
+    {
+        FullDisk full(8); // no write of the file gets through
+        ASSERT_TRUE(full.Active());
+        EXPECT_EQ(AddBookmark("x", "/a", 0), BookmarkOutcome::NotStored);
+        EXPECT_EQ(DeleteBookmark(0, first), BookmarkOutcome::NotStored);
+    }
+    EXPECT_EQ(ReadFile(), one);
 }
 
 TEST(DefaultBookmarkName, TheTwoFoldersAboveAndThePosition) {

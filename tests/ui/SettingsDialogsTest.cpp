@@ -200,6 +200,29 @@ TEST_F(BookmarkDialogTest, AddsToTheFileAndTheList) {
     EXPECT_TRUE(d->End().fields.name.isEmpty()); // the fields were taken in
 }
 
+// The list never shows a row the file does not hold, and Delete never
+// takes away another row than the one chosen.
+TEST_F(BookmarkDialogTest, NoGhostRows) {
+    for (const char* name : {"first", "second", "third"})
+        AddBookmark(name, QString("/") + name, 0);
+    auto d = Dialog({"ghost", "/a\nb", 0});
+    Click(*d, 1022); // a path with a line break cannot be stored
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("A name or path with a line break")) << messages[0].toStdString();
+    EXPECT_EQ(d->List()->topLevelItemCount(), 3);
+
+    // Changed under the open dialog: "second" goes.
+    DeleteBookmark(1, ReadBookmarks().at(1));
+    d->List()->setCurrentItem(d->List()->topLevelItem(2)); // "third", as shown
+    Click(*d, 1023);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_TRUE(messages[1].startsWith("bookmark.ini has changed")) << messages[1].toStdString();
+    ASSERT_EQ(ReadBookmarks().size(), 2);
+    EXPECT_EQ(ReadBookmarks().at(1).name, "third"); // kept
+    ASSERT_EQ(d->List()->topLevelItemCount(), 2);   // the file, as it is now
+    EXPECT_EQ(d->List()->topLevelItem(1)->text(0), "third");
+}
+
 TEST_F(BookmarkDialogTest, LoadsTheChosenRowOrNothing) {
     AddBookmark("a", "/a/p1.png", 10);
     AddBookmark("b", "/b/p1.png", 20);
