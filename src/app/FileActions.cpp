@@ -80,24 +80,29 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
-    const FileOpResult result = MoveFileNoReplace(*source, target + LastComponent(*source));
+    const QString destination = target + LastComponent(*source);
+    const int offset = reader_.Scroll().Offset();
+    const FileOpResult result = MoveFileNoReplace(*source, destination);
     if (!result.Done()) {
         Failed(FailureText(result, *source, target));
         return;
     }
     reader_.RemoveCurrent();
+    Record({FileAction::MoveFile, *source, destination, *source, offset});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
-    const FileOpResult result = CopyFileNoReplace(*source, target + LastComponent(*source));
+    const QString destination = target + LastComponent(*source);
+    const FileOpResult result = CopyFileNoReplace(*source, destination);
     if (!result.Done()) {
         Failed(FailureText(result, *source, target));
         return;
     }
     reader_.Refresh();
+    Record({FileAction::CopyFile, *source, destination, *source, reader_.Scroll().Offset()});
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
 
@@ -105,20 +110,129 @@ void FileActions::MoveFolderTo(const QString& target) {
     const std::optional<QString> image = CurrentImageFor(target);
     if (!image) return;
     const QString folder = FolderOf(*image);
-    const QString leaf = LastComponent(folder);
+    const QString destination = target + LastComponent(folder);
     const int offset = reader_.Scroll().Offset();
+    const FileOpResult result = MoveShownFolder(folder, destination, *image, offset);
+    if (!result.Done()) {
+        Failed(FailureText(result, folder, target));
+        return;
+    }
+    Record({FileAction::MoveFolder, folder, destination, *image, offset});
+    Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
+}
+
+FileOpResult FileActions::MoveShownFolder(const QString& folder, const QString& destination,
+                                          const QString& page, int offset) {
     // The view steps to the next folder before this one goes.
     const ListChange stepped = reader_.StepAwayFromFolder();
     const FileOpResult result =
-        MoveFolderNoReplace(folder + PathSeparator(), target + leaf + PathSeparator());
-    if (result.Done()) {
+        MoveFolderNoReplace(folder + PathSeparator(), destination + PathSeparator());
+    if (result.Done())
         reader_.FolderMoved(stepped);
-        Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
+    else
+        reader_.FolderStayed(stepped, page, offset); // the same page, at the same place
+    return result;
+}
+
+void FileActions::Record(FileRecord record) {
+    done_.push_back(std::move(record));
+    if (done_.size() > kHistoryLength) done_.erase(done_.begin());
+    undone_.clear();
+}
+
+FileOpResult FileActions::Back(const FileRecord& record) {
+    FileOpResult result;
+    switch (record.action) {
+    case FileAction::None: return result;
+    case FileAction::MoveFile: result = MoveFileNoReplace(record.to, record.from); break;
+    case FileAction::CopyFile: return RemoveIdenticalCopy(record.to, record.from);
+    case FileAction::MoveFolder:
+        result = MoveFolderNoReplace(record.to + PathSeparator(), record.from + PathSeparator());
+        break;
+    }
+    // Back where it was, shown as it was.
+    if (result.Done()) reader_.ShowPlace(record.page, record.offset);
+    return result;
+}
+
+FileOpResult FileActions::Again(const FileRecord& record) {
+    const QString current = reader_.Images().CurrentPath();
+    switch (record.action) {
+    case FileAction::None: return {};
+    case FileAction::CopyFile: return CopyFileNoReplace(record.from, record.to);
+    case FileAction::MoveFolder:
+        if (FolderOf(current) == record.from)
+            return MoveShownFolder(record.from, record.to, current, reader_.Scroll().Offset());
+        return MoveFolderNoReplace(record.from + PathSeparator(), record.to + PathSeparator());
+    case FileAction::MoveFile: {
+        const FileOpResult result = MoveFileNoReplace(record.from, record.to);
+        if (!result.Done()) return result;
+        if (current == record.from)
+            reader_.RemoveCurrent();
+        else if (reader_.Images().Paths().contains(record.from))
+            reader_.ShowPlace(current, reader_.Scroll().Offset()); // listed anew, without it
+        return result;
+    }
+    }
+    return {};
+}
+
+void FileActions::Undo() {
+    if (done_.empty()) return;
+    const FileRecord record = done_.back();
+    const FileOpResult result = Back(record);
+    if (!result.Done()) {
+        if (result.error == EBUSY)
+            Failed(Tr("The copy %1 has changed since it was made: it was kept.")
+                       .arg(DisplayName(record.to)));
+        else
+            Failed(FailureText(result, record.to, FolderOf(record.from)));
         return;
     }
-    // Back on the page it was on, at the same place.
-    reader_.FolderStayed(stepped, *image, offset);
-    Failed(FailureText(result, folder, target));
+    done_.pop_back();
+    undone_.push_back(record);
+    Done(QT_TRANSLATE_NOOP("Viewer", "Undone."));
+}
+
+void FileActions::Redo() {
+    if (undone_.empty()) return;
+    const FileRecord record = undone_.back();
+    const FileOpResult result = Again(record);
+    if (!result.Done()) {
+        Failed(FailureText(result, record.from, FolderOf(record.to)));
+        return;
+    }
+    undone_.pop_back();
+    done_.push_back(record);
+    Done(QT_TRANSLATE_NOOP("Viewer", "Redone."));
+}
+
+namespace {
+
+QString Describe(const FileRecord& record) {
+    auto leaf = [](const QString& path) {
+        QString name = LastComponent(path);
+        if (name.startsWith(PathSeparator())) name.remove(0, 1);
+        return DisplayName(name);
+    };
+    const QString target = leaf(FolderOf(record.to));
+    switch (record.action) {
+    case FileAction::None: break;
+    case FileAction::MoveFile: return Tr("Move %1 to %2").arg(leaf(record.from), target);
+    case FileAction::CopyFile: return Tr("Copy %1 to %2").arg(leaf(record.from), target);
+    case FileAction::MoveFolder: return Tr("Move Folder %1 to %2").arg(leaf(record.from), target);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString FileActions::UndoText() const {
+    return done_.empty() ? QString() : Tr("Undo %1").arg(Describe(done_.back()));
+}
+
+QString FileActions::RedoText() const {
+    return undone_.empty() ? QString() : Tr("Redo %1").arg(Describe(undone_.back()));
 }
 
 void FileActions::QuickCommand(int button, const std::function<void(KeyAction)>& dispatch) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/KeyActions.h"
 #include "fileops/FileMoves.h"
 #include "fileops/Targets.h"
 
@@ -8,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class Dialogs;
 class Reader;
@@ -20,6 +22,15 @@ QString FailureText(FileOpResult result, const QString& source, const QString& t
 
 // The folders last chosen with each quick button (0..5), never stored.
 using QuickFolders = std::array<QString, 6>;
+
+// A file action done in this run, as undo and redo need it.
+struct FileRecord {
+    FileAction action = FileAction::None;
+    QString from;   // the page or folder where it was
+    QString to;     // where it went
+    QString page;   // the page shown then
+    int offset = 0; // and the place on it
+};
 
 // The file actions: the current image moved or copied, or its folder moved,
 // into a target folder (a notice confirms success); the quick buttons that
@@ -46,12 +57,31 @@ public:
     void EditPaths();
     void ShowInFileManager();
 
+    // The run's history of file actions (the last kHistoryLength): Undo takes
+    // the last one back by the same safe routes and shows its page where it
+    // was; Redo does it again. Each says why when it cannot.
+    static constexpr std::size_t kHistoryLength = 100;
+    void Undo();
+    void Redo();
+    // "Undo Move p12.jpg to Keep", or empty with nothing to undo; the same
+    // for Redo.
+    QString UndoText() const;
+    QString RedoText() const;
+
 private:
     // The current image's path, when there is one and a target to act on.
     std::optional<QString> CurrentImageFor(const QString& target) const;
     void MoveFileTo(const QString& target);
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);
+    // Moves the folder of the page shown, stepping away from it first and
+    // back on a failure.
+    FileOpResult MoveShownFolder(const QString& folder, const QString& destination,
+                                 const QString& page, int offset);
+    // Runs a record's action again (redo) or backwards (undo).
+    FileOpResult Again(const FileRecord& record);
+    FileOpResult Back(const FileRecord& record);
+    void Record(FileRecord record);
     void Done(const char* text);
     // A passive notice that says why an action failed.
     void Failed(const QString& text);
@@ -63,4 +93,5 @@ private:
     QuickFolders quick_;
     PathRecord paths_; // the Path Setting dialog's, kept between its openings
     std::function<bool(const QString&)> fileManager_;
+    std::vector<FileRecord> done_, undone_;
 };

@@ -357,9 +357,15 @@ void Reader::FolderMoved(ListChange stepped) {
 
 void Reader::FolderStayed(ListChange stepped, const QString& path, int offset) {
     if (stepped == ListChange::Unchanged) return; // still where it was
+    ShowPlace(path, offset);
+}
+
+bool Reader::ShowPlace(const QString& path, int offset) {
     walked_.reset();
     scroll_.ClearStops();
-    if (walk_.OpenFileInItsFolder(path) != ListChange::Unchanged) scroll_.SetOffset(offset);
+    const bool listed = walk_.OpenFileInItsFolder(path) != ListChange::Unchanged;
+    if (listed) scroll_.SetOffset(offset);
     TellShownFolder();
     Refresh();
+    return listed;
 }

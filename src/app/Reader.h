@@ -104,6 +104,9 @@ public:
     void FolderMoved(ListChange stepped);
     // The folder stayed: back to path at offset.
     void FolderStayed(ListChange stepped, const QString& path, int offset);
+    // Lists the folder of path anew and shows path at offset; false when it
+    // cannot be listed (everything then stays).
+    bool ShowPlace(const QString& path, int offset);
 
 private:
     void Apply(ListChange change);

@@ -126,6 +126,9 @@ public:
     void QuickCommand(int button);
     void PathSettingsCommand();
     void ShowInFileManagerCommand() { files_.ShowInFileManager(); }
+    // Edit > Undo and Redo of the file actions.
+    void UndoCommand() { files_.Undo(); }
+    void RedoCommand() { files_.Redo(); }
     // The settings dialogs and the bookmarks.
     void DisplaySettingsCommand();
     void KeySettingsCommand();

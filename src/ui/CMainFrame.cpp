@@ -112,6 +112,14 @@ void CMainFrame::BuildMenus() {
     add(file, Cmd::AppExit);
     RebuildRecentMenu();
 
+    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
+    add(edit, Cmd::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    add(edit, Cmd::EditRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // Named after the action they take back or do again. Always enabled
+    // outside the open menu, so that their keys reach them at once.
+    connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(true); });
+    connect(edit, &QMenu::aboutToHide, this, [this] { UpdateEditMenu(false); });
+
     QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
     QAction* toolbarToggle = toolbar_->toggleViewAction();
     toolbarToggle->setText(CommandMenuLabel(*FindCommand(Cmd::ViewToolbar)));
@@ -173,6 +181,16 @@ void CMainFrame::SetQuickTargetText(int button, const QString& folder) {
 void CMainFrame::UpdateCheckMarks() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         if (it.value()->isCheckable()) it.value()->setChecked(core_.IsChecked(it.key()));
+    }
+}
+
+void CMainFrame::UpdateEditMenu(bool shown) {
+    const std::pair<Cmd, QString> items[] = {{Cmd::EditUndo, core_.Files().UndoText()},
+                                             {Cmd::EditRedo, core_.Files().RedoText()}};
+    for (const auto& [command, text] : items) {
+        QAction* action = actions_.value(command);
+        action->setText(text.isEmpty() ? CommandMenuLabel(*FindCommand(command)) : text);
+        action->setEnabled(!shown || !text.isEmpty());
     }
 }
 

@@ -51,6 +51,9 @@ public:
     // Every checkable action takes its check mark from the view.
     void UpdateCheckMarks();
     void RebuildRecentMenu();
+    // The Edit menu's items named after what they undo and redo; disabled
+    // while the menu shows when there is nothing.
+    void UpdateEditMenu(bool shown);
     // The window title names the document.
     void SetDocumentName(const QString& path);
     // Paints what the view shows into a printer, with the view's geometry.

@@ -72,9 +72,13 @@ namespace {
 
 // Alt combinations and F10 are the window's own (the menu bar's), as system
 // keys never reach a view.
+// Keys of the menus: Alt and F10, and the Edit menu's Undo and Redo, which no
+// bound action takes even when they reach the view as key presses.
 bool SystemKey(const QKeyEvent& event) {
+    const QKeyCombination combination = event.keyCombination();
     return (event.modifiers() & Qt::AltModifier) || event.key() == Qt::Key_Alt ||
-           event.key() == Qt::Key_F10;
+           event.key() == Qt::Key_F10 || combination == (Qt::CTRL | Qt::Key_Z) ||
+           combination == (Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
 } // namespace

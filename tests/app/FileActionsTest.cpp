@@ -146,6 +146,114 @@ TEST_F(FileActionsTest, MovingTheFolderStepsOnFirstAndBackOnFailure) {
     EXPECT_TRUE(Images().IsEmpty());
 }
 
+QByteArray Read(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+TEST_F(FileActionsTest, UndoTakesAMoveBackAndRedoDoesItAgain) {
+    TargetFolders t;
+    t.moveFileA = keep;
+    SetTargets(t);
+    EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
+    viewer->Run(Cmd::EditUndo); // nothing to undo: nothing happens
+    viewer->ShowImageAt(1, -7);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p2.png to keep");
+    viewer->ShowImageAt(0, 0);
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
+    EXPECT_FALSE(QFile::exists(tree.Path("keep/p2.png")));
+    // Shown again where it was.
+    EXPECT_EQ(Images().Count(), 3);
+    EXPECT_EQ(Images().CurrentPath(), PagePath(1, "scan"));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -7);
+    EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
+    EXPECT_EQ(viewer->Files().RedoText(), "Redo Move p2.png to keep");
+
+    viewer->Run(Cmd::EditRedo);
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
+    EXPECT_EQ(Images().Count(), 2);
+    EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
+    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p2.png to keep");
+    EXPECT_EQ(dialogs.notices.last(), "Action Done: Redone. (200)");
+}
+
+TEST_F(FileActionsTest, UndoRefusesWhatWouldReplaceOrLoseAFile) {
+    TargetFolders t;
+    t.moveFileA = t.copyFileA = keep;
+    SetTargets(t);
+    // A page moved, and its name taken again in the book since.
+    viewer->Press(KeyAction::MoveFileToPathA);
+    tree.MakeFile("scan/p1.png", "a new p1");
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_EQ(dialogs.notices.last(), "Action Failed: p1.png is already in " + tree.Path("scan") +
+                                          ": nothing was replaced. (3000)");
+    EXPECT_EQ(Read(PagePath(0, "scan")), "a new p1");
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
+    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p1.png to keep"); // still to undo
+
+    // A copy changed since it was made is kept; an unchanged one goes.
+    QFile::remove(PagePath(0, "scan"));
+    viewer->Run(Cmd::EditUndo);
+    viewer->ShowImageAt(1, 0);
+    viewer->Press(KeyAction::CopyFileToPathA);
+    tree.MakeFile("keep/p2.png", "edited");
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_EQ(dialogs.notices.last(),
+              "Action Failed: The copy " + tree.Path("keep/p2.png") +
+                  " has changed since it was made: it was kept. (3000)");
+    EXPECT_EQ(Read(tree.Path("keep/p2.png")), "edited");
+    QFile::remove(tree.Path("keep/p2.png"));
+    viewer->Press(KeyAction::CopyFileToPathA);
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_FALSE(QFile::exists(tree.Path("keep/p2.png")));
+    EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
+}
+
+TEST_F(FileActionsTest, UndoBringsAMovedFolderBackAndTheReaderToIt) {
+    MakeBook({{40, 30}}, "scan2");
+    tree.MakeDir("done");
+    TargetFolders t;
+    t.moveFolderA = tree.Path("done");
+    SetTargets(t);
+    viewer->ShowImageAt(1, -4);
+    viewer->Press(KeyAction::MoveFolderToPathA);
+    EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
+    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move Folder scan to done");
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
+    EXPECT_FALSE(QFile::exists(tree.Path("done/scan")));
+    EXPECT_EQ(Images().CurrentPath(), PagePath(1, "scan"));
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -4);
+    EXPECT_EQ(host.shownFolder, tree.Path("scan"));
+    viewer->Run(Cmd::EditRedo); // the folder shown: the view steps on first
+    EXPECT_TRUE(QFile::exists(tree.Path("done/scan/p1.png")));
+    EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
+}
+
+TEST_F(FileActionsTest, TheHistoryHoldsTheRunsLastActions) {
+    TargetFolders t;
+    const int actions = 60;
+    for (int i = 0; i < actions; ++i) {
+        t.copyFileA = tree.MakeDir(QString("copies/%1").arg(i));
+        SetTargets(t);
+        viewer->Press(KeyAction::CopyFileToPathA);
+    }
+    for (int i = actions - 1; i >= 0; --i) {
+        EXPECT_EQ(viewer->Files().UndoText(), QString("Undo Copy p1.png to %1").arg(i));
+        viewer->Run(Cmd::EditUndo);
+        EXPECT_FALSE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(i))));
+    }
+    EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
+    // A new action ends what was left to redo.
+    viewer->Run(Cmd::EditRedo);
+    EXPECT_FALSE(viewer->Files().RedoText().isEmpty());
+    viewer->Press(KeyAction::CopyFileToPathA);
+    EXPECT_TRUE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(actions - 1))));
+    EXPECT_TRUE(viewer->Files().RedoText().isEmpty());
+}
+
 TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {
     TargetFolders t;
     t.moveFileA = tree.MakeDir("preset");

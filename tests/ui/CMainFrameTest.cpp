@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPrinter>
@@ -374,6 +375,42 @@ TEST_F(MainFrameTest, QuickPressesActWhileANoticeShows) {
         EXPECT_EQ(Core().Reading().Images().CurrentIndex(), expected);
     }
     notice->close();
+}
+
+TEST_F(MainFrameTest, TheEditMenuUndoesAndItsKeysAreNotTheBoundOnes) {
+    app->InitInstance(tree.Path("book"));
+    const QString keep = tree.MakeDir("keep");
+    PathRecord paths;
+    paths.targets.copyFileA = keep; // bound to Z
+    dialogs.pathsAnswer = paths;
+    Trigger(Cmd::PathSettings);
+    QAction* undo = frame->Action(Cmd::EditUndo);
+    EXPECT_EQ(undo->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(frame->Action(Cmd::EditRedo)->shortcut(),
+              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+    // Ctrl+Z and Ctrl+Shift+Z reaching the view are not Z.
+    for (Qt::KeyboardModifiers mods :
+         {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+        QKeyEvent event(QEvent::KeyPress, Qt::Key_Z, mods);
+        QApplication::sendEvent(app->View(), &event);
+    }
+    EXPECT_FALSE(QFile::exists(tree.Path("keep/p1.png")));
+    QKeyEvent z(QEvent::KeyPress, Qt::Key_Z, Qt::NoModifier);
+    QApplication::sendEvent(app->View(), &z);
+    EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
+
+    QMenu* edit = nullptr;
+    for (QAction* item : frame->menuBar()->actions()) {
+        if (item->menu() && item->menu()->actions().contains(undo)) edit = item->menu();
+    }
+    ASSERT_NE(edit, nullptr);
+    Q_EMIT edit->aboutToShow();
+    EXPECT_EQ(undo->text(), "Undo Copy p1.png to keep");
+    EXPECT_FALSE(frame->Action(Cmd::EditRedo)->isEnabled()); // nothing to redo
+    Q_EMIT edit->aboutToHide();
+    EXPECT_TRUE(frame->Action(Cmd::EditRedo)->isEnabled()); // its key stays live
+    undo->trigger();
+    EXPECT_FALSE(QFile::exists(tree.Path("keep/p1.png")));
 }
 
 TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
