@@ -165,6 +165,19 @@ std::optional<QByteArray> ReadArchiveEntry(const QString& path, const QString& w
     return std::nullopt;
 }
 
+QStringList ArchivePagePaths(const QString& archive) {
+    QStringList paths = ListArchive(archive).pages;
+    for (QString& page : paths) {
+        page.replace(QLatin1Char('/'), PathSeparator());
+        page.prepend(archive + PathSeparator());
+    }
+    return paths;
+}
+
+bool IsArchiveFile(const QString& path) {
+    return IsArchiveName(path) && IsFile(path);
+}
+
 bool SplitArchivePath(const QString& path, QString& archive, QString& entry) {
     const QChar separator = PathSeparator();
     qsizetype at = path.indexOf(separator, 1);

@@ -26,6 +26,12 @@ struct ArchiveListing {
 };
 ArchiveListing ListArchive(const QString& archive);
 
+// The full paths of the pages of an archive file: the archive's path, the
+// separator, the entry's path.
+QStringList ArchivePagePaths(const QString& archive);
+// Whether path is an archive book file.
+bool IsArchiveFile(const QString& path);
+
 // The bytes of one entry when its declared size and its actual size are
 // both at most maxBytes; nothing when the entry is missing, encrypted,
 // larger, or cannot be read.

@@ -1,5 +1,7 @@
 #include "imagelist/FolderWalk.h"
 
+#include "imagelist/ArchiveBooks.h"
+
 #include <QDir>
 
 #include <algorithm>
@@ -32,6 +34,14 @@ template <typename Open> ListChange FolderWalk::Keeping(Open open) {
 bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
+    // A page of an archive book: the book's pages, in their reading order.
+    QString archive, entry;
+    if (SplitArchivePath(file, archive, entry)) {
+        images_.SetPaths(ArchivePagePaths(archive));
+        const qsizetype at = images_.Paths().indexOf(file);
+        images_.SetCurrentIndex(int(qMax<qsizetype>(at, 0)));
+        return true;
+    }
     images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
     qsizetype at = images_.Paths().indexOf(file);
     if (at < 0) {
@@ -52,6 +62,14 @@ ListChange FolderWalk::OpenPath(const QString& path) {
     return Keeping([&] {
         if (path.isEmpty()) return ListChange::Unchanged;
         folderPaths_.clear();
+        if (IsArchiveFile(path)) {
+            // An archive book opens at its first page.
+            images_.SetPaths(ArchivePagePaths(path));
+            images_.SetCurrentIndex(0);
+            if (images_.IsEmpty()) return ListChange::Unchanged;
+            images_.SetAnchorPath(images_.Paths().first());
+            return ListChange::FromTop;
+        }
         if (!IsImageName(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;

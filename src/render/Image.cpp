@@ -4,7 +4,9 @@
 #include "render/JpegDecode.h"
 
 #include "common/NativeNames.h"
+#include "imagelist/ArchiveBooks.h"
 
+#include <QBuffer>
 #include <QFile>
 
 #include <QImageReader>
@@ -66,6 +68,17 @@ constexpr qint64 kMaxJpegFileBytes = qint64(256) << 20;
 
 bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
                  QSize* fullSize) {
+    QString archive, entry;
+    if (SplitArchivePath(path, archive, entry)) {
+        std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxJpegFileBytes);
+        if (!bytes) {
+            Destroy();
+            return false;
+        }
+        QBuffer buffer(&*bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return LoadFrom(buffer, pool, minimum, fullSize);
+    }
     QFile file;
 #ifdef _WIN32
     file.setFileName(path);
@@ -82,15 +95,20 @@ bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minim
         return false;
     }
 #endif
-    if (LooksLikeJpeg(file.peek(3)) && file.size() <= kMaxJpegFileBytes) {
-        const QByteArray data = file.readAll();
+    return LoadFrom(file, pool, minimum, fullSize);
+}
+
+bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+                     QSize* fullSize) {
+    if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxJpegFileBytes) {
+        const QByteArray data = device.readAll();
         switch (LoadJpeg(data, pool, minimum, fullSize)) {
         case JpegOutcome::Decoded: return true;
         case JpegOutcome::Refused: Destroy(); return false;
-        case JpegOutcome::NotHandled: file.seek(0); break;
+        case JpegOutcome::NotHandled: device.seek(0); break;
         }
     }
-    return LoadWithReader(file, pool, fullSize);
+    return LoadWithReader(device, pool, fullSize);
 }
 
 void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {

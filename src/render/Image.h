@@ -14,7 +14,9 @@ public:
     // Decodes a file, the format taken from its content (first frame of an
     // animation, first image of an icon). Reuses this image's buffer when
     // the size matches. False, with the image empty, when nothing decoded;
-    // a file cut short yields what was decoded of it.
+    // a file cut short yields what was decoded of it. A path inside an
+    // archive book ("/books/v01.cbz/ch1/p2.jpg") decodes that entry, read
+    // into memory within a size cap.
     // With a pool, the buffer comes from it and the old one goes back to it.
     // With minimum, a JPEG may be decoded at a reduced scale no smaller than
     // minimum(the file's size); fullSize receives the file's size either way.
@@ -37,6 +39,9 @@ private:
     JpegOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
+    // The decode of an open file or entry, JPEG by libjpeg when it can.
+    bool LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+                  QSize* fullSize);
     // A buffer of that size for a decode, from the pool when there is one.
     void TakeBuffer(QSize size, QImage::Format format, BufferPool* pool);
 
