@@ -1,5 +1,7 @@
 #include "imagelist/FolderScan.h"
 
+#include "imagelist/ArchiveBooks.h"
+
 #include "common/NativeNames.h"
 
 #include <QDir>
@@ -82,10 +84,11 @@ public:
 
         // Sub-folders come before the folder's own files, and the other way
         // round backwards; which image file is met first does not matter.
+        // Archive books stand among the sub-folders.
         std::vector<FolderEntry> dirs;
         bool holdsImage = false;
         for (FolderEntry& e : entries) {
-            if (e.IsDirectory())
+            if (e.IsDirectory() || (e.IsRegular() && IsArchiveName(e.name)))
                 dirs.push_back(std::move(e));
             else
                 holdsImage = holdsImage || (e.IsRegular() && HasImageExtension(e.name));
@@ -96,6 +99,10 @@ public:
 
         for (const FolderEntry& e : dirs) {
             const QString sub = JoinPath(folder, e.name);
+            if (!e.IsDirectory()) {
+                if (!ListArchive(sub).pages.isEmpty()) return sub;
+                continue;
+            }
             FolderId id;
             if (!IdentifyFolder(sub, id)) continue;
             // Never into another file system, never back up the current path.
@@ -291,23 +298,34 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
     auto reserve = [](std::size_t) {};
     return VisitFolder(folder, ListFilter::All, reserve,
                        [&](bool isDir, bool isFile, NameRef name) {
-                           if (!isDir && !(isFile && HasImageExtension(name.data(), name.size())))
-                               return;
-                           (isDir ? subfolders : imageFiles).append(EntryPath(folder, name));
+                           if (isDir) {
+                               subfolders.append(EntryPath(folder, name));
+                           } else if (isFile) {
+                               const QString path = EntryPath(folder, name);
+                               if (HasImageExtension(name.data(), name.size()))
+                                   imageFiles.append(path);
+                               else if (IsArchiveName(path))
+                                   subfolders.append(path); // a book, as a sub-folder
+                           }
                        });
 }
 
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
     if (TooLong(folder, notes)) return;
     std::vector<FolderEntry> entries;
-    if (!ListFolder(folder, entries, ListFilter::Directories)) return;
-    for (const FolderEntry& e : entries) list.append(JoinPath(folder, e.name));
+    if (!ListFolder(folder, entries)) return;
+    for (const FolderEntry& e : entries) {
+        if (e.IsDirectory() || (e.IsRegular() && IsArchiveName(e.name)))
+            list.append(JoinPath(folder, e.name));
+    }
     SortPathList(list);
 }
 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
     if (TooLong(folder, notes)) return std::nullopt;
+    if (IsArchiveFile(folder))
+        return ListArchive(folder).pages.isEmpty() ? std::nullopt : std::optional<QString>(folder);
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
     return ImageFolderSearch(notes, root, progress).Find(folder, direction);

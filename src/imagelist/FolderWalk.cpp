@@ -11,6 +11,7 @@ namespace {
 const QString kAllFiles = QStringLiteral("*.*");
 
 QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
+    if (IsArchiveFile(folder)) return ArchivePagePaths(folder); // in reading order
     QStringList paths;
     ScanImageFiles(paths, folder, kAllFiles, notes);
     SortPathList(paths);
@@ -174,14 +175,19 @@ ListChange FolderWalk::NavigateFolder(int direction) {
 bool FolderWalk::Walk(int d) {
     const QString anchor = images_.AnchorPath();
     if (anchor.isEmpty() || !HasSeparator(anchor)) return false;
-    const QString start = FolderOf(anchor);
-    const QString limit = WalkLimit(start);
+    // A page of an archive book: the walk goes on from the book, as from a
+    // folder of that name.
+    QString archive, entry;
+    const QString start = SplitArchivePath(anchor, archive, entry) ? archive : FolderOf(anchor);
+    const QString limit = WalkLimit(IsArchiveFile(start) ? FolderOf(start) : start);
     FolderId startId;
-    const bool known = IdentifyFolder(start, startId);
-    // Sub-folders on another file system are passed over.
+    const bool known = IdentifyFolder(IsArchiveFile(start) ? FolderOf(start) : start, startId);
+    // Sub-folders on another file system are passed over; a book is on its
+    // folder's.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        return !known || (IdentifyFolder(folder, id) && id.device == startId.device);
+        return !known || IsArchiveFile(folder) ||
+               (IdentifyFolder(folder, id) && id.device == startId.device);
     };
     // The first (or last) folder with images in the sub-tree of each of
     // entries from pos on (or back from pos), in post-order.

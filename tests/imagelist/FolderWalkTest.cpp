@@ -1,5 +1,6 @@
 #include "imagelist/FolderWalk.h"
 
+#include "support/ArchiveMaker.h"
 #include "support/TempTree.h"
 
 #include <QDir>
@@ -229,6 +230,37 @@ TEST_F(FolderWalkTest, HiddenFoldersArePassedOver) {
     EXPECT_EQ(Folder(), "H/a"); // the search too
     walk.OpenPath(tree.Path("H/.cache"));
     EXPECT_EQ(Folder(), "H/.cache/thumbs"); // on purpose
+}
+
+// A library of archive books: each stands where a sub-folder of its name
+// would, in natural order among the folders, in searches and walks both ways.
+TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
+    Make({"Lib/a-folder"});
+    const auto book = [this](const char* name, std::vector<ArchiveItem> pages) {
+        ASSERT_TRUE(MakeArchive(tree.Path(name), ArchiveKind::ZipStored, pages)) << name;
+    };
+    book("Lib/v10.cbz", {{"p1.png", "x"}});
+    book("Lib/v2.cb7", {{"p1.png", "x"}, {"p2.png", "x"}});
+    book("Lib/v1.cbz", {{"ch2/p1.png", "x"}, {"ch1/p1.png", "x"}});
+    book("Lib/v3.cbz", {{"readme.txt", "no pages"}}); // holds no page: passed over
+    tree.MakeFile("Lib/notes.zip.txt", "not a book");
+    walk.OpenPath(tree.Path("Lib"));
+    EXPECT_EQ(Folder(), "Lib/a-folder");
+    const QString sep(PathSeparator());
+    QStringList seen;
+    while (walk.NextFolder() != ListChange::Unchanged)
+        seen << QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
+    EXPECT_EQ(seen, QStringList({"Lib/v1.cbz/ch1/p1.png", "Lib/v2.cb7/p1.png", "Lib/v10.cbz/p1.png"}));
+    QStringList back;
+    while (walk.PreviousFolder() != ListChange::Unchanged)
+        back << QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
+    EXPECT_EQ(back, QStringList({"Lib/v2.cb7/p1.png", "Lib/v1.cbz/ch1/p1.png", "Lib/a-folder/p1.png"}));
+    // Right at a book's last page goes on to the next book.
+    walk.OpenPath(tree.Path("Lib/v1.cbz"));
+    EXPECT_EQ(walk.Images().Count(), 2);
+    walk.NextImage(false);
+    EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
+    EXPECT_EQ(walk.Images().CurrentPath(), tree.Path("Lib/v2.cb7") + sep + "p1.png");
 }
 
 } // namespace
