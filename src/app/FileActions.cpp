@@ -8,6 +8,7 @@
 #include "common/Paths.h"
 #include "fileops/FileManager.h"
 #include "fileops/FileMoves.h"
+#include "imagelist/ArchiveBooks.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -39,6 +40,9 @@ void FileActions::Done(const char* text) {
 }
 
 namespace {
+
+// A page copied out of an archive is read whole into memory first.
+constexpr qint64 kMaxArchivePageBytes = qint64(256) << 20;
 
 QString Tr(const char* text) {
     return QCoreApplication::translate("Viewer", text);
@@ -80,6 +84,12 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
+    QString archive, entry;
+    if (SplitArchivePath(*source, archive, entry)) {
+        Failed(Tr("A page inside an archive is never moved out of it: the archive is never "
+                  "changed. Copy the page out, or move the whole book."));
+        return;
+    }
     const QString destination = target + LastComponent(*source);
     const int offset = reader_.Scroll().Offset();
     const FileOpResult result = MoveFileNoReplace(*source, destination);
@@ -96,7 +106,16 @@ void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
     const QString destination = target + LastComponent(*source);
-    const FileOpResult result = CopyFileNoReplace(*source, destination);
+    // A page of an archive book is copied out under its entry's name.
+    QString archive, entry;
+    FileOpResult result;
+    if (SplitArchivePath(*source, archive, entry)) {
+        const std::optional<QByteArray> bytes =
+            ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
+        result = bytes ? WriteFileNoReplace(*bytes, destination) : FileOpResult{EIO};
+    } else {
+        result = CopyFileNoReplace(*source, destination);
+    }
     if (!result.Done()) {
         Failed(FailureText(result, *source, target));
         return;
@@ -109,6 +128,11 @@ void FileActions::CopyFileTo(const QString& target) {
 void FileActions::MoveFolderTo(const QString& target) {
     const std::optional<QString> image = CurrentImageFor(target);
     if (!image) return;
+    QString archive, entry;
+    if (SplitArchivePath(*image, archive, entry)) {
+        MoveBookTo(archive, target, *image);
+        return;
+    }
     const QString folder = FolderOf(*image);
     const QString destination = target + LastComponent(folder);
     const int offset = reader_.Scroll().Offset();
@@ -118,6 +142,23 @@ void FileActions::MoveFolderTo(const QString& target) {
         return;
     }
     Record({FileAction::MoveFolder, folder, destination, *image, offset});
+    Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
+}
+
+void FileActions::MoveBookTo(const QString& archive, const QString& target, const QString& page) {
+    // The archive file as a whole, by the safe route of a page; the view
+    // steps on to the next book first.
+    const QString destination = target + LastComponent(archive);
+    const int offset = reader_.Scroll().Offset();
+    const ListChange stepped = reader_.StepAwayFromFolder();
+    const FileOpResult result = MoveFileNoReplace(archive, destination);
+    if (!result.Done()) {
+        reader_.FolderStayed(stepped, page, offset);
+        Failed(FailureText(result, archive, target));
+        return;
+    }
+    reader_.FolderMoved(stepped);
+    Record({FileAction::MoveFile, archive, destination, page, offset});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 

@@ -74,6 +74,8 @@ private:
     void MoveFileTo(const QString& target);
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);
+    // Moves the archive book the page shown is in, as one file.
+    void MoveBookTo(const QString& archive, const QString& target, const QString& page);
     // Moves the folder of the page shown, stepping away from it first and
     // back on a failure.
     FileOpResult MoveShownFolder(const QString& folder, const QString& destination,

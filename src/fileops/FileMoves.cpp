@@ -59,6 +59,18 @@ FileOpResult CopyFileNoReplace(const QString& source, const QString& destination
     return Result(::CopyFileW(Wide(source), Wide(destination), TRUE));
 }
 
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination) {
+    QFile file(destination);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return {QFile::exists(destination) ? EEXIST : EACCES};
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        file.close();
+        file.remove();
+        return {ENOSPC};
+    }
+    return {};
+}
+
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {
     return Result(::MoveFileExW(Wide(source), Wide(destination), 0));
 }
@@ -239,6 +251,23 @@ FileOpResult MoveFileNoReplace(const QString& source, const QString& destination
 
 FileOpResult CopyFileNoReplace(const QString& source, const QString& destination) {
     return CopyIntoPlace(Native(source), Native(destination));
+}
+
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination) {
+    const std::string to = Native(destination);
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return {EEXIST};
+    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return {errno};
+    int error = 0;
+    if (!WriteAll(out, bytes.constData(), std::size_t(bytes.size()))) error = WriteError(out, errno);
+    if (error == 0 && ::fchmod(out, 0644) != 0 && !Unsupported(errno)) error = errno;
+    if (error == 0 && ::fsync(out) != 0) error = WriteError(out, errno);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error == 0) error = PutInPlace(temp, to);
+    ::unlink(temp.c_str());
+    return {error};
 }
 
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // File operations that never replace what is already there and never leave
@@ -23,6 +24,9 @@ struct FileOpResult {
 FileOpResult MoveFileNoReplace(const QString& source, const QString& destination);
 // Copies a file (contents, times, permission bits) by the same route.
 FileOpResult CopyFileNoReplace(const QString& source, const QString& destination);
+// Writes bytes as a new file by the same route (a page copied out of an
+// archive book).
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination);
 // Renames a folder on one file system; fails across file systems and into
 // the folder itself.
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination);

@@ -2,7 +2,10 @@
 #include "fileops/FileManager.h"
 #include "imagelist/FolderWalk.h"
 
+#include "support/ArchiveMaker.h"
 #include "support/ViewerFixture.h"
+
+#include <QBuffer>
 
 namespace {
 
@@ -252,6 +255,52 @@ TEST_F(FileActionsTest, TheHistoryHoldsTheRunsLastActions) {
     viewer->Press(KeyAction::CopyFileToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(actions - 1))));
     EXPECT_TRUE(viewer->Files().RedoText().isEmpty());
+}
+
+// An archive is never changed: its pages are copied out, not moved; the
+// folder moves move the book as one file.
+TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
+    QImage page(40, 30, QImage::Format_RGB32);
+    page.fill(Qt::green);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    page.save(&buffer, "PNG");
+    tree.MakeDir("lib");
+    const QString v01 = tree.Path("lib/v01.cbz"), v02 = tree.Path("lib/v02.cbz");
+    ASSERT_TRUE(MakeArchive(v01, ArchiveKind::ZipDeflate, {{"ch1/p1.png", png}, {"ch1/p2.png", png}}));
+    ASSERT_TRUE(MakeArchive(v02, ArchiveKind::ZipDeflate, {{"p1.png", png}}));
+    QFile archive(v01);
+    ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
+    const QByteArray before = archive.readAll();
+    const QString sep(PathSeparator());
+    viewer->OpenPath(v01 + sep + "ch1" + sep + "p2.png");
+    ASSERT_EQ(Images().CurrentPath(), v01 + sep + "ch1" + sep + "p2.png");
+    tree.MakeDir("done");
+    TargetFolders t;
+    t.moveFileA = t.copyFileA = keep;
+    t.moveFolderA = tree.Path("done");
+    SetTargets(t);
+
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_TRUE(dialogs.notices.last().startsWith("Action Failed: A page inside an archive is never"))
+        << dialogs.notices.last().toStdString();
+    viewer->Press(KeyAction::CopyFileToPathA);
+    EXPECT_EQ(Read(tree.Path("keep/p2.png")), png); // under its entry's name
+    viewer->Press(KeyAction::CopyFileToPathA);      // again: the name is taken
+    EXPECT_TRUE(dialogs.notices.last().contains("already in")) << dialogs.notices.last().toStdString();
+    EXPECT_EQ(Read(v01), before); // never changed
+
+    viewer->ShowImageAt(1, -3);
+    viewer->Press(KeyAction::MoveFolderToPathA);
+    EXPECT_EQ(Read(tree.Path("done/v01.cbz")), before);
+    EXPECT_FALSE(QFile::exists(v01));
+    EXPECT_EQ(Images().CurrentPath(), v02 + sep + "p1.png"); // the next book
+    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move v01.cbz to done");
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_EQ(Read(v01), before);
+    EXPECT_EQ(Images().CurrentPath(), v01 + sep + "ch1" + sep + "p2.png");
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), -3);
 }
 
 TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {
