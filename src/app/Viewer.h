@@ -23,7 +23,8 @@ class ViewHost;
 inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
     "Viewer", "All files (*);;JPEG files (*.jpg *.jpeg *.jpe *.jfif);;Png files (*.png);;"
               "Bitmap files (*.bmp *.dib *.rle);;"
-              "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle)");
+              "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle);;"
+              "Books in archives (*.cbz *.zip *.cbr *.rar *.cb7 *.7z *.cbt *.tar)");
 
 // One view: routes the commands, keys, wheel, pointer and timer of its window
 // to the units that own each concern: the reading (list, slots, position),

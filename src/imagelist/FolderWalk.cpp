@@ -63,14 +63,7 @@ ListChange FolderWalk::OpenPath(const QString& path) {
     return Keeping([&] {
         if (path.isEmpty()) return ListChange::Unchanged;
         folderPaths_.clear();
-        if (IsArchiveFile(path)) {
-            // An archive book opens at its first page.
-            images_.SetPaths(ArchivePagePaths(path));
-            images_.SetCurrentIndex(0);
-            if (images_.IsEmpty()) return ListChange::Unchanged;
-            images_.SetAnchorPath(images_.Paths().first());
-            return ListChange::FromTop;
-        }
+        if (IsArchiveFile(path)) return OpenBook(path);
         if (!IsImageName(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
@@ -106,8 +99,18 @@ ListChange FolderWalk::OpenFolderHere(const QString& folder) {
     return ListChange::FromTop;
 }
 
+ListChange FolderWalk::OpenBook(const QString& archive) {
+    images_.SetPaths(ArchivePagePaths(archive));
+    images_.SetCurrentIndex(0);
+    if (images_.IsEmpty()) return ListChange::Unchanged;
+    images_.SetAnchorPath(images_.Paths().first());
+    return ListChange::FromTop;
+}
+
 ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
     return Keeping([&] {
+        // An archive book chosen as a file opens at its first page.
+        if (IsArchiveFile(file)) return OpenBook(file);
         // The file is not tested for an image extension.
         if (!ListFolderOfFile(file) || images_.IsEmpty()) return ListChange::Unchanged;
         images_.SetAnchorPath(file);

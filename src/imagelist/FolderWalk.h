@@ -64,6 +64,8 @@ private:
     // Runs an opening; one that finds no images leaves everything as it was.
     template <typename Open> ListChange Keeping(Open open);
     ListChange OpenFolderHere(const QString& folder);
+    // An archive book from its first page; Unchanged when it holds none.
+    ListChange OpenBook(const QString& archive);
     bool ListFolderOfFile(const QString& file);
     // One step of the walk; false when it ran out of folders.
     bool Walk(int direction);
