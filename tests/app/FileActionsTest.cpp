@@ -5,8 +5,6 @@
 #include "support/ArchiveMaker.h"
 #include "support/ViewerFixture.h"
 
-#include <QBuffer>
-
 namespace {
 
 QStringList Entries(const QString& folder) {
@@ -260,12 +258,7 @@ TEST_F(FileActionsTest, TheHistoryHoldsTheRunsLastActions) {
 // An archive is never changed: its pages are copied out, not moved; the
 // folder moves move the book as one file.
 TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
-    QImage page(40, 30, QImage::Format_RGB32);
-    page.fill(Qt::green);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    page.save(&buffer, "PNG");
+    const QByteArray png = EncodedImage(40, 30, Qt::green);
     tree.MakeDir("lib");
     const QString v01 = tree.Path("lib/v01.cbz"), v02 = tree.Path("lib/v02.cbz");
     ASSERT_TRUE(MakeArchive(v01, ArchiveKind::ZipDeflate, {{"ch1/p1.png", png}, {"ch1/p2.png", png}}));

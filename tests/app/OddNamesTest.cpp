@@ -18,12 +18,7 @@ protected:
     void MakeRaw(const QByteArray& folder, const QByteArray& name) {
         const QByteArray dir = QFile::encodeName(tree.Path()) + "/" + folder;
         ::mkdir(dir.constData(), 0755);
-        QImage page(40, 30, QImage::Format_RGB32);
-        page.fill(Qt::red);
-        QByteArray jpeg;
-        QBuffer buffer(&jpeg);
-        buffer.open(QIODevice::WriteOnly);
-        page.save(&buffer, "JPEG");
+        const QByteArray jpeg = EncodedImage(40, 30, Qt::red, "JPEG");
         const int fd = ::open((dir + "/" + name).constData(), O_WRONLY | O_CREAT | O_EXCL, 0644);
         ASSERT_GE(fd, 0);
         ASSERT_EQ(::write(fd, jpeg.constData(), std::size_t(jpeg.size())), jpeg.size());

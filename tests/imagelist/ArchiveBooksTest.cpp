@@ -5,19 +5,11 @@
 #include "support/ArchiveMaker.h"
 #include "support/TempTree.h"
 
-#include <QBuffer>
-#include <QImage>
 
 namespace {
 
 QByteArray Png(QColor colour = Qt::red) {
-    QImage image(8, 8, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
+    return EncodedImage(8, 8, colour);
 }
 
 TEST(IsArchiveName, TheEightExtensionsInAnyCase) {

@@ -3,6 +3,7 @@
 #include "common/Paths.h"
 #include "support/QtPrint.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,17 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+// The bytes of a solid-coloured image file in format.
+inline QByteArray EncodedImage(int width, int height, QColor colour, const char* format = "PNG") {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
 
 // A temporary folder that tests fill with the files, images and folders they need.
 class TempTree {
