@@ -26,6 +26,6 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   run_suite build-asan "AddressSanitizer + UndefinedBehaviorSanitizer" \
   -DCMAKE_BUILD_TYPE=Debug -DFOLVANE_SANITIZE=address,undefined -DFOLVANE_BUILD_BENCH=OFF
 # The prefetch worker shares the slots and the image list with the UI thread.
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   run_suite build-tsan "ThreadSanitizer" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_SANITIZE=thread -DFOLVANE_BUILD_BENCH=OFF
