@@ -29,12 +29,41 @@ ArchiveListing ListArchive(const QString& archive);
 // The full paths of the pages of an archive file: the archive's path, the
 // separator, the entry's path.
 QStringList ArchivePagePaths(const QString& archive);
+
+// Inner folders are chapters, walked like folders. inner is a folder path
+// inside the book ("" for its top, "ch1" or "ch1/sub"); what is returned
+// are full paths.
+// The pages below inner, in reading order.
+QStringList BookPagesUnder(const QString& archive, const QString& inner);
+// The pages directly in inner: a chapter's own pages.
+QStringList BookPagesIn(const QString& archive, const QString& inner);
+// The folders directly in inner that hold pages, in natural order.
+QStringList BookChapters(const QString& archive, const QString& inner);
+// The first (direction > 0) or last chapter below inner, inner included,
+// in the walk's order; the archive itself for its own top-level pages.
+std::optional<QString> FirstChapterWithPages(const QString& archive, const QString& inner,
+                                             int direction);
+// Whether path is an archive book or a folder inside one that holds pages.
+bool SplitBookFolder(const QString& path, QString& archive, QString& inner);
+
+// What the cache of solid archives' pages holds, in bytes, and how many
+// times a stream was read from its start.
+struct ArchiveCacheUse {
+    qint64 memory = 0;
+    qint64 disk = 0;
+    int passes = 0;
+    QString folder; // where pages past the memory budget are kept, once made
+};
+ArchiveCacheUse ArchiveCacheInUse();
+// Empties that cache (its folder goes too) and sets its memory budget.
+constexpr qint64 kArchiveCacheMemory = qint64(192) << 20;
+void ClearArchiveCache(qint64 memoryBudget = kArchiveCacheMemory);
 // Whether path is an archive book file.
 bool IsArchiveFile(const QString& path);
 
-// The bytes of one entry when its declared size and its actual size are
-// both at most maxBytes; nothing when the entry is missing, encrypted,
-// larger, or cannot be read.
+// The bytes of one page (an entry the listing gave) when its declared size
+// and its actual size are both at most maxBytes; nothing when the entry is
+// missing, encrypted, larger, or cannot be read. Safe on any thread.
 std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString& entry,
                                            qint64 maxBytes);
 

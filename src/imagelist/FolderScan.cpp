@@ -100,7 +100,8 @@ public:
         for (const FolderEntry& e : dirs) {
             const QString sub = JoinPath(folder, e.name);
             if (!e.IsDirectory()) {
-                if (!ListArchive(sub).pages.isEmpty()) return sub;
+                if (std::optional<QString> chapter = FirstChapterWithPages(sub, {}, direction))
+                    return chapter;
                 continue;
             }
             FolderId id;
@@ -312,6 +313,12 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
 
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
     if (TooLong(folder, notes)) return;
+    // A book's chapters stand as its sub-folders.
+    QString archive, inner;
+    if (SplitBookFolder(folder, archive, inner)) {
+        list += BookChapters(archive, inner);
+        return;
+    }
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     for (const FolderEntry& e : entries) {
@@ -324,8 +331,8 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
     if (TooLong(folder, notes)) return std::nullopt;
-    if (IsArchiveFile(folder))
-        return ListArchive(folder).pages.isEmpty() ? std::nullopt : std::optional<QString>(folder);
+    QString archive, inner;
+    if (SplitBookFolder(folder, archive, inner)) return FirstChapterWithPages(archive, inner, direction);
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
     return ImageFolderSearch(notes, root, progress).Find(folder, direction);

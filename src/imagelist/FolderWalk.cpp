@@ -11,7 +11,9 @@ namespace {
 const QString kAllFiles = QStringLiteral("*.*");
 
 QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
-    if (IsArchiveFile(folder)) return ArchivePagePaths(folder); // in reading order
+    // A book or a chapter in one: its own pages, in reading order.
+    QString archive, inner;
+    if (SplitBookFolder(folder, archive, inner)) return BookPagesIn(archive, inner);
     QStringList paths;
     ScanImageFiles(paths, folder, kAllFiles, notes);
     SortPathList(paths);
@@ -35,10 +37,10 @@ template <typename Open> ListChange FolderWalk::Keeping(Open open) {
 bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
-    // A page of an archive book: the book's pages, in their reading order.
+    // A page of an archive book: its chapter's pages, in their reading order.
     QString archive, entry;
     if (SplitArchivePath(file, archive, entry)) {
-        images_.SetPaths(ArchivePagePaths(archive));
+        images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
         const qsizetype at = images_.Paths().indexOf(file);
         images_.SetCurrentIndex(int(qMax<qsizetype>(at, 0)));
         return true;
@@ -63,7 +65,8 @@ ListChange FolderWalk::OpenPath(const QString& path) {
     return Keeping([&] {
         if (path.isEmpty()) return ListChange::Unchanged;
         folderPaths_.clear();
-        if (IsArchiveFile(path)) return OpenBook(path);
+        QString archive, inner;
+        if (SplitBookFolder(path, archive, inner)) return OpenBook(path);
         if (!IsImageName(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
@@ -99,10 +102,12 @@ ListChange FolderWalk::OpenFolderHere(const QString& folder) {
     return ListChange::FromTop;
 }
 
-ListChange FolderWalk::OpenBook(const QString& archive) {
-    images_.SetPaths(ArchivePagePaths(archive));
+ListChange FolderWalk::OpenBook(const QString& book) {
+    images_.Clear();
     images_.SetCurrentIndex(0);
-    if (images_.IsEmpty()) return ListChange::Unchanged;
+    const std::optional<QString> chapter = FindImageFolder(book, +1, &notes_, &progress_);
+    if (!chapter || !TakeImagesOf(*chapter)) return ListChange::Unchanged;
+    ScanSubfolders(FolderOf(*chapter), folderPaths_, &notes_);
     images_.SetAnchorPath(images_.Paths().first());
     return ListChange::FromTop;
 }
@@ -110,7 +115,8 @@ ListChange FolderWalk::OpenBook(const QString& archive) {
 ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
     return Keeping([&] {
         // An archive book chosen as a file opens at its first page.
-        if (IsArchiveFile(file)) return OpenBook(file);
+        QString archive, inner;
+        if (SplitBookFolder(file, archive, inner)) return OpenBook(file);
         // The file is not tested for an image extension.
         if (!ListFolderOfFile(file) || images_.IsEmpty()) return ListChange::Unchanged;
         images_.SetAnchorPath(file);
@@ -178,18 +184,20 @@ ListChange FolderWalk::NavigateFolder(int direction) {
 bool FolderWalk::Walk(int d) {
     const QString anchor = images_.AnchorPath();
     if (anchor.isEmpty() || !HasSeparator(anchor)) return false;
-    // A page of an archive book: the walk goes on from the book, as from a
-    // folder of that name.
-    QString archive, entry;
-    const QString start = SplitArchivePath(anchor, archive, entry) ? archive : FolderOf(anchor);
-    const QString limit = WalkLimit(IsArchiveFile(start) ? FolderOf(start) : start);
+    // A book and its chapters are walked as folders of those names; the
+    // limit and the file system are those of the folder holding the book.
+    const QString start = FolderOf(anchor);
+    QString archive, inner;
+    const bool inBook = SplitBookFolder(start, archive, inner);
+    const QString realStart = inBook ? FolderOf(archive) : start;
+    const QString limit = WalkLimit(realStart);
     FolderId startId;
-    const bool known = IdentifyFolder(IsArchiveFile(start) ? FolderOf(start) : start, startId);
+    const bool known = IdentifyFolder(realStart, startId);
     // Sub-folders on another file system are passed over; a book is on its
     // folder's.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        return !known || IsArchiveFile(folder) ||
+        return !known || IsArchiveName(folder) || SplitArchivePath(folder, archive, inner) ||
                (IdentifyFolder(folder, id) && id.device == startId.device);
     };
     // The first (or last) folder with images in the sub-tree of each of

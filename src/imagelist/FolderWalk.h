@@ -64,8 +64,9 @@ private:
     // Runs an opening; one that finds no images leaves everything as it was.
     template <typename Open> ListChange Keeping(Open open);
     ListChange OpenFolderHere(const QString& folder);
-    // An archive book from its first page; Unchanged when it holds none.
-    ListChange OpenBook(const QString& archive);
+    // An archive book, or a chapter in one, from its first page; Unchanged
+    // when it holds none.
+    ListChange OpenBook(const QString& book);
     bool ListFolderOfFile(const QString& file);
     // One step of the walk; false when it ran out of folders.
     bool Walk(int direction);

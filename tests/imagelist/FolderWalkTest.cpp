@@ -233,7 +233,8 @@ TEST_F(FolderWalkTest, HiddenFoldersArePassedOver) {
 }
 
 // A library of archive books: each stands where a sub-folder of its name
-// would, in natural order among the folders, in searches and walks both ways.
+// would, in natural order among the folders, in searches and walks both ways;
+// inside a book its folders are chapters, walked as real folders are.
 TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     Make({"Lib/a-folder"});
     const auto book = [this](const char* name, std::vector<ArchiveItem> pages) {
@@ -241,26 +242,47 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     };
     book("Lib/v10.cbz", {{"p1.png", "x"}});
     book("Lib/v2.cb7", {{"p1.png", "x"}, {"p2.png", "x"}});
-    book("Lib/v1.cbz", {{"ch2/p1.png", "x"}, {"ch1/p1.png", "x"}});
+    // Stored out of order, a folder implied by its entries only, the
+    // book's own pages after its chapters.
+    book("Lib/v1.cbz", {{"cover.png", "x"}, {"ch2/p1.png", "x"}, {"ch10/x/p1.png", "x"},
+                        {"ch1/p2.png", "x"}, {"ch1/p1.png", "x"}});
     book("Lib/v3.cbz", {{"readme.txt", "no pages"}}); // holds no page: passed over
     tree.MakeFile("Lib/notes.zip.txt", "not a book");
     walk.OpenPath(tree.Path("Lib"));
     EXPECT_EQ(Folder(), "Lib/a-folder");
     const QString sep(PathSeparator());
+    const auto here = [&] {
+        return QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
+    };
     QStringList seen;
-    while (walk.NextFolder() != ListChange::Unchanged)
-        seen << QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
-    EXPECT_EQ(seen, QStringList({"Lib/v1.cbz/ch1/p1.png", "Lib/v2.cb7/p1.png", "Lib/v10.cbz/p1.png"}));
+    while (walk.NextFolder() != ListChange::Unchanged) seen << here();
+    const QStringList forward = {"Lib/v1.cbz/ch1/p1.png", "Lib/v1.cbz/ch2/p1.png",
+                                 "Lib/v1.cbz/ch10/x/p1.png", "Lib/v1.cbz/cover.png",
+                                 "Lib/v2.cb7/p1.png",        "Lib/v10.cbz/p1.png"};
+    EXPECT_EQ(seen, forward);
     QStringList back;
-    while (walk.PreviousFolder() != ListChange::Unchanged)
-        back << QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
-    EXPECT_EQ(back, QStringList({"Lib/v2.cb7/p1.png", "Lib/v1.cbz/ch1/p1.png", "Lib/a-folder/p1.png"}));
-    // Right at a book's last page goes on to the next book.
+    while (walk.PreviousFolder() != ListChange::Unchanged) back << here();
+    QStringList backward = forward.mid(0, forward.size() - 1);
+    std::reverse(backward.begin(), backward.end());
+    backward << "Lib/a-folder/p1.png";
+    EXPECT_EQ(back, backward);
+    // A book opens at its first chapter; Right at a chapter's last page goes
+    // on to the next chapter, and from the book's last to the next book.
     walk.OpenPath(tree.Path("Lib/v1.cbz"));
     EXPECT_EQ(walk.Images().Count(), 2);
+    EXPECT_EQ(here(), "Lib/v1.cbz/ch1/p1.png");
     walk.NextImage(false);
     EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
+    EXPECT_EQ(here(), "Lib/v1.cbz/ch2/p1.png");
+    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "cover.png");
+    EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
     EXPECT_EQ(walk.Images().CurrentPath(), tree.Path("Lib/v2.cb7") + sep + "p1.png");
+    // A chapter opened by its path, and a page by its path.
+    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch10");
+    EXPECT_EQ(here(), "Lib/v1.cbz/ch10/x/p1.png");
+    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch1" + sep + "p2.png");
+    EXPECT_EQ(here(), "Lib/v1.cbz/ch1/p2.png");
+    EXPECT_EQ(walk.Images().Count(), 2);
 }
 
 } // namespace
