@@ -17,6 +17,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <chrono>
+
 namespace {
 
 constexpr int kPages = 150;
@@ -29,11 +32,20 @@ QByteArray Jpeg(int seed) {
     return bytes;
 }
 
-void WriteZip(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries,
-              bool stored) {
+enum class Kind { StoredZip, DeflatedZip, Solid7z };
+
+void WriteArchive(const QString& path, const std::vector<std::pair<QByteArray, QByteArray>>& entries,
+                  Kind kind) {
     archive* a = archive_write_new();
-    archive_write_set_format_zip(a);
-    if (stored) archive_write_set_option(a, "zip", "compression", "store");
+    if (kind == Kind::Solid7z) {
+        // One deflated stream for the whole book: every page needs the
+        // stream from its start.
+        archive_write_set_format_7zip(a);
+        archive_write_set_option(a, "7zip", "compression", "deflate");
+    } else {
+        archive_write_set_format_zip(a);
+        if (kind == Kind::StoredZip) archive_write_set_option(a, "zip", "compression", "store");
+    }
     archive_write_open_filename(a, QFile::encodeName(path).constData());
     for (const auto& [name, bytes] : entries) {
         archive_entry* entry = archive_entry_new();
@@ -51,7 +63,7 @@ void WriteZip(const QString& path, const std::vector<std::pair<QByteArray, QByte
 
 struct Library {
     QTemporaryDir dir;
-    QString folder, stored, deflated, listing;
+    QString folder, stored, deflated, solid, listing;
     Library() {
         folder = dir.filePath(QStringLiteral("book"));
         QDir().mkpath(folder);
@@ -67,13 +79,15 @@ struct Library {
         }
         stored = dir.filePath(QStringLiteral("book-stored.cbz"));
         deflated = dir.filePath(QStringLiteral("book-deflated.cbz"));
-        WriteZip(stored, pages, true);
-        WriteZip(deflated, pages, false);
+        solid = dir.filePath(QStringLiteral("book-solid.cb7"));
+        WriteArchive(stored, pages, Kind::StoredZip);
+        WriteArchive(deflated, pages, Kind::DeflatedZip);
+        WriteArchive(solid, pages, Kind::Solid7z);
         std::vector<std::pair<QByteArray, QByteArray>> many;
         for (int i = 1; i <= 2000; ++i)
             many.emplace_back(QStringLiteral("ch%1/p%2.jpg").arg(i / 100).arg(i).toUtf8(), "x");
         listing = dir.filePath(QStringLiteral("many.cbz"));
-        WriteZip(listing, many, true);
+        WriteArchive(listing, many, Kind::StoredZip);
     }
 };
 
@@ -82,9 +96,13 @@ const Library& Books() {
     return library;
 }
 
-// Opening the book as the viewer does, and decoding its first page.
+// Opening the book as the viewer does, and decoding its first page; the
+// book's listing is made afresh each time.
 void OpenToFirstPage(benchmark::State& state, const QString& path) {
     for (auto _ : state) {
+        state.PauseTiming();
+        ClearArchiveCache();
+        state.ResumeTiming();
         FolderWalk walk;
         walk.OpenPath(path);
         Image page;
@@ -120,7 +138,64 @@ void BM_PageDeflatedZip(benchmark::State& state) {
     TurnToMiddle(state, Books().deflated);
 }
 void BM_ListZip2000(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(ListArchive(Books().listing).pages.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearArchiveCache();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(ListArchive(Books().listing).pages.size());
+    }
+}
+
+// Reading every page's bytes in order, from the cold: a folder's files, and
+// a solid 7z, which should be decompressed once however many pages it has.
+// slowestMs is the slowest single page; decodeMs one page's decode, for
+// scale.
+void ReadThrough(benchmark::State& state, const QString& path) {
+    FolderWalk walk;
+    walk.OpenPath(path);
+    QStringList pages;
+    while (pages.size() < kPages) {
+        pages += walk.Images().Paths();
+        if (walk.NextFolder() == ListChange::Unchanged) break;
+    }
+    double slowest = 0;
+    int passes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ClearArchiveCache();
+        ListArchive(path);
+        state.ResumeTiming();
+        for (const QString& page : pages) {
+            const auto start = std::chrono::steady_clock::now();
+            QString archive, entry;
+            qint64 size = 0;
+            if (SplitArchivePath(page, archive, entry)) {
+                size = ReadArchiveEntry(archive, entry, qint64(1) << 30).value_or(QByteArray()).size();
+            } else {
+                QFile file(page);
+                file.open(QIODevice::ReadOnly);
+                size = file.readAll().size();
+            }
+            benchmark::DoNotOptimize(size);
+            slowest = std::max(slowest, std::chrono::duration<double, std::milli>(
+                                            std::chrono::steady_clock::now() - start).count());
+        }
+        passes = ArchiveCacheInUse().passes;
+    }
+    Image page;
+    const auto start = std::chrono::steady_clock::now();
+    page.Load(pages.value(kPages / 2));
+    state.counters["decodeMs"] =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    state.counters["slowestMs"] = slowest;
+    state.counters["passes"] = passes;
+    state.counters["pages"] = double(pages.size());
+}
+void BM_ReadThroughFolder(benchmark::State& state) {
+    ReadThrough(state, Books().folder);
+}
+void BM_ReadThroughSolid7z(benchmark::State& state) {
+    ReadThrough(state, Books().solid);
 }
 
 } // namespace
@@ -130,4 +205,6 @@ BENCHMARK(BM_OpenBookStoredZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->
 BENCHMARK(BM_OpenBookDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PageFolder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PageDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadThroughFolder)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadThroughSolid7z)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ListZip2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

@@ -28,15 +28,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 namespace {
-
-// The last part of an entry path: the file's own name.
-QString LastPart(const QString& entry) {
-    return entry.mid(entry.lastIndexOf(QLatin1Char('/')) + 1);
-}
 
 // The folder part of an entry path with its trailing "/", or "" at the top.
 QString FolderPart(const QString& entry) {
@@ -167,32 +164,46 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
     NameGuess guess;
     for (const RawEntry& e : raw)
         if (!e.utf8) guess.Add(e.name);
+    // Depth-first post-order as one byte key per page, compared whole: each
+    // folder part (marked 1, ended by 0, below any continuation of a longer
+    // name), then the name (marked 2): a deeper page sorts before its
+    // parent's own pages.
     struct Page {
-        QString path, folder, name;
+        QString path;
+        std::size_t offset = 0, length = 0;
     };
     std::vector<Page> pages;
+    std::string keys;
     for (const RawEntry& e : raw) {
         if (!e.regular) continue;
         const QString path = CleanEntryPath(e.utf8 ? DecodeKeepingBytes(e.name) : guess.Decode(e.name));
-        const QString last = LastPart(path);
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString last = path.mid(slash + 1);
         if (last.isEmpty() || !HasImageExtension(last.utf16(), std::size_t(last.size()))) continue;
         if (e.encrypted) {
             ++index.listing.encrypted;
             continue;
         }
         if (!index.entries.emplace(path, e.where).second) continue;
-        pages.push_back({path, FolderPart(path), last});
+        Page page{path, keys.size(), 0};
+        for (qsizetype from = 0; from < slash;) {
+            qsizetype to = path.indexOf(QLatin1Char('/'), from);
+            if (to < 0 || to > slash) to = slash;
+            if (to > from) {
+                keys.append({'\0', '\1'});
+                AppendNaturalKey(keys, path.mid(from, to - from));
+                keys.append({'\0', '\0'});
+            }
+            from = to + 1;
+        }
+        keys.append({'\0', '\2'});
+        AppendNaturalKey(keys, last);
+        page.length = keys.size() - page.offset;
+        pages.push_back(std::move(page));
     }
-    // Depth-first post-order is the order of the folder paths with each
-    // folder's own pages after everything below it: compare part by part.
-    auto before = [](const Page& a, const Page& b) {
-        const QStringList pa = a.folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        const QStringList pb = b.folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-        for (qsizetype i = 0; i < pa.size() && i < pb.size(); ++i)
-            if (const int c = CompareNatural(pa[i], pb[i]); c != 0) return c < 0;
-        // One folder holds the other: the deeper page comes first.
-        if (pa.size() != pb.size()) return pa.size() > pb.size();
-        return CompareNatural(a.name, b.name) < 0;
+    const auto before = [&keys](const Page& a, const Page& b) {
+        return std::string_view(keys).substr(a.offset, a.length) <
+               std::string_view(keys).substr(b.offset, b.length);
     };
     std::stable_sort(pages.begin(), pages.end(), before);
     index.listing.pages.reserve(qsizetype(pages.size()));
@@ -400,6 +411,11 @@ public:
         books_.emplace_front(path, index);
         while (books_.size() > kBooks) books_.pop_back();
         return index;
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        books_.clear();
     }
 
 private:
@@ -699,6 +715,7 @@ ArchiveCacheUse ArchiveCacheInUse() {
 }
 
 void ClearArchiveCache(qint64 memoryBudget) {
+    Indexes().Clear();
     Streams().Clear(memoryBudget);
 }
 

@@ -55,7 +55,8 @@ struct ArchiveCacheUse {
     QString folder; // where pages past the memory budget are kept, once made
 };
 ArchiveCacheUse ArchiveCacheInUse();
-// Empties that cache (its folder goes too) and sets its memory budget.
+// Empties that cache (its folder goes too) and the kept listings, and sets
+// the cache's memory budget.
 constexpr qint64 kArchiveCacheMemory = qint64(192) << 20;
 void ClearArchiveCache(qint64 memoryBudget = kArchiveCacheMemory);
 // Whether path is an archive book file.

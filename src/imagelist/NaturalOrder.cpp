@@ -96,8 +96,6 @@ bool CSortStringArray::ExchangeIfGreater(int index) {
     return true;
 }
 
-namespace {
-
 // Appends a key whose plain byte order is the natural order of the text, so
 // that a sort compares each pair with one memcmp instead of parsing runs.
 // Symbols are 16-bit big-endian: 0 ends a text run (below every unit, so a
@@ -132,7 +130,7 @@ void AppendNaturalKey(std::string& key, const QString& text) {
     }
 }
 
-} // namespace
+
 
 void CSortStringArray::SortNatural() {
     const int n = int(size());

@@ -5,11 +5,15 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Three-way natural comparison: digit runs by numeric value, other runs by
 // code unit with ASCII letters folded. Returns -1, 0 or +1.
 int CompareNatural(const QString& a, const QString& b);
+// Appends to key a byte string whose plain byte order is the natural order
+// of text; a key that is a prefix of another sorts first.
+void AppendNaturalKey(std::string& key, const QString& text);
 
 // A directory entry as a folder search reports it.
 struct FolderEntry {
