@@ -75,6 +75,19 @@ void FileActions::Failed(const QString& text) {
     dialogs_->Notice(text, Tr("Action Failed"), 3000);
 }
 
+namespace {
+
+// A page copied to destination, never replacing: a page of an archive book
+// is written out from its entry's bytes.
+FileOpResult CopyPage(const QString& source, const QString& destination) {
+    QString archive, entry;
+    if (!SplitArchivePath(source, archive, entry)) return CopyFileNoReplace(source, destination);
+    const std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
+    return bytes ? WriteFileNoReplace(*bytes, destination) : FileOpResult{EIO};
+}
+
+} // namespace
+
 std::optional<QString> FileActions::CurrentImageFor(const QString& target) const {
     const ImageList& images = reader_.Images();
     if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return std::nullopt;
@@ -106,16 +119,7 @@ void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
     const QString destination = target + LastComponent(*source);
-    // A page of an archive book is copied out under its entry's name.
-    QString archive, entry;
-    FileOpResult result;
-    if (SplitArchivePath(*source, archive, entry)) {
-        const std::optional<QByteArray> bytes =
-            ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
-        result = bytes ? WriteFileNoReplace(*bytes, destination) : FileOpResult{EIO};
-    } else {
-        result = CopyFileNoReplace(*source, destination);
-    }
+    const FileOpResult result = CopyPage(*source, destination);
     if (!result.Done()) {
         Failed(FailureText(result, *source, target));
         return;
@@ -136,7 +140,9 @@ void FileActions::MoveFolderTo(const QString& target) {
     const QString folder = FolderOf(*image);
     const QString destination = target + LastComponent(folder);
     const int offset = reader_.Scroll().Offset();
-    const FileOpResult result = MoveShownFolder(folder, destination, *image, offset);
+    const FileOpResult result = MoveShown(*image, offset, [&] {
+        return MoveFolderNoReplace(folder + PathSeparator(), destination + PathSeparator());
+    });
     if (!result.Done()) {
         Failed(FailureText(result, folder, target));
         return;
@@ -146,28 +152,24 @@ void FileActions::MoveFolderTo(const QString& target) {
 }
 
 void FileActions::MoveBookTo(const QString& archive, const QString& target, const QString& page) {
-    // The archive file as a whole, by the safe route of a page; the view
-    // steps on to the next book first.
+    // The archive file as a whole, by the safe route of a page.
     const QString destination = target + LastComponent(archive);
     const int offset = reader_.Scroll().Offset();
-    const ListChange stepped = reader_.StepAwayFromFolder();
-    const FileOpResult result = MoveFileNoReplace(archive, destination);
+    const FileOpResult result =
+        MoveShown(page, offset, [&] { return MoveFileNoReplace(archive, destination); });
     if (!result.Done()) {
-        reader_.FolderStayed(stepped, page, offset);
         Failed(FailureText(result, archive, target));
         return;
     }
-    reader_.FolderMoved(stepped);
     Record({FileAction::MoveFile, archive, destination, page, offset});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
-FileOpResult FileActions::MoveShownFolder(const QString& folder, const QString& destination,
-                                          const QString& page, int offset) {
-    // The view steps to the next folder before this one goes.
+FileOpResult FileActions::MoveShown(const QString& page, int offset,
+                                    const std::function<FileOpResult()>& move) {
+    // The view steps to the next folder before the shown one goes.
     const ListChange stepped = reader_.StepAwayFromFolder();
-    const FileOpResult result =
-        MoveFolderNoReplace(folder + PathSeparator(), destination + PathSeparator());
+    const FileOpResult result = move();
     if (result.Done())
         reader_.FolderMoved(stepped);
     else
@@ -186,7 +188,12 @@ FileOpResult FileActions::Back(const FileRecord& record) {
     switch (record.action) {
     case FileAction::None: return result;
     case FileAction::MoveFile: result = MoveFileNoReplace(record.to, record.from); break;
-    case FileAction::CopyFile: return RemoveIdenticalCopy(record.to, record.from);
+    case FileAction::CopyFile: {
+        QString archive, entry;
+        if (!SplitArchivePath(record.from, archive, entry)) return RemoveIdenticalCopy(record.to, record.from);
+        const std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
+        return bytes ? RemoveCopyHolding(record.to, *bytes) : FileOpResult{EIO};
+    }
     case FileAction::MoveFolder:
         result = MoveFolderNoReplace(record.to + PathSeparator(), record.from + PathSeparator());
         break;
@@ -200,12 +207,20 @@ FileOpResult FileActions::Again(const FileRecord& record) {
     const QString current = reader_.Images().CurrentPath();
     switch (record.action) {
     case FileAction::None: return {};
-    case FileAction::CopyFile: return CopyFileNoReplace(record.from, record.to);
-    case FileAction::MoveFolder:
-        if (FolderOf(current) == record.from)
-            return MoveShownFolder(record.from, record.to, current, reader_.Scroll().Offset());
-        return MoveFolderNoReplace(record.from + PathSeparator(), record.to + PathSeparator());
+    case FileAction::CopyFile: return CopyPage(record.from, record.to);
+    case FileAction::MoveFolder: {
+        const auto move = [&] {
+            return MoveFolderNoReplace(record.from + PathSeparator(), record.to + PathSeparator());
+        };
+        if (FolderOf(current) == record.from) return MoveShown(current, reader_.Scroll().Offset(), move);
+        return move();
+    }
     case FileAction::MoveFile: {
+        // The book being read: the view steps on first, as for a folder.
+        QString archive, entry;
+        if (SplitArchivePath(current, archive, entry) && archive == record.from)
+            return MoveShown(current, reader_.Scroll().Offset(),
+                             [&] { return MoveFileNoReplace(record.from, record.to); });
         const FileOpResult result = MoveFileNoReplace(record.from, record.to);
         if (!result.Done()) return result;
         if (current == record.from)

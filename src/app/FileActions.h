@@ -76,10 +76,9 @@ private:
     void MoveFolderTo(const QString& target);
     // Moves the archive book the page shown is in, as one file.
     void MoveBookTo(const QString& archive, const QString& target, const QString& page);
-    // Moves the folder of the page shown, stepping away from it first and
-    // back on a failure.
-    FileOpResult MoveShownFolder(const QString& folder, const QString& destination,
-                                 const QString& page, int offset);
+    // Runs move, which takes away the folder or book of page (shown at
+    // offset): the view steps away from it first, and back on a failure.
+    FileOpResult MoveShown(const QString& page, int offset, const std::function<FileOpResult()>& move);
     // Runs a record's action again (redo) or backwards (undo).
     FileOpResult Again(const FileRecord& record);
     FileOpResult Back(const FileRecord& record);

@@ -1,5 +1,7 @@
 #include "app/Reader.h"
 
+#include "imagelist/ArchiveBooks.h"
+
 #include "app/ViewHost.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
@@ -61,12 +63,36 @@ bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file);
     if (change != ListChange::Unchanged) walked_.reset();
     Apply(change);
-    return !OpenedNothing(FolderOf(file), change);
+    return !OpenedNothing(IsArchiveFile(file) ? file : FolderOf(file), change);
 }
+
+namespace {
+
+// What keeps some or all of a book's pages from being read, or nothing.
+QString BookTrouble(const QString& archive) {
+    const ArchiveListing listing = ListArchive(archive);
+    if (listing.encrypted > 0)
+        return QCoreApplication::translate("Viewer", "%n page(s) need a password and are passed over",
+                                           nullptr, listing.encrypted);
+    if (listing.damaged)
+        return QCoreApplication::translate("Viewer", "damaged: the pages after the damage are missing");
+    if (listing.pages.isEmpty() && !listing.error.isEmpty())
+        return QCoreApplication::translate("Viewer", "cannot be read: %1").arg(listing.error);
+    return {};
+}
+
+} // namespace
 
 bool Reader::OpenedNothing(const QString& folder, ListChange change) {
     if (change != ListChange::Unchanged) return false;
     if (folder.isEmpty()) return true;
+    // A book that cannot be read says why, rather than showing nothing.
+    if (IsArchiveFile(folder)) {
+        if (const QString trouble = BookTrouble(folder); !trouble.isEmpty()) {
+            host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") + trouble);
+            return true;
+        }
+    }
     // Until the next paint, which writes the page's path again.
     host_.SetStatusText(
         StatusPane::Path,
@@ -78,6 +104,8 @@ void Reader::TellShownFolder() {
     const QString current = Images().CurrentPath();
     if (current.isEmpty() || FolderOf(current) == shownFolder_) return;
     shownFolder_ = FolderOf(current);
+    QString archive, entry;
+    bookTrouble_ = SplitArchivePath(current, archive, entry) ? BookTrouble(archive) : QString();
     host_.SetShownFolder(shownFolder_);
 }
 
@@ -313,7 +341,11 @@ void Reader::PaintHint(QPainter& painter, QSize client) {
 void Reader::WriteStatus() {
     const ImageList& images = Images();
     if (images.IsEmpty()) return;
-    host_.SetStatusText(StatusPane::Path, DisplayName(images.CurrentPath()));
+    // A book's trouble stays beside each of its pages.
+    host_.SetStatusText(StatusPane::Path,
+                        bookTrouble_.isEmpty()
+                            ? DisplayName(images.CurrentPath())
+                            : DisplayName(images.CurrentPath()) + QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']'));
     host_.SetStatusText(StatusPane::Page,
                         QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
     const ImageSlot& current = slots_.Current();

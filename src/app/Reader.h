@@ -144,6 +144,7 @@ private:
     ScrollModel scroll_;
     QSize client_;
     QString shownFolder_;
+    QString bookTrouble_; // what keeps pages of the shown book from being read
     // The offset as a share of the current page's height, kept over a refit
     // for that page at that offset: a step or scroll before the paint voids it.
     struct KeptPlace {

@@ -303,6 +303,11 @@ bool SameBytes(const QString& a, const QString& b) {
     return fb.atEnd();
 }
 
+bool Holds(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
 bool Exists(const QString& path) {
     return QFile::exists(path);
 }
@@ -340,6 +345,21 @@ bool SameBytes(const QString& a, const QString& b) {
     return same;
 }
 
+bool Holds(const QString& path, const QByteArray& bytes) {
+    const int fd = ::open(Native(path).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && st.st_size == bytes.size();
+    if (same) {
+        // One byte more than expected shows a copy that has grown since.
+        std::vector<char> data(std::size_t(bytes.size()) + 1);
+        same = ReadFull(fd, data.data(), data.size()) == bytes.size() &&
+               std::memcmp(data.data(), bytes.constData(), std::size_t(bytes.size())) == 0;
+    }
+    ::close(fd);
+    return same;
+}
+
 bool Exists(const QString& path) {
     struct stat st {};
     return ::lstat(Native(path).c_str(), &st) == 0;
@@ -355,5 +375,11 @@ bool Remove(const QString& path) {
 FileOpResult RemoveIdenticalCopy(const QString& copy, const QString& original) {
     if (!Exists(copy)) return {ENOENT};
     if (!SameBytes(copy, original)) return {EBUSY};
+    return {Remove(copy) ? 0 : EACCES};
+}
+
+FileOpResult RemoveCopyHolding(const QString& copy, const QByteArray& bytes) {
+    if (!Exists(copy)) return {ENOENT};
+    if (!Holds(copy, bytes)) return {EBUSY};
     return {Remove(copy) ? 0 : EACCES};
 }

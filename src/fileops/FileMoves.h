@@ -33,3 +33,5 @@ FileOpResult MoveFolderNoReplace(const QString& source, const QString& destinati
 // Removes a copy made by CopyFileNoReplace if it still holds the same bytes
 // as original; EBUSY when it differs.
 FileOpResult RemoveIdenticalCopy(const QString& copy, const QString& original);
+// The same for a copy written from bytes (a page copied out of an archive).
+FileOpResult RemoveCopyHolding(const QString& copy, const QByteArray& bytes);

@@ -283,6 +283,11 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     viewer->Press(KeyAction::CopyFileToPathA);      // again: the name is taken
     EXPECT_TRUE(dialogs.notices.last().contains("already in")) << dialogs.notices.last().toStdString();
     EXPECT_EQ(Read(v01), before); // never changed
+    // Undone and done again: copied out of the book again.
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_FALSE(QFile::exists(tree.Path("keep/p2.png")));
+    viewer->Run(Cmd::EditRedo);
+    EXPECT_EQ(Read(tree.Path("keep/p2.png")), png);
 
     viewer->ShowImageAt(1, -3);
     viewer->Press(KeyAction::MoveFolderToPathA);
@@ -294,6 +299,10 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     EXPECT_EQ(Read(v01), before);
     EXPECT_EQ(Images().CurrentPath(), v01 + sep + "ch1" + sep + "p2.png");
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -3);
+    // Done again while it is read: the view steps on to the next book.
+    viewer->Run(Cmd::EditRedo);
+    EXPECT_FALSE(QFile::exists(v01));
+    EXPECT_EQ(Images().CurrentPath(), v02 + sep + "p1.png");
 }
 
 TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {

@@ -4,6 +4,7 @@
 #include "ui/CfolvaneApp.h"
 #include "ui/CfolvaneView.h"
 
+#include "support/ArchiveMaker.h"
 #include "support/FakeDialogs.h"
 #include "support/SettingsFolder.h"
 #include "support/TempTree.h"
@@ -454,6 +455,13 @@ TEST_F(MainFrameTest, TheTitleNamesTheFolderShown) {
     EXPECT_EQ(frame->windowTitle(), "book2 - folvane");
     app->OpenDocumentFile(tree.Path("book") + PathSeparator());
     EXPECT_EQ(frame->windowTitle(), "book - folvane");
+    // A chapter inside a book, with its book.
+    const QByteArray png = EncodedImage(8, 8, Qt::red);
+    ASSERT_TRUE(MakeArchive(tree.Path("v01.cbz"), ArchiveKind::ZipStored, {{"ch1/p1.png", png}, {"p2.png", png}}));
+    app->OpenDocumentFile(tree.Path("v01.cbz"));
+    EXPECT_EQ(frame->windowTitle(), "v01.cbz/ch1 - folvane");
+    Core().Run(Cmd::NextFolder);
+    EXPECT_EQ(frame->windowTitle(), "v01.cbz - folvane");
 }
 
 TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
