@@ -17,6 +17,8 @@ packages=(
   desktop-file-utils appstream
   # the screenshot, reading and start-up scripts: a virtual display, screen grabs, key presses
   xvfb xauth imagemagick xdotool fonts-dejavu-core
+  # the archive demo makes its books with bsdtar
+  libarchive-tools
 )
 
 missing=()

@@ -38,7 +38,10 @@ void Reader::PrepareOpen(const QString& path) {
 void Reader::OpenFirst(const QString& path) {
     walked_.reset();
     if (ahead_.IsFor(path)) {
-        Apply(ahead_.TakeInto(walk_));
+        const ListChange change = ahead_.TakeInto(walk_);
+        Apply(change);
+        // A book that cannot be read says why even at start-up.
+        if (IsArchiveFile(path)) OpenedNothing(path, change);
     } else {
         ahead_.Drop();
         Open(path);
@@ -72,8 +75,10 @@ namespace {
 QString BookTrouble(const QString& archive) {
     const ArchiveListing listing = ListArchive(archive);
     if (listing.encrypted > 0)
-        return QCoreApplication::translate("Viewer", "%n page(s) need a password and are passed over",
-                                           nullptr, listing.encrypted);
+        return listing.encrypted == 1
+                   ? QCoreApplication::translate("Viewer", "1 page needs a password and is passed over")
+                   : QCoreApplication::translate("Viewer", "%1 pages need a password and are passed over")
+                         .arg(listing.encrypted);
     if (listing.damaged)
         return QCoreApplication::translate("Viewer", "damaged: the pages after the damage are missing");
     if (listing.pages.isEmpty() && !listing.error.isEmpty())
