@@ -146,8 +146,9 @@ void BM_ListZip2000(benchmark::State& state) {
     }
 }
 
-// Reading every page's bytes in order, from the cold: a folder's files, and
-// a solid 7z, which should be decompressed once however many pages it has.
+// Reading every page's bytes in order, from the cold: a folder's files, a
+// deflated zip (what a book adds to a page turn, beside the decode), and a
+// solid 7z, which should be decompressed once however many pages it has.
 // slowestMs is the slowest single page; decodeMs one page's decode, for
 // scale.
 void ReadThrough(benchmark::State& state, const QString& path) {
@@ -194,6 +195,9 @@ void ReadThrough(benchmark::State& state, const QString& path) {
 void BM_ReadThroughFolder(benchmark::State& state) {
     ReadThrough(state, Books().folder);
 }
+void BM_ReadThroughDeflatedZip(benchmark::State& state) {
+    ReadThrough(state, Books().deflated);
+}
 void BM_ReadThroughSolid7z(benchmark::State& state) {
     ReadThrough(state, Books().solid);
 }
@@ -206,5 +210,6 @@ BENCHMARK(BM_OpenBookDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)
 BENCHMARK(BM_PageFolder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_PageDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughFolder)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadThroughDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughSolid7z)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ListZip2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();

@@ -7,7 +7,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <QDir>
 #include <QFile>
@@ -456,35 +456,22 @@ std::optional<QByteArray> ReadZipEntry(const QString& path, const BookEntry& whe
         if (bytes.size() != where.packed) return std::nullopt;
         return bytes;
     }
-    // Deflated: the output stops at the declared size and at the cap, so a
-    // header that understates what the data inflates to gains nothing.
-    z_stream z {};
-    if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return std::nullopt;
-    struct End {
-        z_stream& z;
-        ~End() { inflateEnd(&z); }
-    } end{z};
-    const qint64 limit = qMin(where.size, maxBytes);
-    QByteArray out(qsizetype(limit), Qt::Uninitialized);
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = uInt(limit);
-    qint64 left = where.packed;
-    char buffer[1 << 16];
-    int status = Z_OK;
-    while (status == Z_OK) {
-        if (z.avail_in == 0) {
-            if (left == 0) return std::nullopt; // the data ends before the stream does
-            const qint64 n = file.read(buffer, qMin<qint64>(left, sizeof buffer));
-            if (n <= 0) return std::nullopt;
-            left -= n;
-            z.next_in = reinterpret_cast<Bytef*>(buffer);
-            z.avail_in = uInt(n);
-        }
-        status = inflate(&z, Z_NO_FLUSH);
-        if (status == Z_BUF_ERROR && z.avail_out == 0) return std::nullopt; // more than declared
-        if (status == Z_BUF_ERROR) status = Z_OK;
-    }
-    if (status != Z_STREAM_END || qint64(z.total_out) != limit || limit != where.size)
+    // Deflated: read whole, then inflated in one call into exactly the
+    // declared size; a stream that would give more (a header that
+    // understates a bomb) fails, and nothing past the cap is ever allocated.
+    if (where.packed > maxBytes) return std::nullopt;
+    const QByteArray packed = file.read(where.packed);
+    if (packed.size() != where.packed) return std::nullopt;
+    struct Free {
+        void operator()(libdeflate_decompressor* d) const { libdeflate_free_decompressor(d); }
+    };
+    thread_local std::unique_ptr<libdeflate_decompressor, Free> inflater(libdeflate_alloc_decompressor());
+    if (!inflater) return std::nullopt;
+    QByteArray out(qsizetype(where.size), Qt::Uninitialized);
+    std::size_t produced = 0;
+    if (libdeflate_deflate_decompress(inflater.get(), packed.constData(), std::size_t(packed.size()),
+                                      out.data(), std::size_t(out.size()), &produced) != LIBDEFLATE_SUCCESS ||
+        qint64(produced) != where.size)
         return std::nullopt;
     return out;
 }
