@@ -354,6 +354,21 @@ bool ListZipDirectory(QFile& file, BookIndex& index) {
     return true;
 }
 
+// Opens path for reading by its bytes: a name that is not UTF-8 opens as
+// it was listed.
+bool OpenByBytes(const QString& path, QFile& file) {
+#ifdef _WIN32
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#else
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    ::close(fd);
+    return false;
+#endif
+}
+
 bool LooksLikeZip(const QString& path, QFile& file) {
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix != QLatin1String("cbz") && suffix != QLatin1String("zip")) {
@@ -366,16 +381,8 @@ bool LooksLikeZip(const QString& path, QFile& file) {
 std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp& stamp) {
     auto index = std::make_shared<BookIndex>();
     index->stamp = stamp;
-#ifdef _WIN32
-    QFile file(path);
-    const bool opened = file.open(QIODevice::ReadOnly);
-#else
     QFile file;
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    const bool opened = fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-    if (fd >= 0 && !opened) ::close(fd);
-#endif
-    if (opened && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
+    if (OpenByBytes(path, file) && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
         index->direct = true;
     } else {
         index->listing = {};
@@ -433,17 +440,7 @@ IndexCache& Indexes() {
 std::optional<QByteArray> ReadZipEntry(const QString& path, const BookEntry& where, qint64 maxBytes) {
     if (where.size > maxBytes) return std::nullopt; // declared too large: not inflated at all
     QFile file;
-#ifdef _WIN32
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-#else
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return std::nullopt;
-    }
-#endif
+    if (!OpenByBytes(path, file)) return std::nullopt;
     if (!file.seek(where.localHeader)) return std::nullopt;
     const QByteArray header = file.read(30);
     const auto* h = reinterpret_cast<const uchar*>(header.constData());
