@@ -1,5 +1,7 @@
 #include "app/Commands.h"
 
+#include "common/ImageNames.h"
+
 #include "app/Viewer.h"
 
 #include <QCoreApplication>
@@ -97,6 +99,8 @@ constexpr CommandRow kCommands[] = {
     {Cmd::FilePrint, QT_TRANSLATE_NOOP("Command", "Print what the window shows"), QT_TRANSLATE_NOOP("Command", "&Print..."), nullptr, nullptr, nullptr},
     {Cmd::FilePrintPreview, QT_TRANSLATE_NOOP("Command", "Show what printing gives"), QT_TRANSLATE_NOOP("Command", "Print Pre&view"), nullptr, nullptr, nullptr},
     {Cmd::AppAbout, QT_TRANSLATE_NOOP("Command", "Show the program's version"), QT_TRANSLATE_NOOP("Command", "&About folvane..."), nullptr, nullptr, nullptr},
+    {Cmd::MoreFormats, QT_TRANSLATE_NOOP("Command", "Read .jpeg, WebP, AVIF and JPEG XL pages too"), QT_TRANSLATE_NOOP("Command", "&More Formats"), nullptr,
+     [](V& v) { v.ToggleMoreFormats(); }, [](const V&) { return MoreFormats(); }},
     {Cmd::AppExit, QT_TRANSLATE_NOOP("Command", "Quit folvane"), QT_TRANSLATE_NOOP("Command", "E&xit"), nullptr, nullptr, nullptr},
     {Cmd::ViewToolbar, QT_TRANSLATE_NOOP("Command", "Show or hide the toolbar"), QT_TRANSLATE_NOOP("Command", "&Toolbar"), nullptr, nullptr, nullptr},
     {Cmd::ViewStatusBar, QT_TRANSLATE_NOOP("Command", "Show or hide the status bar"), QT_TRANSLATE_NOOP("Command", "&Status Bar"), nullptr, nullptr, nullptr},

@@ -44,6 +44,7 @@ enum class Cmd : int {
     SmoothScroll = 32822,
     ShowInFileManager = 32824,
     SingleImage = 32826,
+    MoreFormats = 32830,
     FileNew = 57600,
     FileOpen = 57601,
     FilePrintSetup = 57606,

@@ -32,6 +32,7 @@ void Viewer::CopySettingsToView() {
                 d.tearThreshold);
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_.SetStoredOffset(d.scrollOffset);
+    SetMoreFormats(d.moreFormats);
     keys_ = keyRecord_;
 }
 
@@ -61,7 +62,7 @@ void Viewer::Paint(QPainter& painter, QSize client) {
 
 void Viewer::StoreModes() const {
     StoreViewModes(modes_.FitWidth(), modes_.FitHeight(), modes_.FitScreen(), input_.smoothScroll,
-                   input_.wheelMode, modes_.SingleImage());
+                   input_.wheelMode, modes_.SingleImage(), MoreFormats());
 }
 
 bool Viewer::Run(Cmd command) {
@@ -272,6 +273,15 @@ void Viewer::SetWheelMode(int mode) {
     StoreModes();
     if (mode == 2) reader_.SetOffset(0);
     host_.Repaint();
+}
+
+void Viewer::ToggleMoreFormats() {
+    SetMoreFormats(!MoreFormats());
+    StoreModes();
+    // The folder listed again under the new rule, on the same page when it
+    // is still listed, else on the one that took its place.
+    const QString current = reader_.Images().CurrentPath();
+    if (!current.isEmpty()) reader_.ShowPlace(current, reader_.Scroll().Offset());
 }
 
 void Viewer::ToggleSmoothScroll() {

@@ -140,6 +140,7 @@ public:
     void ToggleSmoothScroll();
     void ToggleClickToTop() { pointer_.ToggleClickToTop(); }
     void ToggleLoopInFolder() { reader_.ToggleLoopInFolder(); }
+    void ToggleMoreFormats();
     void StartSlider(int mode) { pointer_.StartSlider(mode, reader_.Client().height()); }
     // Stops the auto slider (its mode stays, as the dialogs and Open leave it).
     void StopSlider() { pointer_.StopSlider(); }

@@ -10,12 +10,21 @@
 inline constexpr const char16_t* kImageExtensions[] = {u"jpg", u"bmp", u"png",
                                                        u"gif", u"tif", u"ico"};
 
+// The formats read only when the reader asks for them (More Formats).
+inline constexpr const char16_t* kMoreImageExtensions[] = {u"jpeg", u"jpe", u"jfif",
+                                                           u"webp", u"avif", u"jxl"};
+// Whether those are images too; off until set. Safe on any thread.
+void SetMoreFormats(bool on);
+bool MoreFormats();
+
 // True when the ASCII-lower-cased text holds one of the six image extensions
-// (with its dot) after its first character.
+// (with its dot) after its first character, or, with More Formats on, ends
+// with one of the others.
 bool IsImageName(const QString& text);
 
 // True when the text after the last "." of a file name begins with one of the
-// six image extensions. Works on UTF-16 units and on raw file-name bytes.
+// six image extensions, or, with More Formats on, is one of the others.
+// Works on UTF-16 units and on raw file-name bytes.
 template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
     std::size_t dot = length;
     while (dot > 0 && name[dot - 1] != Char('.')) --dot;
@@ -26,6 +35,12 @@ template <typename Char> bool HasImageExtension(const Char* name, std::size_t le
             FoldAscii(char16_t(ext[1])) == candidate[1] &&
             FoldAscii(char16_t(ext[2])) == candidate[2])
             return true;
+    }
+    if (!MoreFormats()) return false;
+    for (const char16_t* candidate : kMoreImageExtensions) {
+        std::size_t i = 0;
+        while (dot + i < length && candidate[i] != 0 && FoldAscii(char16_t(ext[i])) == candidate[i]) ++i;
+        if (dot + i == length && candidate[i] == 0) return true;
     }
     return false;
 }

@@ -50,6 +50,7 @@ void LoadDisplaySettings(DisplaySettings& record) {
         record.singleImage = SettingFlag(text("sinImg"));
         record.smoothScroll = SettingFlag(text("bSmoothShift"));
         record.wheelMode = SettingInteger(text("mw"));
+        record.moreFormats = SettingFlag(text("moreformats"));
     }
     if (record.scrollStep == 0) record.scrollStep = 100;
     if (record.tearThreshold == 0) record.tearThreshold = 1300;
@@ -70,7 +71,7 @@ void StoreDisplaySettings(const DisplaySettings& record) {
 }
 
 void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
-                    bool singleImage) {
+                    bool singleImage, bool moreFormats) {
     StoreDisplayKeys([&](auto set) {
         set("fit_w", Flag(fitWidth));
         set("fit_h", Flag(fitHeight));
@@ -78,6 +79,7 @@ void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothSc
         set("bSmoothShift", Flag(smoothScroll));
         set("mw", FormatSettingNumber(wheelMode));
         set("sinImg", Flag(singleImage));
+        set("moreformats", Flag(moreFormats));
     });
 }
 

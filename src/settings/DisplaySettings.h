@@ -14,7 +14,7 @@ struct DisplaySettings {
     QString currentImagePath;
     int scrollOffset = 0;
     bool fitWidth = false, fitHeight = false, fitScreen = false, singleImage = false,
-         smoothScroll = false;
+         smoothScroll = false, moreFormats = false;
     int wheelMode = 0;
 };
 
@@ -23,5 +23,5 @@ inline const char* const kDisplaySection = "displaysetting";
 void LoadDisplaySettings(DisplaySettings& record);
 void StoreDisplaySettings(const DisplaySettings& record);
 void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
-                    bool singleImage);
+                    bool singleImage, bool moreFormats);
 void StoreLastPosition(const QString& path, int offset);

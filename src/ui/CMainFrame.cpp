@@ -134,6 +134,7 @@ void CMainFrame::BuildMenus() {
     connect(statusToggle, &QAction::toggled, this,
             [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addAction(statusToggle);
+    add(viewMenu, Cmd::MoreFormats);
     connect(viewMenu, &QMenu::aboutToShow, this, [this, statusToggle] {
         statusToggle->setChecked(statusBar()->isVisible());
         UpdateCheckMarks();

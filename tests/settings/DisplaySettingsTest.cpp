@@ -110,15 +110,18 @@ TEST_F(DisplaySettingsTest, LargeOffsetsKeepSixSignificantDigits) {
 TEST_F(DisplaySettingsTest, StoresKeepEverythingElse) {
     WriteConfig("[keysetting]\r\nsu=87\r\n[displaysetting]\r\ncurrentimgpath=/b/p.png\r\n"
                 "soffset=-7\r\nscale_value=80\r\nsrcollstep=0.5\r\n");
-    StoreViewModes(true, false, false, true, 2, false);
+    DisplaySettings r;
+    LoadDisplaySettings(r);
+    EXPECT_FALSE(r.moreFormats); // 0 when missing
+    StoreViewModes(true, false, false, true, 2, false, true);
     EXPECT_EQ(ReadConfig(),
               QByteArray("[displaysetting]\r\nbSmoothShift=1\r\ncurrentimgpath=/b/p.png\r\n"
-                         "fit_h=0\r\nfit_s=0\r\nfit_w=1\r\nmw=2\r\nscale_value=80\r\n"
+                         "fit_h=0\r\nfit_s=0\r\nfit_w=1\r\nmoreformats=1\r\nmw=2\r\nscale_value=80\r\n"
                          "sinImg=0\r\nsoffset=-7\r\nsrcollstep=0.5\r\n"
                          "[keysetting]\r\nsu=87\r\n"));
 
-    DisplaySettings r;
     LoadDisplaySettings(r);
+    EXPECT_TRUE(r.moreFormats);
     r.timerMs = 250;
     r.scrollStep = 0.25;
     StoreDisplaySettings(r);
@@ -213,7 +216,7 @@ TEST(SettingNumbers, IgnoreTheUserLocale) {
 TEST_F(DisplaySettingsTest, AStoreAfterAHandEditInLatin1KeepsEveryKey) {
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/livres/\xe9t\xe9/p1.png\r\nsoffset=-40\r\n"
                 "[keysetting]\r\nsd=65\r\n");
-    StoreViewModes(true, false, false, false, 0, false);
+    StoreViewModes(true, false, false, false, 0, false, false);
     const QByteArray stored = ReadConfig();
     EXPECT_TRUE(stored.contains("currentimgpath=/livres/\xe9t\xe9/p1.png\r\n"));
     EXPECT_TRUE(stored.contains("soffset=-40\r\n"));
