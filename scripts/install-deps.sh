@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libopencv-core-dev libopencv-imgproc-dev
-  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libfontconfig-dev pkg-config
+  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   # tests and benchmarks (locales: the decimal-comma locale test; a FAT
@@ -19,6 +19,8 @@ packages=(
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   # the archive demo makes its books with bsdtar
   libarchive-tools
+  # the encoders the format tests make their pages with
+  webp libavif-bin libjxl-tools
 )
 
 missing=()

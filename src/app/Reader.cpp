@@ -10,6 +10,8 @@
 #include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
 
+#include <QDir>
+
 #include <QCoreApplication>
 #include <QPainter>
 
@@ -91,6 +93,19 @@ QString BookTrouble(const QString& archive) {
 bool Reader::OpenedNothing(const QString& folder, ListChange change) {
     if (change != ListChange::Unchanged) return false;
     if (folder.isEmpty()) return true;
+    // Pages in a format the rule leaves out: say which mode reads them.
+    if (!MoreFormats()) {
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& file : files) {
+            const QString format = MoreFormatName(file);
+            if (format.isEmpty()) continue;
+            host_.SetStatusText(StatusPane::Path,
+                                QCoreApplication::translate(
+                                    "Viewer", "This folder holds %1 pages: View > More Formats reads them")
+                                    .arg(format));
+            return true;
+        }
+    }
     // A book that cannot be read says why, rather than showing nothing.
     if (IsArchiveFile(folder)) {
         if (const QString trouble = BookTrouble(folder); !trouble.isEmpty()) {

@@ -29,6 +29,16 @@ bool IsImageName(const QString& text) {
     return false;
 }
 
+QString MoreFormatName(const QString& fileName) {
+    const QString ext = fileName.mid(fileName.lastIndexOf(QLatin1Char('.')) + 1).toLower();
+    if (ext == QLatin1String("webp")) return QStringLiteral("WebP");
+    if (ext == QLatin1String("avif")) return QStringLiteral("AVIF");
+    if (ext == QLatin1String("jxl")) return QStringLiteral("JPEG XL");
+    if (ext == QLatin1String("jpeg") || ext == QLatin1String("jpe") || ext == QLatin1String("jfif"))
+        return QStringLiteral("JPEG");
+    return {};
+}
+
 bool HasImageExtension(const QString& fileName) {
     return HasImageExtension(reinterpret_cast<const char16_t*>(fileName.utf16()),
                              std::size_t(fileName.size()));

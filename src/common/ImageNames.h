@@ -45,3 +45,7 @@ template <typename Char> bool HasImageExtension(const Char* name, std::size_t le
     return false;
 }
 bool HasImageExtension(const QString& fileName);
+
+// The format a file name's extension names among those More Formats adds
+// ("WebP", "AVIF", "JPEG XL", "JPEG"), or empty.
+QString MoreFormatName(const QString& fileName);

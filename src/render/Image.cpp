@@ -2,6 +2,7 @@
 
 #include "render/BufferPool.h"
 #include "render/JpegDecode.h"
+#include "render/ModernDecode.h"
 
 #include "common/NativeNames.h"
 #include "imagelist/ArchiveBooks.h"
@@ -107,6 +108,25 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         case JpegOutcome::Refused: Destroy(); return false;
         case JpegOutcome::NotHandled: device.seek(0); break;
         }
+    }
+    // AVIF and JPEG XL by their own decoders, known by their content.
+    if (const ModernFormat modern = SniffModernFormat(device.peek(64));
+        modern != ModernFormat::None && device.size() <= kMaxJpegFileBytes) {
+        const QByteArray data = device.readAll();
+        QSize full;
+        const AcceptSize accept = [&](QSize size) -> QImage* {
+            // Decided from the header, before anything is allocated.
+            if (!size.isValid() || !FitsBudget(size)) return nullptr;
+            TakeBuffer(size, QImage::Format_RGB32, pool);
+            full = size;
+            return &pixels_;
+        };
+        if (!(modern == ModernFormat::Avif ? DecodeAvif(data, accept) : DecodeJxl(data, accept))) {
+            Destroy();
+            return false;
+        }
+        if (fullSize) *fullSize = full;
+        return true;
     }
     return LoadWithReader(device, pool, fullSize);
 }

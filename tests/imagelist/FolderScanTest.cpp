@@ -70,6 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"noext", false}, NameCase{"archive.jpg.zip", false},
                       NameCase{"x.gif", true}, NameCase{"x.bmp", true}, NameCase{"x.jp", false}));
 
+// More Formats adds six extensions, whole and in any case, to the rule; off,
+// they are no images. Raw bytes and UTF-16 give the same answer.
+TEST(MoreFormats, AddsSixExtensionsWhole) {
+    const struct {
+        const char* name;
+        bool on; // with the mode on; off, only the six base extensions count
+    } cases[] = {{"p.jpeg", true}, {"p.JPE", true},   {"p.jfif", true},  {"p.WebP", true},
+                 {"p.avif", true}, {"p.jxl", true},   {"p.webpx", false}, {"p.jxlx", false},
+                 {"p.jp", false},  {"p.avi", false},  {"webp", false},    {"p.png", true},
+                 {"/x.webp/p", false}};
+    for (bool on : {false, true}) {
+        SetMoreFormats(on);
+        for (const auto& c : cases) {
+            const bool expected = on ? c.on : HasImageExtension(QString("x.png")) && QString(c.name).endsWith(".png");
+            const QByteArray bytes(c.name);
+            EXPECT_EQ(HasImageExtension(QString(c.name)), expected) << c.name << on;
+            EXPECT_EQ(HasImageExtension(bytes.constData(), std::size_t(bytes.size())), expected) << c.name << on;
+            EXPECT_EQ(IsImageName(QString("/f/") + c.name), expected) << c.name << on;
+        }
+    }
+    SetMoreFormats(false);
+}
+
 TEST(ScanImageFiles, ListsImageFilesOnly) {
     TempTree tree;
     for (const char* name : {"b.JPG", "a.png", "c.txt", "d.jpeg", "e.tiff", "noext", "z.jpg.zip"})

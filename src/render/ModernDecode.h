@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <functional>
+
+// AVIF and JPEG XL pages, decoded by their own libraries (Qt reads WebP).
+// The picture's size is read from the header first and handed to accept,
+// which returns the buffer to decode into (RGB32, of that size) or a null
+// image to refuse it: nothing is allocated for a picture that claims too
+// much. An animation gives its first frame.
+
+enum class ModernFormat { None, Avif, Jxl };
+// The format of data by its first bytes, whatever the file is called.
+ModernFormat SniffModernFormat(const QByteArray& head);
+
+using AcceptSize = std::function<QImage*(QSize size)>;
+// True when the picture was decoded into the buffer accept gave.
+bool DecodeAvif(const QByteArray& data, const AcceptSize& accept);
+bool DecodeJxl(const QByteArray& data, const AcceptSize& accept);
