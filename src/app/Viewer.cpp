@@ -82,7 +82,10 @@ void Viewer::OpenFileCommand() {
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
     StopSlider();
     const QString chosen =
-        dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters));
+        dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters) +
+                                             (MoreFormats() ? QStringLiteral(";;") +
+                                                                  QCoreApplication::translate("Viewer", kMoreFormatsFilter)
+                                                            : QString()));
     if (!chosen.isEmpty() && reader_.OpenFileInItsFolder(chosen)) host_.RecordOpening(chosen);
 }
 

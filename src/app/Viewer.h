@@ -25,6 +25,9 @@ inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
               "Bitmap files (*.bmp *.dib *.rle);;"
               "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle);;"
               "Books in archives (*.cbz *.zip *.cbr *.rar *.cb7 *.7z *.cbt *.tar)");
+// Offered too while More Formats is on.
+inline const char* const kMoreFormatsFilter =
+    QT_TRANSLATE_NOOP("Viewer", "WebP, AVIF and JPEG XL files (*.webp *.avif *.jxl)");
 
 // One view: routes the commands, keys, wheel, pointer and timer of its window
 // to the units that own each concern: the reading (list, slots, position),

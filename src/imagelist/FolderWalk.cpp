@@ -107,7 +107,7 @@ ListChange FolderWalk::OpenBook(const QString& book) {
     images_.SetCurrentIndex(0);
     const std::optional<QString> chapter = FindImageFolder(book, +1, &notes_, &progress_);
     if (!chapter || !TakeImagesOf(*chapter)) return ListChange::Unchanged;
-    ScanSubfolders(FolderOf(*chapter), folderPaths_, &notes_);
+    folderPaths_.clear();
     images_.SetAnchorPath(images_.Paths().first());
     return ListChange::FromTop;
 }
