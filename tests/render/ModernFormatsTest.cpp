@@ -2,6 +2,8 @@
 
 #include "support/TempTree.h"
 
+#include <jxl/encode.h>
+
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -89,6 +91,40 @@ TEST(ModernFormats, AHeaderThatClaimsTooMuchIsRefused) {
     Image image;
     EXPECT_FALSE(image.Load(tree.MakeFile("huge.png", avif)));
     EXPECT_FALSE(image.IsValid());
+}
+
+// A JPEG XL page 6 wide and 4 high stored with a quarter turn: it shows 4
+// wide and 6 high.
+TEST(ModernFormats, AJpegXlPageShowsTurnedAsItSays) {
+    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = 6;
+    info.ysize = 4;
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.uses_original_profile = JXL_TRUE;
+    info.orientation = JXL_ORIENT_ROTATE_90_CW;
+    ASSERT_EQ(JxlEncoderSetBasicInfo(encoder.get(), &info), JXL_ENC_SUCCESS);
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    ASSERT_EQ(JxlEncoderSetColorEncoding(encoder.get(), &colour), JXL_ENC_SUCCESS);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    JxlEncoderSetFrameLossless(settings, JXL_TRUE);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    std::vector<uint8_t> pixels(6 * 4 * 3, 200);
+    ASSERT_EQ(JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()), JXL_ENC_SUCCESS);
+    JxlEncoderCloseInput(encoder.get());
+    QByteArray out(4096, 0);
+    uint8_t* next = reinterpret_cast<uint8_t*>(out.data());
+    std::size_t left = std::size_t(out.size());
+    ASSERT_EQ(JxlEncoderProcessOutput(encoder.get(), &next, &left), JXL_ENC_SUCCESS);
+    out.resize(out.size() - qsizetype(left));
+    TempTree tree;
+    Image image;
+    ASSERT_TRUE(image.Load(tree.MakeFile("turned.jxl", out)));
+    EXPECT_EQ(image.Pixels().size(), QSize(4, 6));
+    EXPECT_TRUE(Near(image.Pixels().pixel(3, 5), qRgb(200, 200, 200)));
 }
 
 } // namespace
