@@ -703,10 +703,6 @@ void ClearArchiveCache(qint64 memoryBudget) {
     Streams().Clear(memoryBudget);
 }
 
-QStringList ArchivePagePaths(const QString& archive) {
-    return BookPagesUnder(archive, QString());
-}
-
 namespace {
 
 QString PagePath(const QString& archive, QString entry) {
@@ -733,14 +729,6 @@ QString InnerPrefix(QString inner) {
 }
 
 } // namespace
-
-QStringList BookPagesUnder(const QString& archive, const QString& inner) {
-    const QString prefix = InnerPrefix(inner);
-    QStringList paths;
-    for (const QString& page : ListArchive(archive).pages)
-        if (page.startsWith(prefix)) paths << PagePath(archive, page);
-    return paths;
-}
 
 QStringList BookPagesIn(const QString& archive, const QString& inner) {
     const QString prefix = InnerPrefix(inner);

@@ -26,15 +26,9 @@ struct ArchiveListing {
 };
 ArchiveListing ListArchive(const QString& archive);
 
-// The full paths of the pages of an archive file: the archive's path, the
-// separator, the entry's path.
-QStringList ArchivePagePaths(const QString& archive);
-
 // Inner folders are chapters, walked like folders. inner is a folder path
 // inside the book ("" for its top, "ch1" or "ch1/sub"); what is returned
-// are full paths.
-// The pages below inner, in reading order.
-QStringList BookPagesUnder(const QString& archive, const QString& inner);
+// are full paths: the archive's path, the separator, the entry's path.
 // The pages directly in inner: a chapter's own pages.
 QStringList BookPagesIn(const QString& archive, const QString& inner);
 // The folders directly in inner that hold pages, in natural order.

@@ -197,7 +197,8 @@ bool FolderWalk::Walk(int d) {
     // folder's.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        return !known || IsArchiveName(folder) || SplitArchivePath(folder, archive, inner) ||
+        QString book, entry;
+        return !known || IsArchiveName(folder) || SplitArchivePath(folder, book, entry) ||
                (IdentifyFolder(folder, id) && id.device == startId.device);
     };
     // The first (or last) folder with images in the sub-tree of each of
