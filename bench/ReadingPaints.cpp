@@ -5,7 +5,8 @@
 // in the window. Prints the maximum and the 99th percentile of each, and the
 // time of one decode + fit of a page for comparison.
 //
-//   folvane_reading_paints [PAGES]     (default 30)
+//   folvane_reading_paints [PAGES] [FORMAT]   (default 30 jpg; also webp,
+//                                             avif, jxl, png)
 #include "app/Commands.h"
 #include "app/Dialogs.h"
 #include "app/ViewHost.h"
@@ -90,7 +91,7 @@ struct TimedReader {
     TimedReader(const QByteArray& settings, const QString& first) {
         QFile config(ConfigFilePath());
         config.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\n" + settings);
+        config.write("[displaysetting]\r\nfit_w=1\r\nscale_value=100\r\nmoreformats=1\r\n" + settings);
         config.close();
         viewer = std::make_unique<Viewer>(host, dialogs);
         host.viewer = viewer.get();
@@ -111,6 +112,8 @@ void Read(const char* name, const QString& first, const QByteArray& settings, in
     Viewer& viewer = *reader.viewer;
     host.Repaint();
     host.paintsMs.clear();
+    // The first input comes a pace after the first page shows, as a reader's does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
     const int last = viewer.Reading().Images().LastIndex();
     while (viewer.Reading().Images().CurrentIndex() < last) {
         const auto next = Clock::now() + std::chrono::milliseconds(paceMs);
@@ -127,11 +130,12 @@ int main(int argc, char** argv) {
     const int pages = argc > 1 ? std::max(3, std::atoi(argv[1])) : 30;
     QTemporaryDir book;
     SetSettingsFolder(book.path());
-    std::printf("writing %d A4 scans...\n", pages);
+    const QString format = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("jpg");
+    std::printf("writing %d A4 scans as %s...\n", pages, qPrintable(format));
     for (int i = 0; i < pages; ++i)
-        ScanPage(i).save(book.filePath(QStringLiteral("p%1.jpg").arg(i, 3, 10, QLatin1Char('0'))),
-                         "JPEG", 90);
-    const QString first = book.filePath(QStringLiteral("p000.jpg"));
+        if (SaveScanPage(i, book.path(), QStringLiteral("p%1").arg(i, 3, 10, QLatin1Char('0')), format).isEmpty())
+            return 1;
+    const QString first = book.filePath(QStringLiteral("p000.") + format);
 
     {
         // One page turn's worth of work on the UI thread without prefetch.
@@ -190,5 +194,7 @@ int main(int argc, char** argv) {
     Read("Down key, smooth off (100 px)", first, "srcollstep=100\r\n", 33,
          [](Viewer& v) { v.ScrollDown(); });
     Read("Page Down, smooth on", first, "bSmoothShift=1\r\n", 150, [](Viewer& v) { v.PageDown(); });
+    // A reader who turns a page every two seconds.
+    Read("Right key, a page every 2 s", first, "", 2000, [](Viewer& v) { v.NextImage(); });
     return 0;
 }

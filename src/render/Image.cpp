@@ -109,7 +109,7 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         case JpegOutcome::NotHandled: device.seek(0); break;
         }
     }
-    // AVIF and JPEG XL by their own decoders, known by their content.
+    // WebP, AVIF and JPEG XL by their own decoders, known by their content.
     if (const ModernFormat modern = SniffModernFormat(device.peek(64));
         modern != ModernFormat::None && device.size() <= kMaxJpegFileBytes) {
         const QByteArray data = device.readAll();
@@ -121,7 +121,9 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
             full = size;
             return &pixels_;
         };
-        if (!(modern == ModernFormat::Avif ? DecodeAvif(data, accept) : DecodeJxl(data, accept))) {
+        using Decode = bool (*)(const QByteArray&, const AcceptSize&);
+        static constexpr Decode kDecoders[] = {nullptr, DecodeWebp, DecodeAvif, DecodeJxl};
+        if (!kDecoders[int(modern)](data, accept)) {
             Destroy();
             return false;
         }

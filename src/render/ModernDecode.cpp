@@ -3,6 +3,8 @@
 #include <avif/avif.h>
 #include <jxl/decode.h>
 #include <jxl/resizable_parallel_runner.h>
+#include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <QThread>
 
@@ -10,6 +12,7 @@
 #include <memory>
 
 ModernFormat SniffModernFormat(const QByteArray& head) {
+    if (head.size() >= 12 && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP") return ModernFormat::Webp;
     // ISO media: a "ftyp" box whose brands name AVIF.
     if (head.size() >= 12 && head.mid(4, 4) == "ftyp") {
         const QByteArray brands = head.mid(8, qMin<qsizetype>(head.size() - 8, 32));
@@ -19,6 +22,52 @@ ModernFormat SniffModernFormat(const QByteArray& head) {
     if (head.startsWith(QByteArray("\xff\x0a", 2))) return ModernFormat::Jxl;
     if (head.startsWith(QByteArray("\0\0\0\x0cJXL \r\n\x87\n", 12))) return ModernFormat::Jxl;
     return ModernFormat::None;
+}
+
+namespace {
+
+// Sets the alpha byte of every pixel in the rectangle: RGB32 holds 0xff there.
+void MakeOpaque(QImage& image, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = rect.left(); x <= rect.right(); ++x) row[x] |= 0xff000000u;
+    }
+}
+
+} // namespace
+
+bool DecodeWebp(const QByteArray& data, const AcceptSize& accept) {
+    // Through the demuxer, which finds an animation's first frame; it takes
+    // only whole files, so a cut one drops out.
+    const WebPData whole{reinterpret_cast<const uint8_t*>(data.constData()), std::size_t(data.size())};
+    std::unique_ptr<WebPDemuxer, void (*)(WebPDemuxer*)> demux(WebPDemux(&whole), WebPDemuxDelete);
+    if (!demux) return false;
+    const QRect canvas(0, 0, int(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_WIDTH)),
+                       int(WebPDemuxGetI(demux.get(), WEBP_FF_CANVAS_HEIGHT)));
+    WebPIterator frame;
+    if (!WebPDemuxGetFrame(demux.get(), 1, &frame)) return false;
+    std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame, WebPDemuxReleaseIterator);
+    const QRect area(frame.x_offset, frame.y_offset, frame.width, frame.height);
+    if (canvas.isEmpty() || area.isEmpty() || !canvas.contains(area)) return false;
+    QImage* target = accept(canvas.size());
+    if (!target || target->isNull()) return false;
+    // A first frame smaller than the canvas lies on black, as transparency does.
+    if (area != canvas) target->fill(0xff000000u);
+    WebPDecoderConfig config;
+    if (!WebPInitDecoderConfig(&config)) return false;
+    config.options.use_threads = 1;
+    // Premultiplied: the colours over black, as every transparent page shows.
+    config.output.colorspace = frame.has_alpha ? MODE_bgrA : MODE_BGRA;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = target->scanLine(area.top()) + std::size_t(area.left()) * 4;
+    config.output.u.RGBA.stride = int(target->bytesPerLine());
+    config.output.u.RGBA.size =
+        std::size_t(target->bytesPerLine()) * std::size_t(area.height() - 1) + std::size_t(area.width()) * 4;
+    const bool decoded = WebPDecode(frame.fragment.bytes, frame.fragment.size, &config) == VP8_STATUS_OK;
+    WebPFreeDecBuffer(&config.output);
+    if (!decoded) return false;
+    if (frame.has_alpha) MakeOpaque(*target, area);
+    return true;
 }
 
 bool DecodeAvif(const QByteArray& data, const AcceptSize& accept) {
@@ -40,16 +89,13 @@ bool DecodeAvif(const QByteArray& data, const AcceptSize& accept) {
     avifRGBImageSetDefaults(&rgb, decoder->image);
     rgb.format = AVIF_RGB_FORMAT_BGRA; // QImage's RGB32 in memory, little-endian
     rgb.depth = 8;
-    rgb.ignoreAlpha = AVIF_TRUE;
+    // Premultiplied: the colours over black, as every transparent page shows.
+    rgb.alphaPremultiplied = AVIF_TRUE;
     rgb.pixels = target->bits();
     rgb.rowBytes = uint32_t(target->bytesPerLine());
     if (avifImageYUVToRGB(decoder->image, &rgb) != AVIF_RESULT_OK) return false;
-    // What was left out of the alpha byte: RGB32 holds 0xff there.
-    if (!decoder->image->alphaPlane) return true;
-    for (int y = 0; y < target->height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(target->scanLine(y));
-        for (int x = 0; x < target->width(); ++x) row[x] |= 0xff000000u;
-    }
+    // What was left out of the alpha byte.
+    if (decoder->image->alphaPlane) MakeOpaque(*target, target->rect());
     return true;
 }
 
@@ -68,6 +114,7 @@ bool DecodeJxl(const QByteArray& data, const AcceptSize& accept) {
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     QImage* target = nullptr;
     QImage rgba;
+    bool alpha = false;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
         case JXL_DEC_BASIC_INFO: {
@@ -76,6 +123,7 @@ bool DecodeJxl(const QByteArray& data, const AcceptSize& accept) {
             const QSize size(int(qMin<quint32>(info.xsize, 1u << 30)), int(qMin<quint32>(info.ysize, 1u << 30)));
             target = accept(size);
             if (!target || target->isNull()) return false;
+            alpha = info.alpha_bits > 0;
             JxlResizableParallelRunnerSetThreads(
                 runner.get(), JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
             break;
@@ -91,12 +139,18 @@ bool DecodeJxl(const QByteArray& data, const AcceptSize& accept) {
             break;
         }
         case JXL_DEC_FULL_IMAGE: {
-            // The first frame is all that is shown: RGBA bytes to BGRA words.
+            // The first frame is all that is shown: RGBA bytes to BGRA words,
+            // the colours over black where there is transparency.
             for (int y = 0; y < target->height(); ++y) {
                 auto* row = reinterpret_cast<quint32*>(target->scanLine(y));
                 for (int x = 0; x < target->width(); ++x) {
                     const quint32 p = row[x]; // bytes R G B A, read little-endian
-                    row[x] = 0xff000000u | (p & 0xffu) << 16 | (p & 0xff00u) | (p >> 16 & 0xffu);
+                    quint32 r = p & 0xffu, g = p >> 8 & 0xffu, b = p >> 16 & 0xffu;
+                    if (alpha) {
+                        const quint32 a = p >> 24;
+                        r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
+                    }
+                    row[x] = 0xff000000u | r << 16 | g << 8 | b;
                 }
             }
             return true;

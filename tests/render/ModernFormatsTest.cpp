@@ -11,15 +11,25 @@
 
 namespace {
 
-// A page the encoder tools make from a PNG: red above, blue below.
+// The pages the encoder tools make from PNGs: the first red above and blue
+// below, with a transparent band on the right; the second all green.
 QByteArray MadeBy(TempTree& tree, const QString& tool, const QStringList& args, const QString& out) {
-    QImage page(64, 48, QImage::Format_RGB32);
+    QImage page(64, 48, QImage::Format_ARGB32);
     page.fill(qRgb(220, 0, 0));
-    for (int y = 24; y < 48; ++y) std::fill_n(reinterpret_cast<QRgb*>(page.scanLine(y)), 64, qRgb(0, 0, 220));
-    const QString in = tree.Path("in.png");
+    for (int y = 0; y < 48; ++y) {
+        auto* row = reinterpret_cast<QRgb*>(page.scanLine(y));
+        if (y >= 24) std::fill_n(row, 64, qRgb(0, 0, 220));
+        std::fill_n(row + 56, 8, qRgba(0, 200, 0, 0));
+    }
+    const QString in = tree.Path("in.png"), second = tree.Path("second.png");
     EXPECT_TRUE(page.save(in));
+    page.fill(qRgb(0, 200, 0));
+    EXPECT_TRUE(page.save(second));
     QProcess process;
-    process.start(tool, QStringList(args).replaceInStrings("IN", in).replaceInStrings("OUT", tree.Path(out)));
+    process.start(tool, QStringList(args)
+                            .replaceInStrings("IN2", second)
+                            .replaceInStrings("IN", in)
+                            .replaceInStrings("OUT", tree.Path(out)));
     EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
     QFile file(tree.Path(out));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -30,6 +40,47 @@ bool Near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) < 40;
 }
 
+// A lossless grey JPEG XL by the library's encoder, a frame per grey level
+// (more than one makes an animation).
+QByteArray EncodeJxl(uint32_t width, uint32_t height, JxlOrientation orientation, std::vector<uint8_t> greys) {
+    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = width;
+    info.ysize = height;
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.uses_original_profile = JXL_TRUE;
+    info.orientation = orientation;
+    info.have_animation = greys.size() > 1;
+    info.animation.tps_numerator = 10;
+    info.animation.tps_denominator = 1;
+    EXPECT_EQ(JxlEncoderSetBasicInfo(encoder.get(), &info), JXL_ENC_SUCCESS);
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    EXPECT_EQ(JxlEncoderSetColorEncoding(encoder.get(), &colour), JXL_ENC_SUCCESS);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    JxlEncoderSetFrameLossless(settings, JXL_TRUE);
+    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    for (const uint8_t grey : greys) {
+        if (info.have_animation) {
+            JxlFrameHeader header;
+            JxlEncoderInitFrameHeader(&header);
+            header.duration = 1;
+            EXPECT_EQ(JxlEncoderSetFrameHeader(settings, &header), JXL_ENC_SUCCESS);
+        }
+        std::vector<uint8_t> pixels(std::size_t(width) * height * 3, grey);
+        EXPECT_EQ(JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()), JXL_ENC_SUCCESS);
+    }
+    JxlEncoderCloseInput(encoder.get());
+    QByteArray out(4096, 0);
+    uint8_t* next = reinterpret_cast<uint8_t*>(out.data());
+    std::size_t left = std::size_t(out.size());
+    EXPECT_EQ(JxlEncoderProcessOutput(encoder.get(), &next, &left), JXL_ENC_SUCCESS);
+    out.resize(out.size() - qsizetype(left));
+    return out;
+}
+
 // Sets a big-endian 32-bit value after the first place marker sits.
 void Claim(QByteArray& bytes, const QByteArray& marker, int offset, quint32 value) {
     const qsizetype at = bytes.indexOf(marker);
@@ -37,19 +88,20 @@ void Claim(QByteArray& bytes, const QByteArray& marker, int offset, quint32 valu
     for (int i = 0; i < 4; ++i) bytes[at + offset + i] = char(value >> (8 * (3 - i)));
 }
 
-// Each format decoded whole, by its content whatever its name; cut short it
-// drops out; a header that claims too much is refused before decoding.
+// Each format decoded whole, by its content whatever its name, transparency
+// on black, an animation's first frame; cut short it drops out.
 TEST(ModernFormats, EachDecodesAndEachBadFileDropsOut) {
     const struct {
         const char* name;
         const char* tool;
         QStringList args;
         const char* out;
-        bool cutShowsWhatItHolds; // as a cut PNG does, through Qt's reader
     } formats[] = {
-        {"WebP", "cwebp", {"-quiet", "IN", "-o", "OUT"}, "p.webp", true},
-        {"AVIF", "avifenc", {"-s", "10", "IN", "OUT"}, "p.avif", false},
-        {"JPEG XL", "cjxl", {"IN", "OUT", "--quiet"}, "p.jxl", false},
+        {"WebP", "cwebp", {"-quiet", "-exact", "IN", "-o", "OUT"}, "p.webp"},
+        {"WebP animation", "img2webp", {"-o", "OUT", "IN", "IN2"}, "p.webp"},
+        {"AVIF", "avifenc", {"-s", "10", "IN", "OUT"}, "p.avif"},
+        {"AVIF sequence", "avifenc", {"-s", "10", "IN", "IN2", "OUT"}, "p.avif"},
+        {"JPEG XL", "cjxl", {"IN", "OUT", "--quiet"}, "p.jxl"},
     };
     for (const auto& f : formats) {
         if (QStandardPaths::findExecutable(f.tool).isEmpty()) {
@@ -65,25 +117,29 @@ TEST(ModernFormats, EachDecodesAndEachBadFileDropsOut) {
         EXPECT_EQ(image.Pixels().size(), QSize(64, 48)) << f.name;
         EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32) << f.name;
         EXPECT_TRUE(Near(image.Pixels().pixel(10, 5), qRgb(220, 0, 0))) << f.name;
-        EXPECT_TRUE(Near(image.Pixels().pixel(50, 40), qRgb(0, 0, 220))) << f.name;
-        for (qsizetype keep : {qsizetype(0), qsizetype(12), bytes.size() / 2}) {
+        EXPECT_TRUE(Near(image.Pixels().pixel(40, 40), qRgb(0, 0, 220))) << f.name;
+        EXPECT_TRUE(Near(image.Pixels().pixel(60, 10), qRgb(0, 0, 0))) << f.name;
+        for (qsizetype keep : {qsizetype(0), qsizetype(12), bytes.size() / 2, bytes.size() - 1}) {
             Image cut;
-            const bool shown = cut.Load(tree.MakeFile("cut.png", bytes.left(keep)));
-            EXPECT_EQ(shown, cut.IsValid()) << f.name << " " << keep;
-            if (shown) {
-                EXPECT_EQ(cut.Pixels().size(), QSize(64, 48)) << f.name << " " << keep;
-            }
-            if (!f.cutShowsWhatItHolds || keep <= 12) {
-                EXPECT_FALSE(shown) << f.name << " " << keep;
-            }
+            EXPECT_FALSE(cut.Load(tree.MakeFile("cut.png", bytes.left(keep)))) << f.name << " " << keep;
+            EXPECT_FALSE(cut.IsValid()) << f.name << " " << keep;
         }
     }
+}
+
+// A JPEG XL animation, made by the library's encoder: its first frame.
+TEST(ModernFormats, AJpegXlAnimationShowsItsFirstFrame) {
+    TempTree tree;
+    Image image;
+    ASSERT_TRUE(image.Load(tree.MakeFile("moving.jxl", EncodeJxl(6, 4, JXL_ORIENT_IDENTITY, {200, 30}))));
+    EXPECT_EQ(image.Pixels().size(), QSize(6, 4));
+    EXPECT_TRUE(Near(image.Pixels().pixel(2, 2), qRgb(200, 200, 200)));
 }
 
 TEST(ModernFormats, AHeaderThatClaimsTooMuchIsRefused) {
     TempTree tree;
     // AVIF's size box. (WebP cannot claim more than 16383 x 16383, within
-    // the budget; Qt's reader decides its size from the header.)
+    // the budget.)
     QByteArray avif = MadeBy(tree, "avifenc", {"-s", "10", "IN", "OUT"}, "p.avif");
     ASSERT_FALSE(avif.isEmpty());
     Claim(avif, "ispe", 8, 60000);
@@ -96,33 +152,9 @@ TEST(ModernFormats, AHeaderThatClaimsTooMuchIsRefused) {
 // A JPEG XL page 6 wide and 4 high stored with a quarter turn: it shows 4
 // wide and 6 high.
 TEST(ModernFormats, AJpegXlPageShowsTurnedAsItSays) {
-    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = 6;
-    info.ysize = 4;
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
-    info.uses_original_profile = JXL_TRUE;
-    info.orientation = JXL_ORIENT_ROTATE_90_CW;
-    ASSERT_EQ(JxlEncoderSetBasicInfo(encoder.get(), &info), JXL_ENC_SUCCESS);
-    JxlColorEncoding colour;
-    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
-    ASSERT_EQ(JxlEncoderSetColorEncoding(encoder.get(), &colour), JXL_ENC_SUCCESS);
-    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
-    JxlEncoderSetFrameLossless(settings, JXL_TRUE);
-    const JxlPixelFormat format{3, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
-    std::vector<uint8_t> pixels(6 * 4 * 3, 200);
-    ASSERT_EQ(JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()), JXL_ENC_SUCCESS);
-    JxlEncoderCloseInput(encoder.get());
-    QByteArray out(4096, 0);
-    uint8_t* next = reinterpret_cast<uint8_t*>(out.data());
-    std::size_t left = std::size_t(out.size());
-    ASSERT_EQ(JxlEncoderProcessOutput(encoder.get(), &next, &left), JXL_ENC_SUCCESS);
-    out.resize(out.size() - qsizetype(left));
     TempTree tree;
     Image image;
-    ASSERT_TRUE(image.Load(tree.MakeFile("turned.jxl", out)));
+    ASSERT_TRUE(image.Load(tree.MakeFile("turned.jxl", EncodeJxl(6, 4, JXL_ORIENT_ROTATE_90_CW, {200}))));
     EXPECT_EQ(image.Pixels().size(), QSize(4, 6));
     EXPECT_TRUE(Near(image.Pixels().pixel(3, 5), qRgb(200, 200, 200)));
 }
