@@ -18,8 +18,12 @@
 #endif
 
 bool FitsBudget(double width, double height) {
+    return FitsBudget(QSizeF(width, height), 4);
+}
+
+bool FitsBudget(QSizeF size, double bytesPerPixel) {
     constexpr double kBudget = double(qint64(kDecodeLimitMiB) << 20);
-    return width >= 1 && height >= 1 && width * height * 4 <= kBudget;
+    return size.width() >= 1 && size.height() >= 1 && size.width() * size.height() * bytesPerPixel <= kBudget;
 }
 
 bool FitsBudget(QSize size) {
@@ -114,9 +118,10 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         modern != ModernFormat::None && device.size() <= kMaxJpegFileBytes) {
         const QByteArray data = device.readAll();
         QSize full;
-        const AcceptSize accept = [&](QSize size) -> QImage* {
-            // Decided from the header, before anything is allocated.
-            if (!size.isValid() || !FitsBudget(size)) return nullptr;
+        const AcceptSize accept = [&](QSize size, double workingBytesPerPixel) -> QImage* {
+            // Decided from the header, before anything is allocated: the
+            // result and what the decoder holds on the way.
+            if (!size.isValid() || !FitsBudget(size, 4 + workingBytesPerPixel)) return nullptr;
             TakeBuffer(size, QImage::Format_RGB32, pool);
             full = size;
             return &pixels_;

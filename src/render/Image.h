@@ -54,6 +54,8 @@ inline constexpr int kDecodeLimitMiB = 1024;
 // Whether an image of that size, 4 bytes a pixel, stays within the limit.
 bool FitsBudget(QSize size);
 bool FitsBudget(double width, double height);
+// Whether that many bytes a pixel stay within the limit.
+bool FitsBudget(QSizeF size, double bytesPerPixel);
 void InstallDecodeLimit();
 
 // Makes any decoded image Format_RGB32, compositing alpha on black.

@@ -49,7 +49,8 @@ bool DecodeWebp(const QByteArray& data, const AcceptSize& accept) {
     std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame, WebPDemuxReleaseIterator);
     const QRect area(frame.x_offset, frame.y_offset, frame.width, frame.height);
     if (canvas.isEmpty() || area.isEmpty() || !canvas.contains(area)) return false;
-    QImage* target = accept(canvas.size());
+    // Decoded straight into the result: no planes of its own.
+    QImage* target = accept(canvas.size(), 0);
     if (!target || target->isNull()) return false;
     // A first frame smaller than the canvas lies on black, as transparency does.
     if (area != canvas) target->fill(0xff000000u);
@@ -80,7 +81,13 @@ bool DecodeAvif(const QByteArray& data, const AcceptSize& accept) {
         avifDecoderParse(decoder.get()) != AVIF_RESULT_OK)
         return false;
     // The size is known from the header alone: decided before decoding.
-    QImage* target = accept(QSize(int(decoder->image->width), int(decoder->image->height)));
+    // dav1d's picture holds the YUV planes (and alpha) the result is made from.
+    const avifImage& header = *decoder->image;
+    const double sampleBytes = header.depth > 8 ? 2 : 1;
+    const double planes[] = {0, 3, 2, 1.5, 1, 0}; // none, 4:4:4, 4:2:2, 4:2:0, 4:0:0
+    const double working =
+        sampleBytes * (planes[qBound(0, int(header.yuvFormat), 5)] + (decoder->alphaPresent ? 1 : 0));
+    QImage* target = accept(QSize(int(header.width), int(header.height)), working);
     if (!target || target->isNull()) return false;
     if (avifDecoderNextImage(decoder.get()) != AVIF_RESULT_OK) return false;
     if (int(decoder->image->width) != target->width() || int(decoder->image->height) != target->height())
@@ -121,7 +128,9 @@ bool DecodeJxl(const QByteArray& data, const AcceptSize& accept) {
             JxlBasicInfo info;
             if (JxlDecoderGetBasicInfo(decoder.get(), &info) != JXL_DEC_SUCCESS) return false;
             const QSize size(int(qMin<quint32>(info.xsize, 1u << 30)), int(qMin<quint32>(info.ysize, 1u << 30)));
-            target = accept(size);
+            // libjxl decodes group by group into float buffers; a few bytes
+            // a pixel at most, measured on lossy and lossless pages.
+            target = accept(size, 4);
             if (!target || target->isNull()) return false;
             alpha = info.alpha_bits > 0;
             JxlResizableParallelRunnerSetThreads(

@@ -7,15 +7,17 @@
 
 // WebP, AVIF and JPEG XL pages, decoded by their own libraries.
 // The picture's size is read from the header first and handed to accept,
-// which returns the buffer to decode into (RGB32, of that size) or a null
-// image to refuse it: nothing is allocated for a picture that claims too
-// much. An animation gives its first frame.
+// with the bytes a pixel the decoder itself holds on the way (its planes and
+// buffers, beside the RGB32 result); accept returns the buffer to decode
+// into (RGB32, of that size) or a null image to refuse it: nothing is
+// allocated for a picture that claims too much. An animation gives its
+// first frame.
 
 enum class ModernFormat { None, Webp, Avif, Jxl };
 // The format of data by its first bytes, whatever the file is called.
 ModernFormat SniffModernFormat(const QByteArray& head);
 
-using AcceptSize = std::function<QImage*(QSize size)>;
+using AcceptSize = std::function<QImage*(QSize size, double workingBytesPerPixel)>;
 // True when the picture was decoded into the buffer accept gave.
 bool DecodeWebp(const QByteArray& data, const AcceptSize& accept);
 bool DecodeAvif(const QByteArray& data, const AcceptSize& accept);

@@ -1,4 +1,5 @@
 #include "render/Image.h"
+#include "render/ModernDecode.h"
 
 #include "support/TempTree.h"
 
@@ -125,6 +126,44 @@ TEST(ModernFormats, EachDecodesAndEachBadFileDropsOut) {
             EXPECT_FALSE(cut.IsValid()) << f.name << " " << keep;
         }
     }
+}
+
+// What the decoders hold beside the result, told with the size before they
+// decode: AVIF's planes by depth and chroma, with alpha.
+TEST(ModernFormats, TheDecoderTellsItsWorkingMemoryWithTheSize) {
+    const struct {
+        QStringList args;
+        double working;
+    } cases[] = {
+        {{"-s", "10", "-d", "8", "-y", "420", "IN", "OUT"}, 1.5 + 1},
+        {{"-s", "10", "-d", "10", "-y", "444", "IN", "OUT"}, (3 + 1) * 2},
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        const QByteArray avif = MadeBy(tree, "avifenc", c.args, "p.avif");
+        QSize told;
+        double working = -1;
+        EXPECT_FALSE(DecodeAvif(avif, [&](QSize size, double bytes) -> QImage* {
+            told = size;
+            working = bytes;
+            return nullptr; // refused: nothing is decoded
+        }));
+        EXPECT_EQ(told, QSize(64, 48)) << c.args.join(' ').toStdString();
+        EXPECT_DOUBLE_EQ(working, c.working) << c.args.join(' ').toStdString();
+    }
+    // A claim that fits at 4 bytes a pixel but not with the planes: refused
+    // before the 1 GB result is taken.
+    TempTree tree;
+    QByteArray avif = MadeBy(tree, "avifenc", {"-s", "10", "IN", "OUT"}, "p.avif");
+    Claim(avif, "ispe", 8, 16000);
+    Claim(avif, "ispe", 12, 16000);
+    ASSERT_TRUE(FitsBudget(QSize(16000, 16000)));
+    QSize offered;
+    DecodeAvif(avif, [&](QSize size, double bytes) -> QImage* {
+        if (FitsBudget(size, 4 + bytes)) offered = size;
+        return nullptr;
+    });
+    EXPECT_FALSE(offered.isValid());
 }
 
 // A JPEG XL animation, made by the library's encoder: its first frame.
