@@ -6,6 +6,7 @@
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
+#include "render/Image.h"
 #include "render/StripPainter.h"
 #include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
@@ -361,11 +362,16 @@ void Reader::PaintHint(QPainter& painter, QSize client) {
 void Reader::WriteStatus() {
     const ImageList& images = Images();
     if (images.IsEmpty()) return;
-    // A book's trouble stays beside each of its pages.
-    host_.SetStatusText(StatusPane::Path,
-                        bookTrouble_.isEmpty()
-                            ? DisplayName(images.CurrentPath())
-                            : DisplayName(images.CurrentPath()) + QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']'));
+    // A book's trouble stays beside each of its pages, and a page shown
+    // smaller than asked says why.
+    QString path = DisplayName(images.CurrentPath());
+    if (!bookTrouble_.isEmpty()) path += QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']');
+    if (const QSize reduced = slots_.Current().reducedTo; reduced.isValid())
+        path += QCoreApplication::translate("Viewer", "  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
+                    .arg(reduced.width())
+                    .arg(reduced.height())
+                    .arg(kDecodeLimitMiB);
+    host_.SetStatusText(StatusPane::Path, path);
     host_.SetStatusText(StatusPane::Page,
                         QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
     const ImageSlot& current = slots_.Current();

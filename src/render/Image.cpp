@@ -154,9 +154,11 @@ Image::JpegOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
                                    const MinimumSize& minimum, QSize* fullSize) {
     const QSize full = JpegSize(data);
     if (!full.isValid()) return JpegOutcome::NotHandled;
-    // Decided from the header, before anything is allocated.
-    if (!FitsBudget(full)) return JpegOutcome::Refused;
-    const QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
+    // Decided from the header, before anything is allocated: a page beyond
+    // the budget is decoded at the largest DCT scale within it.
+    QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
+    if (!FitsBudget(size)) size = JpegLargestScale(full, [](QSize s) { return FitsBudget(s); });
+    if (!size.isValid()) return JpegOutcome::Refused;
     TakeBuffer(size, QImage::Format_RGB32, pool);
     if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return JpegOutcome::NotHandled;
     if (fullSize) *fullSize = full;

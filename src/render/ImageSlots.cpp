@@ -62,7 +62,8 @@ QSize NominalSize(const ImageSlot& slot) {
 bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
     const QSize nominal = NominalSize(slot);
     const QSize held = slot.source.Size();
-    if (held == nominal) return true;
+    // Nothing larger can be had than what the budget allowed.
+    if (held == nominal || slot.reducedTo.isValid()) return true;
     const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
     return fitted != nominal && fitted.width() <= held.width() && fitted.height() <= held.height();
 }
@@ -92,6 +93,7 @@ void ImageSlots::Empty(ImageSlot& slot) {
     pool_.Give(std::move(source));
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
+    slot.reducedTo = QSize();
     slot.fitPending = false;
 }
 
@@ -198,6 +200,8 @@ bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& 
     // The status reports the file's size, whatever scale it was decoded at.
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
+    const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
+    slot.reducedTo = decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
     const bool tear = TearsPage(full, params);
     slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit

@@ -23,6 +23,10 @@ struct ImageSlot {
     int DecodedWidth = 0;
     int DecodedHeight = 0;
     int TearFactor = 1;
+    // Decoded smaller than the fit asked, as the whole page is beyond the
+    // decode budget: the size it was decoded at (before tearing); empty
+    // otherwise.
+    QSize reducedTo;
     // Scaled for an earlier fit: scaled anew once it comes into view.
     bool fitPending = false;
 

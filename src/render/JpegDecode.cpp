@@ -1,5 +1,7 @@
 #include "render/JpegDecode.h"
 
+#include "render/Image.h"
+
 #include <turbojpeg.h>
 
 #include <QtEndian>
@@ -59,6 +61,15 @@ QSize JpegScaledSize(QSize full, QSize minimum) {
         if (scaled.width() >= minimum.width() && scaled.height() >= minimum.height()) return scaled;
     }
     return full;
+}
+
+QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits) {
+    for (int denominator : {1, 2, 4, 8}) {
+        const tjscalingfactor factor{1, denominator};
+        const QSize scaled(TJSCALED(full.width(), factor), TJSCALED(full.height(), factor));
+        if (fits(scaled)) return scaled;
+    }
+    return {};
 }
 
 namespace {
@@ -140,6 +151,10 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
                QImage& target) {
     if (setjmp(error.jump)) return false;
     jpeg_create_decompress(&cinfo);
+    // Beyond it libjpeg would need a backing store it does not have, and
+    // stops: the file is refused rather than the memory taken.
+    cinfo.mem->max_memory_to_use =
+        long(std::max<qint64>(0, (qint64(kDecodeLimitMiB) << 20) - qint64(target.sizeInBytes())));
     cinfo.src = &source.manager;
     jpeg_read_header(&cinfo, TRUE);
     const unsigned denominator =

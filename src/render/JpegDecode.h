@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QSize>
 
+#include <functional>
+
 // JPEG pages decoded by libjpeg-turbo straight into the viewer's RGB32
 // buffers, at a reduced DCT scale when the fit shrinks the page anyway.
 
@@ -14,7 +16,12 @@ QSize JpegSize(const QByteArray& data);
 // The smallest size libjpeg can decode full to (1/2, 1/4 or 1/8 of it,
 // rounded up) that is at least minimum on both sides; full when none is.
 QSize JpegScaledSize(QSize full, QSize minimum);
+// The largest of full's DCT scales (whole, 1/2, 1/4, 1/8) for which fits is
+// true; invalid when none is.
+QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits);
 // Decodes into target, a Format_RGB32 image of full or of one of its DCT
-// scales. The rows a file cut short lacks are black.
+// scales. The rows a file cut short lacks are black. libjpeg's own memory
+// (a progressive file keeps every coefficient) is held within the decode
+// budget beside the target.
 // False when libjpeg-turbo refuses the file (CMYK, 12-bit, corrupt).
 bool DecodeJpeg(const QByteArray& data, QImage& target);

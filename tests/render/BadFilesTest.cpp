@@ -187,9 +187,35 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"empty", [] { return QByteArray(); }, false},
         BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
         BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
-        BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false},
-        BadCase{"jpeg 40000x40000", [] { return JpegClaiming(40000, 40000); }, false},
-        BadCase{"jpeg 20000x30000", [] { return JpegClaiming(20000, 30000); }, false}));
+        BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false}));
+
+// A JPEG beyond the budget is decoded at a DCT scale: what the fit needs,
+// or the largest within the budget; memory follows the decoded size.
+TEST(HugeJpeg, DecodedAtTheScaleTheFitNeedsOrTheBudgetAllows) {
+    const struct {
+        quint16 width, height;
+        QSize minimum; // what the fit asks; empty: the whole page
+        QSize decoded;
+    } cases[] = {
+        {20000, 30000, QSize(600, 900), QSize(2500, 3750)},  // fitted to a 1280x900 window
+        {20000, 30000, QSize(), QSize(10000, 15000)},        // actual size: 1/2
+        {40000, 40000, QSize(), QSize(10000, 10000)},        // 1/4
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        const QString path = tree.MakeFile("huge.jpg", JpegClaiming(c.width, c.height));
+        [[maybe_unused]] const long before = PeakRssKiB();
+        Image image;
+        QSize full;
+        const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
+        ASSERT_TRUE(image.Load(path, nullptr, minimum, &full)) << c.width << "x" << c.height;
+        EXPECT_EQ(full, QSize(c.width, c.height));
+        EXPECT_EQ(image.Size(), c.decoded) << c.width << "x" << c.height;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        EXPECT_LT(PeakRssKiB() - before, image.Pixels().sizeInBytes() / 1024 + 100 * 1024);
+#endif
+    }
+}
 
 TEST(FitBudget, ATargetBeyondTheBudgetLeavesTheImageAsDecoded) {
     struct Strip {
