@@ -141,9 +141,25 @@ void ImageSlots::DropSlots() {
 }
 
 void ImageSlots::WaitForPrefetch() {
-    if (!worker_.valid()) return;
-    Prefetched result = worker_.get();
-    Empty(result.slot);
+    if (worker_.valid()) Abandon();
+    for (std::future<Prefetched>& worker : abandoned_) {
+        Prefetched result = worker.get();
+        Empty(result.slot);
+    }
+    abandoned_.clear();
+}
+
+void ImageSlots::Abandon() {
+    abandoned_.push_back(std::move(worker_));
+}
+
+void ImageSlots::SweepAbandoned() {
+    std::erase_if(abandoned_, [this](std::future<Prefetched>& worker) {
+        if (worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+        Prefetched result = worker.get();
+        Empty(result.slot);
+        return true;
+    });
 }
 
 void ImageSlots::Listing::Drop(int position, int count) {
@@ -160,20 +176,22 @@ SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
 }
 
 void ImageSlots::Collect(Listing& list, bool wait) {
+    SweepAbandoned();
     if (!worker_.valid()) return;
-    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
-    Prefetched result = worker_.get();
     // Taken in only when nothing moved since the start: same slots, same
     // entry at the position the worker read from. A step forward not yet
-    // shifted in makes the worker's image the current one.
+    // shifted in makes the worker's image the current one. A worker decoding
+    // a page no longer wanted is not waited for.
     const int expected = list.index + (movedForward_ ? 0 : 1);
     const bool fits = workerGeneration_ == generation_ && next_.IsEmpty() && !movedBack_ &&
                       expected == workerPosition_ && workerPosition_ < list.paths.size() &&
                       list.paths.at(workerPosition_) == workerPath_;
     if (!fits) {
-        Empty(result.slot);
+        Abandon();
         return;
     }
+    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    Prefetched result = worker_.get();
     list.Drop(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
@@ -243,10 +261,9 @@ void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
     Listing list{images.Paths(), images.CurrentIndex(), {}};
-    // Shifting needs the worker's image, and a stale worker is waited for to
-    // be dropped; a new fit alone does not wait for it.
-    const bool stale = worker_.valid() && workerGeneration_ != generation_;
-    Collect(list, movedForward_ || movedBack_ || removedCurrent_ || removedLast_ || stale);
+    // Shifting needs the worker's image; a stale worker is let go, and a new
+    // fit alone does not wait for it.
+    Collect(list, movedForward_ || movedBack_ || removedCurrent_ || removedLast_);
     lastFit_ = params.fit;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its

@@ -114,8 +114,10 @@ public:
     // small for a fit chosen meanwhile: the next slot is empty and wants a
     // reload.
     SlotsOutcome CollectPrefetch(const ImageList& images, bool wait);
-    bool PrefetchBusy() const { return worker_.valid(); }
-    // Waits for a running worker and throws its result away.
+    // A worker runs for the next slot, or too many whose results are no
+    // longer wanted still run.
+    bool PrefetchBusy() const { return worker_.valid() || abandoned_.size() >= kMaxAbandoned; }
+    // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
 
     // Files decoded so far (successful or not), for tests and diagnostics.
@@ -150,6 +152,10 @@ private:
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartPrefetch(const Listing& list, const LoadParams& params);
     void Collect(Listing& list, bool wait);
+    // Lets the running worker go on without waiting for it; its result is
+    // thrown away once it arrives.
+    void Abandon();
+    void SweepAbandoned();
 
     ImageSlot previous_, current_, next_;
     bool needsReload_ = true;
@@ -166,6 +172,11 @@ private:
     // The running worker, what it was started for, and the generation of the
     // slots at its start: a result from another generation is dropped.
     std::future<Prefetched> worker_;
+    // Workers whose results are no longer wanted, still decoding: a page
+    // turn or an open never waits for them. Past this many a new prefetch
+    // waits its turn, so that they cannot pile up.
+    static constexpr std::size_t kMaxAbandoned = 2;
+    std::vector<std::future<Prefetched>> abandoned_;
     std::uint64_t generation_ = 0;
     std::uint64_t workerGeneration_ = 0;
     FitParams workerFit_; // the fit the worker scales by

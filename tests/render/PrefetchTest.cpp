@@ -5,7 +5,16 @@
 
 #include "support/PageBook.h"
 
+#include <QFile>
 #include <QPainter>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -106,6 +115,61 @@ TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
     Drop(slots.CollectPrefetch(list, true));
     EXPECT_EQ(list.Paths(), (QStringList{PagePath(0), PagePath(2)}));
     EXPECT_EQ(slots.Next().DecodedWidth, 200);
+}
+
+// A page whose decode blocks until released: a named pipe, whose reader
+// waits until a writer comes. Released at the latest after 20 s, so that a
+// test that waits for the worker fails rather than hangs.
+class BlockedPage {
+public:
+    explicit BlockedPage(const QString& path) : path_(path) {
+        QFile::remove(path);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        watchdog_ = std::thread([this] {
+            std::unique_lock lock(mutex_);
+            if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) timedOut_ = true;
+            lock.unlock();
+            Write();
+        });
+    }
+    ~BlockedPage() { Release(); }
+    // Lets the decode go on; true when the watchdog had to.
+    bool Release() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (watchdog_.joinable()) watchdog_.join();
+        return timedOut_;
+    }
+
+private:
+    void Write() {
+        const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY);
+        if (fd >= 0) ::close(fd); // an empty page: it drops out
+    }
+    QString path_;
+    std::thread watchdog_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false, timedOut_ = false;
+};
+
+// Opening elsewhere while the worker decodes a page no longer wanted shows
+// the new page at once; the old decode is thrown away when it ends.
+TEST_F(PrefetchTest, AnOpenNeverWaitsForAStaleWorker) {
+    List({{200, 150}, {200, 150}, {200, 150}});
+    BlockedPage blocked(PagePath(1));
+    slots.ReloadSlots(list, params, 0, true); // the worker opens page 1 and waits
+    ASSERT_TRUE(slots.PrefetchBusy());
+    slots.DropSlots();
+    list.SetCurrentIndex(2);
+    Drop(slots.ReloadSlots(list, params, 0, true));
+    EXPECT_EQ(slots.Current().DecodedWidth, 200);
+    EXPECT_FALSE(blocked.Release()) << "the open waited for the worker";
+    slots.WaitForPrefetch();
+    EXPECT_EQ(list.Count(), 3); // the stale result drops nothing
 }
 
 TEST_F(PrefetchTest, DestroyingTheSlotsWaitsForTheWorker) {
