@@ -7,7 +7,7 @@ packages=(
   # build
   cmake ninja-build g++
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libopencv-core-dev libopencv-imgproc-dev
-  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libfontconfig-dev pkg-config
+  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libpng-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6
   # tests and benchmarks (locales: the decimal-comma locale test; a FAT

@@ -3,6 +3,7 @@
 #include "render/BufferPool.h"
 #include "render/JpegDecode.h"
 #include "render/ModernDecode.h"
+#include "render/PngDecode.h"
 
 #include "common/NativeNames.h"
 #include "imagelist/ArchiveBooks.h"
@@ -135,7 +136,34 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         if (fullSize) *fullSize = full;
         return true;
     }
+    if (LooksLikePng(device.peek(8)) && device.size() <= kMaxJpegFileBytes) {
+        switch (LoadPngReduced(device, pool, minimum, fullSize)) {
+        case JpegOutcome::Decoded: return true;
+        case JpegOutcome::Refused: Destroy(); return false;
+        case JpegOutcome::NotHandled: break;
+        }
+    }
     return LoadWithReader(device, pool, fullSize);
+}
+
+Image::JpegOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+                                         QSize* fullSize) {
+    bool interlaced = false;
+    const QSize full = PngSize(device.peek(29), &interlaced);
+    if (!full.isValid() || interlaced) return JpegOutcome::NotHandled;
+    // The whole factor the fit allows, and the one the budget needs.
+    const QSize asked = minimum ? minimum(full) : full;
+    int factor = qMax(1, qMin(full.width() / qMax(1, asked.width()), full.height() / qMax(1, asked.height())));
+    while (!FitsBudget(QSize(full.width() / factor, full.height() / factor))) {
+        if (full.width() / ++factor == 0 || full.height() / factor == 0) return JpegOutcome::Refused;
+    }
+    // A page the fit shows whole is read by Qt's reader, as every format.
+    if (factor == 1) return JpegOutcome::NotHandled;
+    const QByteArray data = device.readAll();
+    TakeBuffer(QSize(full.width() / factor, full.height() / factor), QImage::Format_RGB32, pool);
+    if (pixels_.isNull() || !DecodePngReduced(data, pixels_)) return JpegOutcome::Refused;
+    if (fullSize) *fullSize = full;
+    return JpegOutcome::Decoded;
 }
 
 void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {

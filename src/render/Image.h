@@ -19,7 +19,9 @@ public:
     // into memory within a size cap.
     // With a pool, the buffer comes from it and the old one goes back to it.
     // With minimum, a JPEG may be decoded at a reduced scale no smaller than
-    // minimum(the file's size); fullSize receives the file's size either way.
+    // minimum(the file's size), a PNG shrunk by a whole factor likewise; a
+    // page beyond the decode budget is reduced to fit it. fullSize receives
+    // the file's size either way.
     using MinimumSize = std::function<QSize(QSize full)>;
     bool Load(const QString& path, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
               QSize* fullSize = nullptr);
@@ -39,6 +41,9 @@ private:
     JpegOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
+    // A PNG the fit or the budget shrinks by a whole factor, read row by row.
+    JpegOutcome LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+                               QSize* fullSize);
     // The decode of an open file or entry, JPEG by libjpeg when it can.
     bool LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                   QSize* fullSize);

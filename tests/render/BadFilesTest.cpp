@@ -9,10 +9,13 @@
 #include <QBuffer>
 #include <QImageWriter>
 
+#include <png.h>
+
 #include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -188,6 +191,76 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
         BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
         BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false}));
+
+// A PNG written row by row by libpng: left half red, right half half-
+// transparent blue, a two-colour palette of one bit a pixel, so that a
+// picture beyond the budget is written and read in a moment.
+QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
+        },
+        nullptr);
+    png_set_compression_level(png, 1);
+    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_PALETTE,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_color palette[2] = {{200, 0, 0}, {0, 0, 200}};
+    png_set_PLTE(png, info, palette, 2);
+    png_byte alpha[2] = {255, 128};
+    png_set_tRNS(png, info, alpha, 2, nullptr);
+    png_write_info(png, info);
+    std::vector<png_byte> row((width + 7) / 8);
+    for (quint32 x = width / 2; x < width; ++x) row[x / 8] |= png_byte(0x80 >> (x % 8));
+    const int passes = png_set_interlace_handling(png);
+    for (int pass = 0; pass < passes; ++pass)
+        for (quint32 y = 0; y < height; ++y) png_write_row(png, row.data());
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
+
+// A PNG the fit shrinks is read row by row at a whole factor, its blocks
+// averaged, transparency on black; one beyond the budget at the smallest
+// factor within it. An interlaced one is read whole; a cut one drops out.
+TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
+    const struct {
+        quint32 width, height;
+        bool interlaced;
+        QSize minimum; // what the fit asks; empty: the whole page
+        QSize decoded;
+    } cases[] = {
+        {1200, 900, false, QSize(300, 200), QSize(300, 225)},     // 1/4
+        {1200, 900, false, QSize(700, 500), QSize(1200, 900)},    // less than 1/2: whole
+        {1200, 900, true, QSize(300, 200), QSize(1200, 900)},     // interlaced: whole
+        {17000, 17000, false, QSize(), QSize(8500, 8500)},        // 1.1 GiB: 1/2
+    };
+    for (const auto& c : cases) {
+        TempTree tree;
+        const QByteArray png = WrittenPng(c.width, c.height, c.interlaced);
+        const QString path = tree.MakeFile("page.png", png);
+        [[maybe_unused]] const long before = PeakRssKiB();
+        Image image;
+        QSize full;
+        const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
+        ASSERT_TRUE(image.Load(path, nullptr, minimum, &full)) << c.width;
+        EXPECT_EQ(full, QSize(int(c.width), int(c.height)));
+        ASSERT_EQ(image.Size(), c.decoded) << c.width << " " << c.interlaced;
+        EXPECT_TRUE(Close(image.Pixels().pixel(2, 2), qRgb(200, 0, 0)));
+        EXPECT_TRUE(Close(image.Pixels().pixel(image.Width() - 3, 2), qRgb(0, 0, 100)));
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        EXPECT_LT(PeakRssKiB() - before, image.Pixels().sizeInBytes() / 1024 + 100 * 1024);
+#endif
+        if (c.decoded != QSize(int(c.width), int(c.height)) && c.width < 10000) {
+            Image cut;
+            EXPECT_FALSE(cut.Load(tree.MakeFile("cut.png", png.left(png.size() / 2)), nullptr, minimum));
+        }
+    }
+}
 
 // A JPEG beyond the budget is decoded at a DCT scale: what the fit needs,
 // or the largest within the budget; memory follows the decoded size.

@@ -1,0 +1,118 @@
+#include "render/PngDecode.h"
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <vector>
+
+bool LooksLikePng(const QByteArray& head) {
+    return head.size() >= 8 && png_sig_cmp(reinterpret_cast<png_const_bytep>(head.constData()), 0, 8) == 0;
+}
+
+namespace {
+
+struct Reader {
+    const QByteArray* data;
+    qsizetype at = 0;
+};
+
+void ReadBytes(png_structp png, png_bytep out, png_size_t count) {
+    auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+    if (qsizetype(count) > reader->data->size() - reader->at) png_error(png, "cut short");
+    std::memcpy(out, reader->data->constData() + reader->at, count);
+    reader->at += qsizetype(count);
+}
+
+void Silent(png_structp, png_const_charp) {}
+
+struct Png {
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+    Reader reader;
+    explicit Png(const QByteArray& data) : reader{&data} {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Silent);
+        if (png) info = png_create_info_struct(png);
+        if (info) png_set_read_fn(png, &reader, ReadBytes);
+    }
+    ~Png() { png_destroy_read_struct(&png, &info, nullptr); }
+    Png(const Png&) = delete;
+    Png& operator=(const Png&) = delete;
+};
+
+// The header; kept free of objects with destructors, as an error jumps out.
+bool ReadHeader(Png& p, png_uint_32& width, png_uint_32& height, int& interlace) {
+    if (setjmp(png_jmpbuf(p.png))) return false;
+    png_read_info(p.png, p.info);
+    width = png_get_image_width(p.png, p.info);
+    height = png_get_image_height(p.png, p.info);
+    interlace = png_get_interlace_type(p.png, p.info);
+    return true;
+}
+
+// Rows of BGRA bytes, summed block by block into sums and written out as
+// each band of factor rows completes.
+bool ReadRows(Png& p, QImage& target, unsigned factor, png_uint_32 width, png_byte* row, quint64* sums) {
+    if (setjmp(png_jmpbuf(p.png))) return false;
+    const int outWidth = target.width();
+    const quint64 scale = quint64(factor) * factor * 255;
+    for (int y = 0; y < target.height(); ++y) {
+        std::memset(sums, 0, std::size_t(outWidth) * 4 * sizeof(quint64));
+        for (unsigned band = 0; band < factor; ++band) {
+            png_read_row(p.png, row, nullptr);
+            for (int x = 0; x < outWidth; ++x) {
+                const png_byte* in = row + std::size_t(x) * factor * 4;
+                quint64* sum = sums + std::size_t(x) * 4;
+                for (unsigned i = 0; i < factor; ++i, in += 4) {
+                    // Premultiplied as they are summed: the colours over black.
+                    sum[0] += quint64(in[0]) * in[3];
+                    sum[1] += quint64(in[1]) * in[3];
+                    sum[2] += quint64(in[2]) * in[3];
+                }
+            }
+        }
+        auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
+        for (int x = 0; x < outWidth; ++x) {
+            const quint64* sum = sums + std::size_t(x) * 4;
+            out[x] = 0xff000000u | quint32((sum[2] + scale / 2) / scale) << 16 |
+                     quint32((sum[1] + scale / 2) / scale) << 8 | quint32((sum[0] + scale / 2) / scale);
+        }
+    }
+    Q_UNUSED(width);
+    return true;
+}
+
+} // namespace
+
+QSize PngSize(const QByteArray& data, bool* interlaced) {
+    // The IHDR chunk comes first: width, height, ..., interlace method.
+    if (!LooksLikePng(data) || data.size() < 29 || data.mid(12, 4) != "IHDR") return {};
+    const auto* bytes = reinterpret_cast<const uchar*>(data.constData());
+    const quint32 width = png_get_uint_32(bytes + 16), height = png_get_uint_32(bytes + 20);
+    if (width == 0 || height == 0 || width > 0x7fffffffu || height > 0x7fffffffu) return {};
+    if (interlaced) *interlaced = bytes[28] != 0;
+    return QSize(int(width), int(height));
+}
+
+bool DecodePngReduced(const QByteArray& data, QImage& target) {
+    if (target.isNull() || target.format() != QImage::Format_RGB32) return false;
+    Png p(data);
+    png_uint_32 width = 0, height = 0;
+    int interlace = 0;
+    if (!p.info || !ReadHeader(p, width, height, interlace) || interlace != PNG_INTERLACE_NONE) return false;
+    const unsigned factor = unsigned(width / unsigned(target.width()));
+    if (factor == 0 || width / factor != unsigned(target.width()) || height / factor != unsigned(target.height()))
+        return false;
+    // Every format to 8-bit BGRA, alpha last.
+    if (setjmp(png_jmpbuf(p.png))) return false;
+    png_set_expand(p.png);
+    png_set_strip_16(p.png);
+    png_set_gray_to_rgb(p.png);
+    png_set_bgr(p.png);
+    png_set_add_alpha(p.png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(p.png, p.info);
+    if (png_get_rowbytes(p.png, p.info) != std::size_t(width) * 4) return false;
+    std::vector<png_byte> row(std::size_t(width) * 4);
+    std::vector<quint64> sums(std::size_t(target.width()) * 4);
+    return ReadRows(p, target, factor, width, row.data(), sums.data());
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+
+#include <functional>
+
+// PNG pages read row by row and shrunk by a whole factor as they are read,
+// so that a page far larger than the window never exists whole in memory.
+
+// Whether the bytes start like a PNG file.
+bool LooksLikePng(const QByteArray& head);
+// The size the header (its first 29 bytes) gives and whether it is
+// interlaced (an interlaced file cannot be read row by row); invalid when it
+// cannot be read.
+QSize PngSize(const QByteArray& data, bool* interlaced);
+// Decodes into target, a Format_RGB32 image of full's size divided by a
+// whole factor (rounded down, at least 1), each pixel the mean of its
+// block, transparency on black. False on a damaged or cut file.
+bool DecodePngReduced(const QByteArray& data, QImage& target);
