@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <vector>
@@ -52,7 +53,8 @@ bool ReadHeader(Png& p, png_uint_32& width, png_uint_32& height, int& interlace)
 
 // Rows of BGRA bytes, summed block by block into sums and written out as
 // each band of factor rows completes.
-bool ReadRows(Png& p, QImage& target, unsigned factor, png_uint_32 width, png_byte* row, quint64* sums) {
+// The rows done are counted in done, so that a file cut short keeps them.
+bool ReadRows(Png& p, QImage& target, unsigned factor, png_byte* row, quint64* sums, volatile int& done) {
     if (setjmp(png_jmpbuf(p.png))) return false;
     const int outWidth = target.width();
     const quint64 scale = quint64(factor) * factor * 255;
@@ -77,8 +79,8 @@ bool ReadRows(Png& p, QImage& target, unsigned factor, png_uint_32 width, png_by
             out[x] = 0xff000000u | quint32((sum[2] + scale / 2) / scale) << 16 |
                      quint32((sum[1] + scale / 2) / scale) << 8 | quint32((sum[0] + scale / 2) / scale);
         }
+        done = y + 1;
     }
-    Q_UNUSED(width);
     return true;
 }
 
@@ -114,5 +116,12 @@ bool DecodePngReduced(const QByteArray& data, QImage& target) {
     if (png_get_rowbytes(p.png, p.info) != std::size_t(width) * 4) return false;
     std::vector<png_byte> row(std::size_t(width) * 4);
     std::vector<quint64> sums(std::size_t(target.width()) * 4);
-    return ReadRows(p, target, factor, width, row.data(), sums.data());
+    volatile int done = 0;
+    if (ReadRows(p, target, factor, row.data(), sums.data(), done)) return true;
+    // Cut short or damaged: the rows read stay, the rest is black, as in
+    // every other format; nothing read at all is no page.
+    if (done == 0) return false;
+    for (int y = done; y < target.height(); ++y)
+        std::fill_n(reinterpret_cast<quint32*>(target.scanLine(y)), target.width(), 0xff000000u);
+    return true;
 }

@@ -17,5 +17,6 @@ bool LooksLikePng(const QByteArray& head);
 QSize PngSize(const QByteArray& data, bool* interlaced);
 // Decodes into target, a Format_RGB32 image of full's size divided by a
 // whole factor (rounded down, at least 1), each pixel the mean of its
-// block, transparency on black. False on a damaged or cut file.
+// block, transparency on black. A file cut short or damaged keeps the rows
+// read, the rest black; false when not one row could be read.
 bool DecodePngReduced(const QByteArray& data, QImage& target);

@@ -192,8 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
         BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false}));
 
-// A PNG written row by row by libpng: left half red, right half half-
-// transparent blue, a two-colour palette of one bit a pixel, so that a
+// A PNG written row by row by libpng: left half red (noise in its second
+// quarter), right half half-transparent blue, a two-colour palette of one bit a pixel, so that a
 // picture beyond the budget is written and read in a moment.
 QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
     QByteArray out;
@@ -217,8 +217,14 @@ QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
     std::vector<png_byte> row((width + 7) / 8);
     for (quint32 x = width / 2; x < width; ++x) row[x / 8] |= png_byte(0x80 >> (x % 8));
     const int passes = png_set_interlace_handling(png);
+    quint32 noise = 1;
     for (int pass = 0; pass < passes; ++pass)
-        for (quint32 y = 0; y < height; ++y) png_write_row(png, row.data());
+        for (quint32 y = 0; y < height; ++y) {
+            // Noise in the second quarter, so that half the file holds about
+            // half the rows.
+            for (quint32 at = width / 32 + 1; at < width / 16; ++at) row[at] = png_byte((noise = noise * 1103515245u + 12345u) >> 24);
+            png_write_row(png, row.data());
+        }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return out;
@@ -226,7 +232,8 @@ QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
 
 // A PNG the fit shrinks is read row by row at a whole factor, its blocks
 // averaged, transparency on black; one beyond the budget at the smallest
-// factor within it. An interlaced one is read whole; a cut one drops out.
+// factor within it. An interlaced one is read whole; a cut one keeps the
+// rows it holds, black below.
 TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
     const struct {
         quint32 width, height;
@@ -257,7 +264,10 @@ TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
 #endif
         if (c.decoded != QSize(int(c.width), int(c.height)) && c.width < 10000) {
             Image cut;
-            EXPECT_FALSE(cut.Load(tree.MakeFile("cut.png", png.left(png.size() / 2)), nullptr, minimum));
+            ASSERT_TRUE(cut.Load(tree.MakeFile("cut.png", png.left(png.size() / 2)), nullptr, minimum));
+            EXPECT_EQ(cut.Size(), c.decoded);
+            EXPECT_TRUE(Close(cut.Pixels().pixel(2, 2), qRgb(200, 0, 0)));
+            EXPECT_EQ(cut.Pixels().pixel(2, cut.Height() - 1), qRgb(0, 0, 0));
         }
     }
 }
