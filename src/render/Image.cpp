@@ -109,9 +109,9 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
     if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxJpegFileBytes) {
         const QByteArray data = device.readAll();
         switch (LoadJpeg(data, pool, minimum, fullSize)) {
-        case JpegOutcome::Decoded: return true;
-        case JpegOutcome::Refused: Destroy(); return false;
-        case JpegOutcome::NotHandled: device.seek(0); break;
+        case DecodeOutcome::Decoded: return true;
+        case DecodeOutcome::Refused: Destroy(); return false;
+        case DecodeOutcome::NotHandled: device.seek(0); break;
         }
     }
     // WebP, AVIF and JPEG XL by their own decoders, known by their content.
@@ -138,32 +138,32 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
     }
     if (LooksLikePng(device.peek(8)) && device.size() <= kMaxJpegFileBytes) {
         switch (LoadPngReduced(device, pool, minimum, fullSize)) {
-        case JpegOutcome::Decoded: return true;
-        case JpegOutcome::Refused: Destroy(); return false;
-        case JpegOutcome::NotHandled: break;
+        case DecodeOutcome::Decoded: return true;
+        case DecodeOutcome::Refused: Destroy(); return false;
+        case DecodeOutcome::NotHandled: break;
         }
     }
     return LoadWithReader(device, pool, fullSize);
 }
 
-Image::JpegOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+Image::DecodeOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                                          QSize* fullSize) {
     bool interlaced = false;
     const QSize full = PngSize(device.peek(29), &interlaced);
-    if (!full.isValid() || interlaced) return JpegOutcome::NotHandled;
+    if (!full.isValid() || interlaced) return DecodeOutcome::NotHandled;
     // The whole factor the fit allows, and the one the budget needs.
     const QSize asked = minimum ? minimum(full) : full;
     int factor = qMax(1, qMin(full.width() / qMax(1, asked.width()), full.height() / qMax(1, asked.height())));
     while (!FitsBudget(QSize(full.width() / factor, full.height() / factor))) {
-        if (full.width() / ++factor == 0 || full.height() / factor == 0) return JpegOutcome::Refused;
+        if (full.width() / ++factor == 0 || full.height() / factor == 0) return DecodeOutcome::Refused;
     }
     // A page the fit shows whole is read by Qt's reader, as every format.
-    if (factor == 1) return JpegOutcome::NotHandled;
+    if (factor == 1) return DecodeOutcome::NotHandled;
     const QByteArray data = device.readAll();
     TakeBuffer(QSize(full.width() / factor, full.height() / factor), QImage::Format_RGB32, pool);
-    if (pixels_.isNull() || !DecodePngReduced(data, pixels_)) return JpegOutcome::Refused;
+    if (pixels_.isNull() || !DecodePngReduced(data, pixels_)) return DecodeOutcome::Refused;
     if (fullSize) *fullSize = full;
-    return JpegOutcome::Decoded;
+    return DecodeOutcome::Decoded;
 }
 
 void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
@@ -178,19 +178,19 @@ void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
     }
 }
 
-Image::JpegOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
+Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
                                    const MinimumSize& minimum, QSize* fullSize) {
     const QSize full = JpegSize(data);
-    if (!full.isValid()) return JpegOutcome::NotHandled;
+    if (!full.isValid()) return DecodeOutcome::NotHandled;
     // Decided from the header, before anything is allocated: a page beyond
     // the budget is decoded at the largest DCT scale within it.
     QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
     if (!FitsBudget(size)) size = JpegLargestScale(full, [](QSize s) { return FitsBudget(s); });
-    if (!size.isValid()) return JpegOutcome::Refused;
+    if (!size.isValid()) return DecodeOutcome::Refused;
     TakeBuffer(size, QImage::Format_RGB32, pool);
-    if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return JpegOutcome::NotHandled;
+    if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return DecodeOutcome::NotHandled;
     if (fullSize) *fullSize = full;
-    return JpegOutcome::Decoded;
+    return DecodeOutcome::Decoded;
 }
 
 bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize) {

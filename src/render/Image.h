@@ -37,12 +37,12 @@ public:
     const QImage& Pixels() const { return pixels_; }
 
 private:
-    enum class JpegOutcome { Decoded, Refused, NotHandled };
-    JpegOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
+    enum class DecodeOutcome { Decoded, Refused, NotHandled };
+    DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
     // A PNG the fit or the budget shrinks by a whole factor, read row by row.
-    JpegOutcome LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
+    DecodeOutcome LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                                QSize* fullSize);
     // The decode of an open file or entry, JPEG by libjpeg when it can.
     bool LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,

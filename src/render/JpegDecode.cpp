@@ -54,21 +54,27 @@ QSize JpegSize(const QByteArray& data) {
     return {width, height};
 }
 
+namespace {
+
+// full decoded at 1/denominator, rounded up as libjpeg does.
+QSize DctScaled(QSize full, int denominator) {
+    const tjscalingfactor factor{1, denominator};
+    return {TJSCALED(full.width(), factor), TJSCALED(full.height(), factor)};
+}
+
+} // namespace
+
 QSize JpegScaledSize(QSize full, QSize minimum) {
     for (int denominator : {8, 4, 2}) {
-        const tjscalingfactor factor{1, denominator};
-        const QSize scaled(TJSCALED(full.width(), factor), TJSCALED(full.height(), factor));
+        const QSize scaled = DctScaled(full, denominator);
         if (scaled.width() >= minimum.width() && scaled.height() >= minimum.height()) return scaled;
     }
     return full;
 }
 
 QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits) {
-    for (int denominator : {1, 2, 4, 8}) {
-        const tjscalingfactor factor{1, denominator};
-        const QSize scaled(TJSCALED(full.width(), factor), TJSCALED(full.height(), factor));
-        if (fits(scaled)) return scaled;
-    }
+    for (int denominator : {1, 2, 4, 8})
+        if (const QSize scaled = DctScaled(full, denominator); fits(scaled)) return scaled;
     return {};
 }
 
@@ -136,12 +142,8 @@ void TermSource(j_decompress_ptr) {}
 
 // The DCT scale that decodes full to exactly size, or 0.
 unsigned ScaleDenominator(QSize full, QSize size) {
-    for (int denominator : {1, 2, 4, 8}) {
-        const tjscalingfactor factor{1, denominator};
-        if (TJSCALED(full.width(), factor) == size.width() &&
-            TJSCALED(full.height(), factor) == size.height())
-            return unsigned(denominator);
-    }
+    for (int denominator : {1, 2, 4, 8})
+        if (DctScaled(full, denominator) == size) return unsigned(denominator);
     return 0;
 }
 
