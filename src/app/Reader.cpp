@@ -31,7 +31,31 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
 Reader::~Reader() {
     slots_.WaitForPrefetch();
     const QString current = Images().CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, scroll_.Offset());
+    if (!current.isEmpty()) StoreLastPosition(current, LogicalOffset());
+}
+
+int Reader::LogicalOffset() const {
+    return ScrollModel::Clamp(std::llround(scroll_.Offset() / ratio_));
+}
+
+void Reader::SetStoredOffset(int offset) {
+    scroll_.SetOffset(ScrollModel::Clamp(std::llround(offset * ratio_)));
+    placeUnchecked_ = true;
+}
+
+void Reader::SetDeviceRatio(double ratio) {
+    if (!std::isfinite(ratio) || ratio <= 0 || ratio == ratio_) return;
+    const double change = ratio / ratio_;
+    ratio_ = ratio;
+    scroll_.Pan(ScrollModel::Clamp(std::llround(scroll_.PanX() * change)) - scroll_.PanX());
+    // A page on screen keeps its top line through the refit; an offset
+    // waiting for its page (the resume position) follows the new pixels.
+    if (slots_.Current().Height() > 0) {
+        Refit();
+    } else {
+        scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));
+        slots_.Refit();
+    }
 }
 
 void Reader::PrepareOpen(const QString& path) {
@@ -351,12 +375,17 @@ void Reader::SettlePrefetch() {
 
 void Reader::PaintHint(QPainter& painter, QSize client) {
     // Nothing to show yet: say how to open a book.
+    // The text at the window's own scale, as every other text of the window.
+    painter.save();
+    painter.scale(ratio_, ratio_);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(QColor(160, 160, 160));
-    painter.drawText(QRect(QPoint(0, 0), client), Qt::AlignCenter | Qt::TextWordWrap,
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(client) / ratio_),
+                     Qt::AlignCenter | Qt::TextWordWrap,
                      QCoreApplication::translate(
                          "Viewer", "To open a book: Browse Folders (the first toolbar button),\n"
                                    "File > Open..., or drop a folder here."));
+    painter.restore();
 }
 
 void Reader::WriteStatus() {

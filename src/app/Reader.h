@@ -34,8 +34,17 @@ public:
     const QStringList& Folders() const { return walk_.Folders(); }
     const ImageSlots& Slots() const { return slots_; }
     const ScrollModel& Scroll() const { return scroll_; }
-    // The client size of the last paint.
+    // The client size of the last paint, in device pixels: pages are fitted
+    // and drawn 1:1 to the screen's pixels, whatever its scale.
     QSize Client() const { return client_; }
+    // Device pixels per window unit at the last paint (2 on a 2x screen).
+    double DeviceRatio() const { return ratio_; }
+    // The screen's scale changed: the line of the page at the top of the
+    // window stays there, and the offsets follow the new pixels.
+    void SetDeviceRatio(double ratio);
+    // The offset in window units, as the resume position and the bookmarks
+    // keep it, so that it means the same place on every screen.
+    int LogicalOffset() const;
     // The image steps and scrolls wrap around within the folder.
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
@@ -44,12 +53,9 @@ public:
         scroll_.SetOffset(offset);
         placeUnchecked_ = false;
     }
-    // An offset from a file (the resume position, a bookmark): brought into
-    // the page's range when the page first shows.
-    void SetStoredOffset(int offset) {
-        scroll_.SetOffset(offset);
-        placeUnchecked_ = true;
-    }
+    // An offset from a file (the resume position, a bookmark), in window
+    // units: brought into the page's range when the page first shows.
+    void SetStoredOffset(int offset);
     void RequestBottomAlign() { scroll_.RequestBottomAlign(); }
     void Pan(int dx) { scroll_.Pan(dx); }
     // A path inside the folder that folder steps start from.
@@ -143,6 +149,7 @@ private:
     ImageSlots slots_;
     ScrollModel scroll_;
     QSize client_;
+    double ratio_ = 1;
     QString shownFolder_;
     QString bookTrouble_; // what keeps pages of the shown book from being read
     // The offset as a share of the current page's height, kept over a refit

@@ -6,6 +6,11 @@
 // Status-bar panes the paint writes, by command number.
 enum class StatusPane { Path = 0, Page = 101, Sizes = 104 };
 
+// A client area of that size in window units, in device pixels.
+inline QSize DeviceSize(QSize units, double ratio) {
+    return (QSizeF(units) * ratio).toSize();
+}
+
 // The window services the viewer core needs. The view widget implements it;
 // tests use a fake that records what was asked.
 class ViewHost {
@@ -14,6 +19,7 @@ public:
 
     // Invalidate the whole client area without erasing and paint at once.
     virtual void Repaint() = 0;
+    // In device pixels, as the core paints.
     virtual QSize ClientSize() const = 0;
     virtual void SetStatusText(StatusPane pane, const QString& text) = 0;
     // Timer 1, which drives the auto slider.

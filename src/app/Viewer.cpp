@@ -7,6 +7,7 @@
 #include "input/WheelRules.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QThread>
 
 #include <cstdlib>
@@ -57,7 +58,18 @@ void Viewer::Message(const QString& text) {
 void Viewer::Paint(QPainter& painter, QSize client) {
     // A step below 1 is a share of the window height, made pixels once.
     if (input_.step < 1.0) input_.step = TruncateToInt(client.height() * input_.step);
-    reader_.Paint(painter, client);
+    // Pages are fitted to the screen's own pixels and drawn 1:1: on a 2x
+    // screen a page fitted to the window's units would be stretched blurred.
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    reader_.SetDeviceRatio(ratio);
+    painter.save();
+    painter.scale(1 / ratio, 1 / ratio);
+    reader_.Paint(painter, DeviceSize(client, ratio));
+    painter.restore();
+}
+
+int Viewer::DevicePixels(double units) const {
+    return TruncateToInt(units * reader_.DeviceRatio());
 }
 
 void Viewer::StoreModes() const {
@@ -98,7 +110,7 @@ void Viewer::FullScreenCommand() {
     host_.ToggleFullScreen();
     reader_.DropSlots();
     input_.step = displayRecord_.scrollStep;
-    if (input_.step <= 1.0) input_.step *= reader_.Client().height();
+    if (input_.step <= 1.0) input_.step *= reader_.Client().height() / reader_.DeviceRatio();
     host_.Repaint();
 }
 
@@ -160,7 +172,7 @@ void Viewer::SmoothScroll(int amount) {
     // next image on the worker.
     const int keptMode = pointer_.ExchangeSliderMode(2);
     const int total = std::abs(amount);
-    const int increment = amount >= 300 ? 40 : 5;
+    const int increment = amount >= DevicePixels(300) ? DevicePixels(40) : DevicePixels(5);
     int acc = 0, n = 0, moved = 0;
     while (moved < total) {
         acc += increment;
@@ -175,19 +187,21 @@ void Viewer::SmoothScroll(int amount) {
 }
 
 void Viewer::ScrollUp() {
-    SmoothScroll(Truncate16(TruncateToInt(input_.step)));
+    SmoothScroll(Truncate16(DevicePixels(input_.step)));
 }
 
 void Viewer::ScrollDown() {
-    SmoothScroll(Truncate16(-(long long)TruncateToInt(input_.step)));
+    SmoothScroll(Truncate16(-(long long)DevicePixels(input_.step)));
 }
 
 void Viewer::PageUp() {
-    SmoothScroll(Truncate16((long long)host_.ClientSize().height() - input_.overlap));
+    SmoothScroll(
+        Truncate16((long long)host_.ClientSize().height() - DevicePixels(input_.overlap)));
 }
 
 void Viewer::PageDown() {
-    SmoothScroll(Truncate16((long long)input_.overlap - host_.ClientSize().height()));
+    SmoothScroll(
+        Truncate16((long long)DevicePixels(input_.overlap) - host_.ClientSize().height()));
 }
 
 void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
@@ -201,7 +215,7 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     in.fitScreen = modes_.FitScreen();
     in.tearing = modes_.TearIfWider() || modes_.TearAlways();
     in.currentHeight = current.Height();
-    in.step = input_.step;
+    in.step = input_.step * reader_.DeviceRatio();
     const WheelOutcome out = WheelRule(in, pointer_.WheelPending());
     switch (out.kind) {
     case WheelOutcome::Kind::Nothing: return;
@@ -264,6 +278,11 @@ void Viewer::RightDoubleClick(int x, int y) {
     const double py =
         (y - double(reader_.Scroll().Offset())) / current.Height() * current.DecodedHeight;
     Message(QString::asprintf("x:%d,y: %d", TruncateToInt(px), TruncateToInt(py)));
+}
+
+void Viewer::StartSlider(int mode) {
+    // The steps and the window's height, both in window units.
+    pointer_.StartSlider(mode, TruncateToInt(reader_.Client().height() / reader_.DeviceRatio()));
 }
 
 void Viewer::SliderTick() {

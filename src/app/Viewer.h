@@ -66,7 +66,8 @@ public:
     // Waits for the page decoded ahead and takes it in.
     void SettlePrefetch() { reader_.SettlePrefetch(); }
 
-    // Paints the visible strip into a client area of that size and writes the
+    // Paints the visible strip into a client area of that size (in window
+    // units; the painter's device tells its pixels per unit) and writes the
     // status texts.
     void Paint(QPainter& painter, QSize client);
     // The window changed size: every slot is scaled anew at the next paint.
@@ -114,7 +115,7 @@ public:
     // repaint after each, when smooth scrolling is on.
     void SmoothScroll(int amount);
 
-    // The wheel and the mouse, in client pixels.
+    // The wheel and the mouse, in device pixels of the client area.
     void Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly);
     void LeftPress(int x, int y);
     // The second press of a left double click: it drags as a press does, but
@@ -144,7 +145,7 @@ public:
     void ToggleClickToTop() { pointer_.ToggleClickToTop(); }
     void ToggleLoopInFolder() { reader_.ToggleLoopInFolder(); }
     void ToggleMoreFormats();
-    void StartSlider(int mode) { pointer_.StartSlider(mode, reader_.Client().height()); }
+    void StartSlider(int mode);
     // Stops the auto slider (its mode stays, as the dialogs and Open leave it).
     void StopSlider() { pointer_.StopSlider(); }
 
@@ -153,6 +154,8 @@ private:
     // offset into the scroll position.
     void CopySettingsToView();
     void StoreModes() const;
+    // Window units (the steps of the settings) in device pixels.
+    int DevicePixels(double units) const;
     // The scroll step in pixels for the window's height.
     void ApplyScrollStep(double step);
     QString InitialPath(const QString& documentPath) const;

@@ -19,7 +19,8 @@ void Viewer::DisplaySettingsCommand() {
     reader_.DropSlots();
     input_.step = d.scrollStep > 1
                       ? d.scrollStep
-                      : double(TruncateToInt(reader_.Client().height() * d.scrollStep));
+                      : double(TruncateToInt(reader_.Client().height() / reader_.DeviceRatio() *
+                                                   d.scrollStep));
     host_.Repaint();
 }
 
@@ -43,7 +44,7 @@ void Viewer::BookmarksCommand() {
         bookmarkFields_.path = images.CurrentPath();
         bookmarkFields_.name = DefaultBookmarkName(images.CurrentPath(), images.CurrentIndex());
     }
-    bookmarkFields_.offset = reader_.Scroll().Offset();
+    bookmarkFields_.offset = reader_.LogicalOffset();
     const BookmarkEnd end = dialogs_->Bookmarks(bookmarkFields_);
     bookmarkFields_ = end.fields;
     if (!end.load) return;

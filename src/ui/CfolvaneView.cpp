@@ -144,15 +144,19 @@ void CfolvaneView::wheelEvent(QWheelEvent* event) {
     event->accept();
 }
 
+QPoint CfolvaneView::DevicePoint(const QMouseEvent& event) const {
+    return (event.position() * devicePixelRatio()).toPoint();
+}
+
 void CfolvaneView::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton) {
-        const QPoint at = event->position().toPoint();
+        const QPoint at = DevicePoint(*event);
         viewer_.LeftPress(at.x(), at.y());
     }
 }
 
 void CfolvaneView::mouseMoveEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = DevicePoint(*event);
     viewer_.PointerMove(at.x(), at.y());
 }
 
@@ -161,7 +165,7 @@ void CfolvaneView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void CfolvaneView::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint at = event->position().toPoint();
+    const QPoint at = DevicePoint(*event);
     if (event->button() == Qt::RightButton)
         viewer_.RightDoubleClick(at.x(), at.y());
     else if (event->button() == Qt::LeftButton)

@@ -20,7 +20,7 @@ public:
     bool SliderTimerRunning() const { return sliderTimer_ != 0; }
 
     void Repaint() override;
-    QSize ClientSize() const override { return size(); }
+    QSize ClientSize() const override { return DeviceSize(size(), devicePixelRatio()); }
     void SetStatusText(StatusPane pane, const QString& text) override;
     void StartSliderTimer(int intervalMs) override;
     void StopSliderTimer() override;
@@ -54,6 +54,9 @@ protected:
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    // Where the pointer is, in the device pixels the core works in.
+    QPoint DevicePoint(const QMouseEvent& event) const;
+
     QtDialogs dialogs_;
     Viewer viewer_;
     int sliderTimer_ = 0;
