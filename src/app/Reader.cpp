@@ -29,7 +29,6 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
 }
 
 Reader::~Reader() {
-    slots_.WaitForPrefetch();
     const QString current = Images().CurrentPath();
     if (!current.isEmpty()) StoreLastPosition(current, LogicalOffset());
 }

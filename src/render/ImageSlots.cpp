@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 void TearInto(const QImage& source, QImage& target) {
@@ -83,18 +84,68 @@ void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
 
 } // namespace
 
-void ImageSlots::Empty(ImageSlot& slot) {
+namespace {
+
+std::atomic<int> g_runningWorkers{0};
+std::atomic<bool> g_endWaits{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
+
+// What a decode works with, whoever runs it.
+struct DecodeTools {
+    BufferPool& pool;
+    std::atomic<int>& decodes;
+};
+
+void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     // Both buffers back to the pool once neither shares the other's pixels.
     QImage source = std::move(slot.source.Pixels());
     slot.source.Destroy();
     QImage image = std::move(slot.image.Pixels());
     slot.image.Destroy();
-    pool_.Give(std::move(image));
-    pool_.Give(std::move(source));
+    pool.Give(std::move(image));
+    pool.Give(std::move(source));
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
     slot.reducedTo = QSize();
     slot.fitPending = false;
+}
+
+bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params, const DecodeTools& tools) {
+    tools.decodes.fetch_add(1, std::memory_order_relaxed);
+    QSize full;
+    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
+    if (!slot.image.Load(path, &tools.pool, minimum, &full)) {
+        EmptySlot(slot, tools.pool);
+        return false;
+    }
+    // The status reports the file's size, whatever scale it was decoded at.
+    slot.DecodedWidth = full.width();
+    slot.DecodedHeight = full.height();
+    const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
+    slot.reducedTo = decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
+    const bool tear = TearsPage(full, params);
+    slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
+    slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
+    return true;
+}
+
+// Decodes the first entry from position on that decodes; counts the
+// failures before it.
+int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
+                       const LoadParams& params, const DecodeTools& tools) {
+    int failed = 0;
+    for (int at = position; at >= 0 && at < paths.size(); ++at) {
+        if (Decode(slot, paths.at(at), params, tools)) return failed;
+        ++failed;
+    }
+    EmptySlot(slot, tools.pool);
+    return failed;
+}
+
+} // namespace
+
+void ImageSlots::Empty(ImageSlot& slot) {
+    EmptySlot(slot, *pool_);
 }
 
 void ImageSlots::FitPending() {
@@ -125,10 +176,10 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
     if (slot.source.IsValid()) {
         // Back to the source's pixels (shared, no copy), then scaled anew.
         QImage scaled = std::exchange(slot.image.Pixels(), slot.source.Pixels());
-        if (scaled.constBits() != slot.source.Pixels().constBits()) pool_.Give(std::move(scaled));
+        if (scaled.constBits() != slot.source.Pixels().constBits()) pool_->Give(std::move(scaled));
     }
     if (!slot.image.IsValid()) return;
-    FitDecoded(slot, fit, &pool_);
+    FitDecoded(slot, fit, pool_.get());
 }
 
 void ImageSlots::DropSlots() {
@@ -191,6 +242,10 @@ void ImageSlots::Collect(Listing& list, bool wait) {
         return;
     }
     if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    // Waited for in short slices: a process told to end does not wait on.
+    while (worker_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+        if (g_endWaits.load(std::memory_order_relaxed)) return;
+    }
     Prefetched result = worker_.get();
     list.Drop(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
@@ -207,38 +262,17 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     list.outcome.reload = true;
 }
 
-bool ImageSlots::Decode(ImageSlot& slot, const QString& path, const LoadParams& params) {
-    decodes_.fetch_add(1, std::memory_order_relaxed);
-    QSize full;
-    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
-    if (!slot.image.Load(path, &pool_, minimum, &full)) {
-        Empty(slot);
-        return false;
-    }
-    // The status reports the file's size, whatever scale it was decoded at.
-    slot.DecodedWidth = full.width();
-    slot.DecodedHeight = full.height();
-    const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
-    slot.reducedTo = decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
-    const bool tear = TearsPage(full, params);
-    slot.TearFactor = tear && TearImage(slot.image, &pool_) ? 2 : 1;
-    slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
-    return true;
-}
-
-int ImageSlots::LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                                   const LoadParams& params) {
-    int failed = 0;
-    for (int at = position; at >= 0 && at < paths.size(); ++at) {
-        if (Decode(slot, paths.at(at), params)) return failed;
-        ++failed;
-    }
-    Empty(slot);
-    return failed;
-}
-
 void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params) {
-    list.Drop(position, LoadFirstDecodable(slot, list.paths, position, params));
+    list.Drop(position,
+              LoadFirstDecodable(slot, list.paths, position, params, {*pool_, *decodes_}));
+}
+
+void ImageSlots::EndWaits() {
+    g_endWaits.store(true, std::memory_order_relaxed);
+}
+
+int ImageSlots::RunningWorkers() {
+    return g_runningWorkers.load(std::memory_order_acquire);
 }
 
 void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
@@ -249,13 +283,25 @@ void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads.
-    worker_ = std::async(
-        std::launch::async, [this, paths = list.paths, position = workerPosition_, params] {
+    // A thread of its own, not waited for by anyone but a caller of the
+    // result: it holds the pool and the counter, so it may end after the
+    // slots.
+    std::promise<Prefetched> promise;
+    worker_ = promise.get_future();
+    g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
+    std::thread([pool = pool_, decodes = decodes_, paths = list.paths,
+                 position = workerPosition_, params, promise = std::move(promise)]() mutable {
+        try {
             Prefetched result;
-            result.dropped = LoadFirstDecodable(result.slot, paths, position, params);
-            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &pool_);
-            return result;
-        });
+            result.dropped =
+                LoadFirstDecodable(result.slot, paths, position, params, {*pool, *decodes});
+            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, pool.get());
+            promise.set_value(std::move(result));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+        g_runningWorkers.fetch_sub(1, std::memory_order_acq_rel);
+    }).detach();
 }
 
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
@@ -305,7 +351,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             previousLater = previousWaited_ = true;
         } else {
             // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious = Decode(previous_, list.paths.at(index - 1), params);
+            fitPrevious = Decode(previous_, list.paths.at(index - 1), params, {*pool_, *decodes_});
             previousWaited_ = false;
         }
     }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <vector>
 
 // One decoded image as it is drawn (torn and scaled), the decoded (and
@@ -69,7 +70,9 @@ struct SlotsOutcome {
 class ImageSlots {
 public:
     ImageSlots() = default;
-    ~ImageSlots() { WaitForPrefetch(); }
+    // Running workers are not waited for: each holds what it works with and
+    // throws its result away when it ends.
+    ~ImageSlots() = default;
     ImageSlots(const ImageSlots&) = delete;
     ImageSlots& operator=(const ImageSlots&) = delete;
 
@@ -119,9 +122,15 @@ public:
     bool PrefetchBusy() const { return worker_.valid() || abandoned_.size() >= kMaxAbandoned; }
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
+    // Workers of any slots still decoding, those let go included: a process
+    // ending with some left ends without waiting for them.
+    static int RunningWorkers();
+    // The process is ending: from now on a paint waiting for a worker's
+    // page gives up and paints without it. Safe in a signal handler.
+    static void EndWaits();
 
     // Files decoded so far (successful or not), for tests and diagnostics.
-    int DecodeCount() const { return decodes_.load(std::memory_order_relaxed); }
+    int DecodeCount() const { return decodes_->load(std::memory_order_relaxed); }
     // Workers started so far.
     int PrefetchCount() const { return prefetches_; }
 
@@ -141,14 +150,9 @@ private:
         void Drop(int position, int count);
     };
 
-    bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params);
     void Empty(ImageSlot& slot);
     // Scales slot's image from its source by the fit.
     void Fit(ImageSlot& slot, const FitParams& fit);
-    // Decodes the first entry from position on that decodes; counts the
-    // failures before it.
-    int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                           const LoadParams& params);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartPrefetch(const Listing& list, const LoadParams& params);
     void Collect(Listing& list, bool wait);
@@ -166,8 +170,10 @@ private:
     bool removedLast_ = false;
     bool previousWaited_ = false; // the previous image was put off once
 
-    BufferPool pool_; // shared with the worker; locks itself
-    std::atomic<int> decodes_{0};
+    // Shared with the workers, which may outlive the slots; the pool locks
+    // itself.
+    std::shared_ptr<BufferPool> pool_ = std::make_shared<BufferPool>();
+    std::shared_ptr<std::atomic<int>> decodes_ = std::make_shared<std::atomic<int>>(0);
     int prefetches_ = 0;
     // The running worker, what it was started for, and the generation of the
     // slots at its start: a result from another generation is dropped.

@@ -1,5 +1,7 @@
 #include "ui/QuitOnSignal.h"
 
+#include "render/ImageSlots.h"
+
 #ifndef _WIN32
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -14,6 +16,8 @@ int g_signalPipe[2] = {-1, -1};
 bool g_terminationRequested = false;
 
 void OnSignal(int) {
+    // The main loop may be waiting for a page being decoded ahead.
+    ImageSlots::EndWaits();
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }

@@ -1,6 +1,7 @@
 #include "app/MemoryTuning.h"
 #include "common/CommandLine.h"
 #include "common/SettingsPath.h"
+#include "render/ImageSlots.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/FontWarmUp.h"
 #include "ui/QuitOnSignal.h"
@@ -11,6 +12,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -79,10 +82,20 @@ int main(int argc, char* argv[]) {
     QuitOnTerminationSignals();
     SetSettingsFolder(ChooseSettingsFolder(QCoreApplication::applicationDirPath()));
 
-    CfolvaneApp folvane(documentPath);
-    folvane.InitInstance(documentPath);
-    // A signal while start-up showed a message: the position is stored by
-    // the way out, not by a loop that would run on.
-    if (TerminationRequested()) return 0;
-    return app.exec();
+    int result = 0;
+    {
+        CfolvaneApp folvane(documentPath);
+        folvane.InitInstance(documentPath);
+        // A signal while start-up showed a message: the position is stored by
+        // the way out, not by a loop that would run on.
+        if (!TerminationRequested()) result = app.exec();
+    }
+    // The window is gone and the place stored. A page still decoding ahead
+    // for no one must not hold the end (a huge page takes seconds), nor run
+    // while the libraries' globals are torn down.
+    if (ImageSlots::RunningWorkers() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
 }

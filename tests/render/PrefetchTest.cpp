@@ -172,12 +172,21 @@ TEST_F(PrefetchTest, AnOpenNeverWaitsForAStaleWorker) {
     EXPECT_EQ(list.Count(), 3); // the stale result drops nothing
 }
 
-TEST_F(PrefetchTest, DestroyingTheSlotsWaitsForTheWorker) {
-    List({{200, 150}, {3000, 3000}});
+// The slots end at once however long the worker takes; the worker goes on
+// with what it holds (the sanitizer builds catch a touch of freed slots) and
+// is counted until it ends, so that the process can end without it.
+TEST_F(PrefetchTest, DestroyingTheSlotsNeverWaitsForTheWorker) {
+    List({{200, 150}, {200, 150}});
+    auto blocked = std::make_unique<BlockedPage>(PagePath(1));
     auto owned = std::make_unique<ImageSlots>();
     owned->ReloadSlots(list, params, 0, true);
-    EXPECT_TRUE(owned->PrefetchBusy());
-    owned.reset(); // must not leave the worker writing into freed slots
+    ASSERT_TRUE(owned->PrefetchBusy());
+    owned.reset();
+    EXPECT_GE(ImageSlots::RunningWorkers(), 1);
+    EXPECT_FALSE(blocked->Release()) << "the slots waited for the worker";
+    for (int i = 0; i < 2000 && ImageSlots::RunningWorkers() > 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ImageSlots::RunningWorkers(), 0);
 }
 
 } // namespace
