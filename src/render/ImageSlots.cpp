@@ -310,6 +310,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // Shifting needs the worker's image; a stale worker is let go, and a new
     // fit alone does not wait for it.
     Collect(list, movedForward_ || movedBack_ || removedCurrent_ || removedLast_);
+    // The process is ending: the paints left show what is held.
+    if (g_endWaits.load(std::memory_order_relaxed)) return std::move(list.outcome);
     lastFit_ = params.fit;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its

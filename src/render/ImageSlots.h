@@ -126,7 +126,7 @@ public:
     // ending with some left ends without waiting for them.
     static int RunningWorkers();
     // The process is ending: from now on a paint waiting for a worker's
-    // page gives up and paints without it. Safe in a signal handler.
+    // page gives up, and nothing more is decoded. Safe in a signal handler.
     static void EndWaits();
 
     // Files decoded so far (successful or not), for tests and diagnostics.
