@@ -204,12 +204,12 @@ void BM_ReadThroughSolid7z(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_OpenBookFolder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenBookStoredZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenBookDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_PageFolder)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_PageDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenBookFolder)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenBookStoredZip)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenBookDeflatedZip)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_PageFolder)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_PageDeflatedZip)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughFolder)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughSolid7z)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
-BENCHMARK(BM_ListZip2000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ListZip2000)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();

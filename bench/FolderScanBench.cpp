@@ -59,6 +59,6 @@ void BM_BareReaddir(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_ScanImageFiles)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_BareReaddir)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ScanImageFiles)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
+BENCHMARK(BM_OpenFolder)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
+BENCHMARK(BM_BareReaddir)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();

@@ -57,5 +57,5 @@ void BM_CodeUnitSort(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_SortPathList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_CodeUnitSort)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_SortPathList)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_CodeUnitSort)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();

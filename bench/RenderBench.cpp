@@ -211,32 +211,50 @@ void BM_TearMemcpy(benchmark::State& state) {
     }
 }
 
+// The same into a fresh buffer at every iteration, as a tear without a kept
+// buffer to reuse: the page faults of the new memory count.
+void BM_TearFresh(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage target(DoublePage().width() / 2, DoublePage().height() * 2, QImage::Format_RGB32);
+        TearInto(DoublePage(), target);
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
+void BM_TearMemcpyFresh(benchmark::State& state) {
+    for (auto _ : state) {
+        QImage target(DoublePage().size(), QImage::Format_RGB32);
+        std::memcpy(target.bits(), DoublePage().constBits(),
+                    std::size_t(DoublePage().sizeInBytes()));
+        benchmark::DoNotOptimize(target.constBits());
+        benchmark::ClobberMemory();
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_PageTurnPrimitives)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
-    ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_PageTurn)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
-    ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_PageTurnNarrow)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
-    ->Repetitions(5)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_PageTurnNarrowFullScale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
-    ->Repetitions(5)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
 BENCHMARK(BM_ScrollPaintMemcpy)
     ->Unit(benchmark::kMicrosecond)
-    ->Repetitions(5)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_Tear)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
-BENCHMARK(BM_TearMemcpy)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_Tear)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_TearMemcpy)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_TearFresh)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
+BENCHMARK(BM_TearMemcpyFresh)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();

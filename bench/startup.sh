@@ -5,7 +5,7 @@
 #   scans   a folder of A4 JPEG scans at their own size
 #   width   the same, fitted to the window's width
 #   many    a folder of 10,000 images
-#   tree    a tree of 500 folders, the images in the first one
+#   tree    a tree of 500 folders, the images in the last one
 # Runs interleave the viewers so that a busy moment hits all of them.
 # A desktop session has a D-Bus session bus, which Qt programs ask about
 # accessibility on start: when none is running, a private one is started
@@ -38,7 +38,7 @@ done
 convert -size 1400x1000 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 85 "$work/small.jpg"
 for i in $(seq -w 1 10000); do ln "$work/small.jpg" "$work/many/img$i.jpg"; done
 for i in $(seq -w 1 500); do mkdir "$work/tree/chapter$i"; done
-for i in 1 2 3; do ln "$work/small.jpg" "$work/tree/chapter001/p$i.jpg"; done
+for i in 1 2 3; do ln "$work/small.jpg" "$work/tree/chapter500/p$i.jpg"; done
 # Private copies, so that their settings (next to the executable) are their own.
 # The resize module goes with them, where a copy looks for it.
 for mode in plain width; do

@@ -145,7 +145,7 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 } // namespace
 
 void ImageSlots::Empty(ImageSlot& slot) {
-    EmptySlot(slot, *pool_);
+    EmptySlot(slot, pool_);
 }
 
 void ImageSlots::FitPending() {
@@ -176,10 +176,10 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
     if (slot.source.IsValid()) {
         // Back to the source's pixels (shared, no copy), then scaled anew.
         QImage scaled = std::exchange(slot.image.Pixels(), slot.source.Pixels());
-        if (scaled.constBits() != slot.source.Pixels().constBits()) pool_->Give(std::move(scaled));
+        if (scaled.constBits() != slot.source.Pixels().constBits()) pool_.Give(std::move(scaled));
     }
     if (!slot.image.IsValid()) return;
-    FitDecoded(slot, fit, pool_.get());
+    FitDecoded(slot, fit, &pool_);
 }
 
 void ImageSlots::DropSlots() {
@@ -191,11 +191,21 @@ void ImageSlots::DropSlots() {
     Empty(previous_);
 }
 
+ImageSlots::~ImageSlots() {
+    SweepAbandoned();
+    if (!worker_ && abandoned_.empty()) return;
+    // Left to the workers still running; only the end of the process (or a
+    // test) destroys slots with workers running.
+    static_cast<void>(shared_.release());
+    static_cast<void>(worker_.release());
+    for (std::unique_ptr<Mailbox>& mailbox : abandoned_) static_cast<void>(mailbox.release());
+}
+
 void ImageSlots::WaitForPrefetch() {
-    if (worker_.valid()) Abandon();
-    for (std::future<Prefetched>& worker : abandoned_) {
-        Prefetched result = worker.get();
-        Empty(result.slot);
+    if (worker_) Abandon();
+    for (std::unique_ptr<Mailbox>& mailbox : abandoned_) {
+        while (!mailbox->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        Empty(mailbox->result.slot);
     }
     abandoned_.clear();
 }
@@ -205,10 +215,9 @@ void ImageSlots::Abandon() {
 }
 
 void ImageSlots::SweepAbandoned() {
-    std::erase_if(abandoned_, [this](std::future<Prefetched>& worker) {
-        if (worker.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
-        Prefetched result = worker.get();
-        Empty(result.slot);
+    std::erase_if(abandoned_, [this](std::unique_ptr<Mailbox>& mailbox) {
+        if (!mailbox->Done()) return false;
+        Empty(mailbox->result.slot);
         return true;
     });
 }
@@ -228,7 +237,7 @@ SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
 
 void ImageSlots::Collect(Listing& list, bool wait) {
     SweepAbandoned();
-    if (!worker_.valid()) return;
+    if (!worker_) return;
     // Taken in only when nothing moved since the start: same slots, same
     // entry at the position the worker read from. A step forward not yet
     // shifted in makes the worker's image the current one. A worker decoding
@@ -241,12 +250,14 @@ void ImageSlots::Collect(Listing& list, bool wait) {
         Abandon();
         return;
     }
-    if (!wait && worker_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    if (!wait && !worker_->Done()) return;
     // Waited for in short slices: a process told to end does not wait on.
-    while (worker_.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    while (!worker_->Done()) {
         if (g_endWaits.load(std::memory_order_relaxed)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Prefetched result = worker_.get();
+    Prefetched result = std::move(worker_->result);
+    worker_.reset();
     list.Drop(workerPosition_, result.dropped); // undecodable: gone for good
     std::swap(next_, result.slot);
     Empty(result.slot);
@@ -264,7 +275,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
 
 void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params) {
     list.Drop(position,
-              LoadFirstDecodable(slot, list.paths, position, params, {*pool_, *decodes_}));
+              LoadFirstDecodable(slot, list.paths, position, params, {pool_, shared_->decodes}));
 }
 
 void ImageSlots::EndWaits() {
@@ -283,23 +294,22 @@ void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads.
-    // A thread of its own, not waited for by anyone but a caller of the
-    // result: it holds the pool and the counter, so it may end after the
-    // slots.
-    std::promise<Prefetched> promise;
-    worker_ = promise.get_future();
+    // A thread of its own, never joined: it writes into its mailbox and
+    // the pool, which outlive it.
+    worker_ = std::make_unique<Mailbox>();
     g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
-    std::thread([pool = pool_, decodes = decodes_, paths = list.paths,
-                 position = workerPosition_, params, promise = std::move(promise)]() mutable {
+    std::thread([mailbox = worker_.get(), shared = shared_.get(), paths = list.paths,
+                 position = workerPosition_, params] {
+        Prefetched& result = mailbox->result;
         try {
-            Prefetched result;
-            result.dropped =
-                LoadFirstDecodable(result.slot, paths, position, params, {*pool, *decodes});
-            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, pool.get());
-            promise.set_value(std::move(result));
+            result.dropped = LoadFirstDecodable(result.slot, paths, position, params,
+                                                {shared->pool, shared->decodes});
+            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &shared->pool);
         } catch (...) {
-            promise.set_exception(std::current_exception());
+            EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
+            result.dropped = 0;
         }
+        mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
         g_runningWorkers.fetch_sub(1, std::memory_order_acq_rel);
     }).detach();
 }
@@ -353,7 +363,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             previousLater = previousWaited_ = true;
         } else {
             // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious = Decode(previous_, list.paths.at(index - 1), params, {*pool_, *decodes_});
+            fitPrevious = Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
             previousWaited_ = false;
         }
     }

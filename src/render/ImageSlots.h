@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <future>
 #include <memory>
 #include <vector>
 
@@ -70,9 +69,9 @@ struct SlotsOutcome {
 class ImageSlots {
 public:
     ImageSlots() = default;
-    // Running workers are not waited for: each holds what it works with and
-    // throws its result away when it ends.
-    ~ImageSlots() = default;
+    // Running workers are not waited for: what they write into (their
+    // results and the pool) is then left to them and never freed.
+    ~ImageSlots();
     ImageSlots(const ImageSlots&) = delete;
     ImageSlots& operator=(const ImageSlots&) = delete;
 
@@ -119,7 +118,7 @@ public:
     SlotsOutcome CollectPrefetch(const ImageList& images, bool wait);
     // A worker runs for the next slot, or too many whose results are no
     // longer wanted still run.
-    bool PrefetchBusy() const { return worker_.valid() || abandoned_.size() >= kMaxAbandoned; }
+    bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
     // Workers of any slots still decoding, those let go included: a process
@@ -130,7 +129,7 @@ public:
     static void EndWaits();
 
     // Files decoded so far (successful or not), for tests and diagnostics.
-    int DecodeCount() const { return decodes_->load(std::memory_order_relaxed); }
+    int DecodeCount() const { return shared_->decodes.load(std::memory_order_relaxed); }
     // Workers started so far.
     int PrefetchCount() const { return prefetches_; }
 
@@ -140,6 +139,18 @@ private:
     struct Prefetched {
         ImageSlot slot;
         int dropped = 0;
+    };
+    // A worker's result. The worker alone writes it until it sets done, its
+    // last touch; the UI thread reads it only after, and frees it.
+    struct Mailbox {
+        Prefetched result;
+        std::atomic<bool> done{false};
+        bool Done() const { return done.load(std::memory_order_acquire); }
+    };
+    // What the workers use beside their mailbox.
+    struct Shared {
+        BufferPool pool; // locks itself
+        std::atomic<int> decodes{0};
     };
     // The list as a call sees it: the caller's, less what the call found
     // undecodable so far.
@@ -170,19 +181,17 @@ private:
     bool removedLast_ = false;
     bool previousWaited_ = false; // the previous image was put off once
 
-    // Shared with the workers, which may outlive the slots; the pool locks
-    // itself.
-    std::shared_ptr<BufferPool> pool_ = std::make_shared<BufferPool>();
-    std::shared_ptr<std::atomic<int>> decodes_ = std::make_shared<std::atomic<int>>(0);
+    std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
+    BufferPool& pool_ = shared_->pool;
     int prefetches_ = 0;
     // The running worker, what it was started for, and the generation of the
     // slots at its start: a result from another generation is dropped.
-    std::future<Prefetched> worker_;
+    std::unique_ptr<Mailbox> worker_;
     // Workers whose results are no longer wanted, still decoding: a page
     // turn or an open never waits for them. Past this many a new prefetch
     // waits its turn, so that they cannot pile up.
     static constexpr std::size_t kMaxAbandoned = 2;
-    std::vector<std::future<Prefetched>> abandoned_;
+    std::vector<std::unique_ptr<Mailbox>> abandoned_;
     std::uint64_t generation_ = 0;
     std::uint64_t workerGeneration_ = 0;
     FitParams workerFit_; // the fit the worker scales by
