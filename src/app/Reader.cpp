@@ -332,7 +332,9 @@ void Reader::Paint(QPainter& painter, QSize client) {
     client_ = client;
     const ImageList& images = Images();
     // The next image is decoded ahead on the worker whenever it is not yet
-    // in the window, so that no scroll waits for it.
+    // in the window, so that no scroll waits for it; from the paint after
+    // the first page's frame on, so that the worker does not slow that one.
+    slots_.HoldPrefetch(!pageShown_);
     LoadSlots(client);
     if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
         keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
@@ -357,6 +359,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
                           modes_.SingleImage()));
     if (images.IsEmpty() && !searching_) PaintHint(painter, client);
     WriteStatus();
+    pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
 }
 
 void Reader::CheckPlace(int clientHeight) {

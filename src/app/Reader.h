@@ -150,6 +150,7 @@ private:
     ScrollModel scroll_;
     QSize client_;
     double ratio_ = 1;
+    bool pageShown_ = false; // a page was painted: the worker may start
     QString shownFolder_;
     QString bookTrouble_; // what keeps pages of the shown book from being read
     // The offset as a share of the current page's height, kept over a refit

@@ -354,7 +354,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
     const int index = list.index;
     bool fitPrevious = false, fitCurrent = false, fitNext = false;
-    bool previousLater = false;
+    bool previousLater = false, prefetchLater = false;
     if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size()) {
         // Out of view (the offset puts the current image's top at or above
         // the window's), it waits for the next reload, once: the first paint
@@ -375,6 +375,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
             LoadSlot(next_, list, index + 1, params);
             fitNext = true;
+        } else if (prefetchHeld_) {
+            prefetchLater = true;
         } else {
             StartPrefetch(list, params);
         }
@@ -384,7 +386,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
     FitVisible(scrollOffset, params.fit.clientHeight);
 
-    needsReload_ = previousLater;
+    needsReload_ = previousLater || prefetchLater;
     movedBack_ = movedForward_ = removedCurrent_ = removedLast_ = false;
     return std::move(list.outcome);
 }

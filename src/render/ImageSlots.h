@@ -111,6 +111,10 @@ public:
     // image out of view is put off to the next reload (NeedsReload stays on).
     SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch);
+    // While held, the next image out of view is not started on the worker
+    // either: NeedsReload stays on and a later reload starts it. The first
+    // frame comes on screen without a decode beside its own.
+    void HoldPrefetch(bool hold) { prefetchHeld_ = hold; }
     // Takes a finished worker's result into the next slot; with wait, waits
     // for a running worker first. reload when the result was decoded too
     // small for a fit chosen meanwhile: the next slot is empty and wants a
@@ -180,6 +184,7 @@ private:
     bool removedCurrent_ = false;
     bool removedLast_ = false;
     bool previousWaited_ = false; // the previous image was put off once
+    bool prefetchHeld_ = false;
 
     std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
     BufferPool& pool_ = shared_->pool;

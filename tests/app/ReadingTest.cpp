@@ -27,6 +27,8 @@ protected:
         Open(page);
         PaintOnRepaint();
         Paint(host.clientSize);
+        // The paint the window makes once the first frame is on screen.
+        if (viewer->Reading().PaintPending()) Paint(host.clientSize);
         offsets.clear();
     }
     int Index() const { return viewer->Reading().Images().CurrentIndex(); }
@@ -92,6 +94,7 @@ TEST_F(ReadingTest, TwoCrossingsInOneScrollKeepTheSlotsInLine) {
     MakeBook({{400, 500}, {400, 500}, {400, 500}, {400, 500}, {400, 500}});
     Start(1);
     viewer->ScrollBy(-1200); // two images down in one move
+    if (viewer->Reading().PaintPending()) host.Repaint(); // the page put off, as the window paints it
     EXPECT_EQ(Index(), 3);
     EXPECT_EQ(PageAt(lastFrame, 200, 0), 3);
     EXPECT_EQ(viewer->Reading().Slots().Previous().DecodedHeight, 500);
@@ -247,6 +250,23 @@ TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
 // Pages taller than the window, so that the next one is decoded ahead on
 // the worker: a step takes the page the worker decoded, however soon it
 // comes, and no page is decoded twice.
+// The first frame is decoded and painted alone; the worker starts at the
+// paint that follows it.
+TEST_F(ReadingTest, TheWorkerStartsAfterTheFirstFrame) {
+    MakeBook(std::vector<QSize>(3, QSize(400, 900)));
+    Open(0);
+    Paint(host.clientSize);
+    const ImageSlots& slots = viewer->Reading().Slots();
+    EXPECT_EQ(slots.DecodeCount(), 1);
+    EXPECT_EQ(slots.PrefetchCount(), 0);
+    ASSERT_TRUE(viewer->Reading().PaintPending());
+    Paint(host.clientSize);
+    EXPECT_EQ(slots.PrefetchCount(), 1);
+    viewer->SettlePrefetch();
+    EXPECT_EQ(slots.Next().DecodedHeight, 900);
+    EXPECT_FALSE(viewer->Reading().PaintPending()); // and an idle window stays idle
+}
+
 TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     MakeBook(std::vector<QSize>(8, QSize(400, 900)));
     Start(0);
