@@ -37,7 +37,7 @@ aggregate_of() { # a benchmark's aggregate (median, mean, stddev) of real time
 }
 spread_of() { # stddev over mean, in percent
   awk -v m="$(aggregate_of "$1" mean)" -v d="$(aggregate_of "$1" stddev)" \
-    'BEGIN {printf "%.0f%%", m > 0 ? 100 * d / m : 0}'
+    'BEGIN {printf "%.0f%%", (m > 0 ? 100 * d / m : 0)}'
 }
 status=0
 printf '%-10s %8s %6s   %s\n' pair ratio goal "spread of each side (stddev / mean)"
