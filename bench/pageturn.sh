@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Quick presses in the window under Xvfb at 1280x900: a book of eleven A4 JPEG
+# scans is opened at its first page, and once it has settled ten next-page
+# presses go in through XTEST, PRESS_MS apart (50 by default); the time from
+# the first press to the eleventh page on screen is measured (the probe
+# watches a pixel for the last page's paper tone; the others are blue-grey).
+# folvane (fitted to the width, Right) beside feh (Right) and nsxiv (n), those
+# installed (bench/startup.sh --install installs them). Runs interleave the
+# viewers. Usage: PRESS_MS=50 bash bench/pageturn.sh [RUNS]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-5}
+press_ms=${PRESS_MS:-50}
+cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$here/build" --target folvane folvane_startup_probe >/dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/book" "$work/app" "$work/config"
+for i in $(seq -w 1 10); do
+  convert -size 2480x3508 xc:'#6a7888' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page$i.jpg"
+done
+convert -size 2480x3508 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page11.jpg"
+cp "$here/build/folvane" "$work/app/folvane"
+cp -R "$here/build/lib" "$work/app/"
+printf '[displaysetting]\nfit_w=1\n' > "$work/app/config.ini"
+export XDG_CONFIG_HOME="$work/config"
+
+viewers="folvane"
+for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done
+xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
+  "$work" "$runs" "$viewers" "$press_ms" <<'INNER'
+probe=$1 work=$2 runs=$3 viewers=$4 press_ms=$5
+geometry=1280x900+0+0
+for v in $viewers; do : > "$work/$v.ms"; done
+for _ in $(seq "$runs"); do
+  for v in $viewers; do
+    case $v in
+      folvane) "$work/app/folvane" -qwindowgeometry $geometry "$work/book/page01.jpg" & key=Right ;;
+      feh) feh -g $geometry "$work/book/page01.jpg" "$work"/book/page{02..11}.jpg & key=Right ;;
+      nsxiv) nsxiv -g $geometry "$work"/book/page*.jpg & key=n ;;
+    esac
+    pid=$!
+    sleep 2.5 # shown, and the next page decoded ahead where the viewer does
+    keys=$(printf "$key %.0s" $(seq 10))
+    # shellcheck disable=SC2086
+    "$probe" 640 450 -- xdotool key --delay "$press_ms" $keys >> "$work/$v.ms" 2>/dev/null || true
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+    sleep 0.5
+  done
+done
+stats() { # median [min-max] of the numbers on stdin
+  sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "%d [%d-%d]", a[int((NR+1)/2)], a[1], a[NR]}'
+}
+echo "ten presses ${press_ms} ms apart, first press to the last page on screen, ms: median [min-max] of $runs runs"
+echo "(the last press goes in at $((9 * press_ms)) ms)"
+for v in $viewers; do printf '%-8s %s\n' "$v" "$(stats < "$work/$v.ms")"; done
+INNER
