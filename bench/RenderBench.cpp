@@ -238,22 +238,14 @@ BENCHMARK(BM_PageTurnPrimitives)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_PageTurn)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(24)
-    ->ReportAggregatesOnly();
-BENCHMARK(BM_PageTurnNarrow)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(24)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_PageTurn)->Unit(benchmark::kMillisecond)->Iterations(24)->ReportAggregatesOnly();
+BENCHMARK(BM_PageTurnNarrow)->Unit(benchmark::kMillisecond)->Iterations(24)->ReportAggregatesOnly();
 BENCHMARK(BM_PageTurnNarrowFullScale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
     ->ReportAggregatesOnly();
 BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
-BENCHMARK(BM_ScrollPaintMemcpy)
-    ->Unit(benchmark::kMicrosecond)
-    ->ReportAggregatesOnly();
+BENCHMARK(BM_ScrollPaintMemcpy)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
 BENCHMARK(BM_Tear)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
 BENCHMARK(BM_TearMemcpy)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
 BENCHMARK(BM_TearFresh)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();

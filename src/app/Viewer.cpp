@@ -195,13 +195,11 @@ void Viewer::ScrollDown() {
 }
 
 void Viewer::PageUp() {
-    SmoothScroll(
-        Truncate16((long long)host_.ClientSize().height() - DevicePixels(input_.overlap)));
+    SmoothScroll(Truncate16((long long)host_.ClientSize().height() - DevicePixels(input_.overlap)));
 }
 
 void Viewer::PageDown() {
-    SmoothScroll(
-        Truncate16((long long)DevicePixels(input_.overlap) - host_.ClientSize().height()));
+    SmoothScroll(Truncate16((long long)DevicePixels(input_.overlap) - host_.ClientSize().height()));
 }
 
 void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {

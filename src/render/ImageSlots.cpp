@@ -82,10 +82,6 @@ void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
         ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
 }
 
-} // namespace
-
-namespace {
-
 std::atomic<int> g_runningWorkers{0};
 std::atomic<bool> g_endWaits{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
@@ -110,7 +106,8 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.fitPending = false;
 }
 
-bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params, const DecodeTools& tools) {
+bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
+            const DecodeTools& tools) {
     tools.decodes.fetch_add(1, std::memory_order_relaxed);
     QSize full;
     const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
@@ -122,7 +119,8 @@ bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params, cons
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
     const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
-    slot.reducedTo = decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
+    slot.reducedTo =
+        decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
     const bool tear = TearsPage(full, params);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
@@ -293,9 +291,9 @@ void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
     workerPath_ = list.paths.value(workerPosition_);
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
-    // writes) and its own slot; it touches nothing the UI thread reads.
-    // A thread of its own, never joined: it writes into its mailbox and
-    // the pool, which outlive it.
+    // writes) and its own slot; it touches nothing the UI thread reads. A
+    // thread of its own, never joined: it writes into its mailbox and the
+    // pool, which outlive it.
     worker_ = std::make_unique<Mailbox>();
     g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
     std::thread([mailbox = worker_.get(), shared = shared_.get(), paths = list.paths,
@@ -363,7 +361,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             previousLater = previousWaited_ = true;
         } else {
             // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious = Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
+            fitPrevious =
+                Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
             previousWaited_ = false;
         }
     }

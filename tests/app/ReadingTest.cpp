@@ -94,7 +94,8 @@ TEST_F(ReadingTest, TwoCrossingsInOneScrollKeepTheSlotsInLine) {
     MakeBook({{400, 500}, {400, 500}, {400, 500}, {400, 500}, {400, 500}});
     Start(1);
     viewer->ScrollBy(-1200); // two images down in one move
-    if (viewer->Reading().PaintPending()) host.Repaint(); // the page put off, as the window paints it
+    if (viewer->Reading().PaintPending())
+        host.Repaint(); // the page put off, as the window paints it
     EXPECT_EQ(Index(), 3);
     EXPECT_EQ(PageAt(lastFrame, 200, 0), 3);
     EXPECT_EQ(viewer->Reading().Slots().Previous().DecodedHeight, 500);

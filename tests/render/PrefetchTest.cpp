@@ -127,7 +127,8 @@ public:
         EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         watchdog_ = std::thread([this] {
             std::unique_lock lock(mutex_);
-            if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; })) timedOut_ = true;
+            if (!wake_.wait_for(lock, std::chrono::seconds(20), [this] { return done_; }))
+                timedOut_ = true;
             lock.unlock();
             Write();
         });
