@@ -68,6 +68,10 @@ void Viewer::Paint(QPainter& painter, QSize client) {
     painter.restore();
 }
 
+void Viewer::PaintScreenPixels(QPainter& painter, QSize client) {
+    reader_.Paint(painter, client);
+}
+
 int Viewer::DevicePixels(double units) const {
     return TruncateToInt(units * reader_.DeviceRatio());
 }

@@ -70,6 +70,11 @@ public:
     // units; the painter's device tells its pixels per unit) and writes the
     // status texts.
     void Paint(QPainter& painter, QSize client);
+    // Paints what the window shows into a client area of that size in its
+    // device pixels, one of them to one unit of the painter (a printer's
+    // dot), whatever the painter's device: the reading keeps the window's
+    // scale.
+    void PaintScreenPixels(QPainter& painter, QSize client);
     // The window changed size: every slot is scaled anew at the next paint.
     void Resized() { reader_.Refit(); }
 

@@ -3,6 +3,7 @@
 #include "imagelist/ArchiveBooks.h"
 
 #include "app/RecentFileList.h"
+#include "app/ViewHost.h"
 #include "app/Viewer.h"
 #include "common/Paths.h"
 #include "ui/CAboutDlg.h"
@@ -258,7 +259,7 @@ void CMainFrame::ClearRecent() {
 
 void CMainFrame::PrintTo(QPrinter& printer) {
     QPainter painter(&printer);
-    core_.Paint(painter, view_->size());
+    core_.PaintScreenPixels(painter, DeviceSize(view_->size(), view_->devicePixelRatio()));
 }
 
 void CMainFrame::Print(bool preview) {

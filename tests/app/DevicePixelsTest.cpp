@@ -66,6 +66,16 @@ TEST_P(DevicePixelsTest, APageIsFittedToTheDevicePixelsAndDrawnOneToOne) {
             differing += canvas.pixel(x, y) != direct.Pixels().pixel(x, y);
     }
     EXPECT_EQ(differing, 0);
+
+    // Printed as the window shows it, a screen pixel to a dot: the printer's
+    // own scale does not change the reading's.
+    QImage dots(canvas.size(), QImage::Format_RGB32);
+    {
+        QPainter painter(&dots);
+        viewer->PaintScreenPixels(painter, canvas.size());
+    }
+    EXPECT_EQ(dots, canvas);
+    EXPECT_EQ(viewer->Reading().DeviceRatio(), ratio);
 }
 
 TEST_P(DevicePixelsTest, StepsAndKeptOffsetsAreInWindowUnits) {
