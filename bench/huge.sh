@@ -12,6 +12,7 @@ if [ "${1:-}" = --install ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends feh nsxiv >/dev/null
 fi
 runs=${1:-3}
+bash "$here/scripts/install-deps.sh"
 cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$here/build" --target folvane folvane_startup_probe folvane_huge_page >/dev/null
 
