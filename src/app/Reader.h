@@ -39,6 +39,9 @@ public:
     QSize Client() const { return client_; }
     // Device pixels per window unit at the last paint (2 on a 2x screen).
     double DeviceRatio() const { return ratio_; }
+    // The client height of the last paint in window units, as the settings'
+    // steps are given.
+    double ClientHeightUnits() const { return client_.height() / ratio_; }
     // The screen's scale changed: the line of the page at the top of the
     // window stays there, and the offsets follow the new pixels.
     void SetDeviceRatio(double ratio);

@@ -114,7 +114,7 @@ void Viewer::FullScreenCommand() {
     host_.ToggleFullScreen();
     reader_.DropSlots();
     input_.step = displayRecord_.scrollStep;
-    if (input_.step <= 1.0) input_.step *= reader_.Client().height() / reader_.DeviceRatio();
+    if (input_.step <= 1.0) input_.step *= reader_.ClientHeightUnits();
     host_.Repaint();
 }
 
@@ -284,7 +284,7 @@ void Viewer::RightDoubleClick(int x, int y) {
 
 void Viewer::StartSlider(int mode) {
     // The steps and the window's height, both in window units.
-    pointer_.StartSlider(mode, TruncateToInt(reader_.Client().height() / reader_.DeviceRatio()));
+    pointer_.StartSlider(mode, TruncateToInt(reader_.ClientHeightUnits()));
 }
 
 void Viewer::SliderTick() {

@@ -17,9 +17,9 @@ void Viewer::DisplaySettingsCommand() {
     input_.timerMs = d.timerMs;
     input_.overlap = d.scrollOverlap;
     reader_.DropSlots();
-    input_.step = d.scrollStep > 1 ? d.scrollStep
-                                   : double(TruncateToInt(reader_.Client().height() /
-                                                          reader_.DeviceRatio() * d.scrollStep));
+    input_.step = d.scrollStep > 1
+                      ? d.scrollStep
+                      : double(TruncateToInt(reader_.ClientHeightUnits() * d.scrollStep));
     host_.Repaint();
 }
 

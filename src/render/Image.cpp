@@ -24,7 +24,8 @@ bool FitsBudget(double width, double height) {
 
 bool FitsBudget(QSizeF size, double bytesPerPixel) {
     constexpr double kBudget = double(qint64(kDecodeLimitMiB) << 20);
-    return size.width() >= 1 && size.height() >= 1 && size.width() * size.height() * bytesPerPixel <= kBudget;
+    return size.width() >= 1 && size.height() >= 1 &&
+           size.width() * size.height() * bytesPerPixel <= kBudget;
 }
 
 bool FitsBudget(QSize size) {
@@ -146,16 +147,18 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
     return LoadWithReader(device, pool, fullSize);
 }
 
-Image::DecodeOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
-                                         QSize* fullSize) {
+Image::DecodeOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool,
+                                           const MinimumSize& minimum, QSize* fullSize) {
     bool interlaced = false;
     const QSize full = PngSize(device.peek(29), &interlaced);
     if (!full.isValid() || interlaced) return DecodeOutcome::NotHandled;
     // The whole factor the fit allows, and the one the budget needs.
     const QSize asked = minimum ? minimum(full) : full;
-    int factor = qMax(1, qMin(full.width() / qMax(1, asked.width()), full.height() / qMax(1, asked.height())));
+    int factor = qMax(
+        1, qMin(full.width() / qMax(1, asked.width()), full.height() / qMax(1, asked.height())));
     while (!FitsBudget(QSize(full.width() / factor, full.height() / factor))) {
-        if (full.width() / ++factor == 0 || full.height() / factor == 0) return DecodeOutcome::Refused;
+        if (full.width() / ++factor == 0 || full.height() / factor == 0)
+            return DecodeOutcome::Refused;
     }
     // A page the fit shows whole is read by Qt's reader, as every format.
     if (factor == 1) return DecodeOutcome::NotHandled;
@@ -179,7 +182,7 @@ void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
 }
 
 Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
-                                   const MinimumSize& minimum, QSize* fullSize) {
+                                     const MinimumSize& minimum, QSize* fullSize) {
     const QSize full = JpegSize(data);
     if (!full.isValid()) return DecodeOutcome::NotHandled;
     // Decided from the header, before anything is allocated: a page beyond
