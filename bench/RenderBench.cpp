@@ -103,7 +103,7 @@ void TurnPages(benchmark::State& state, FittedBook& book, ImageSlots& slots) {
     slots.ReloadSlots(book.list, book.params, 0, false);
     for (auto _ : state) {
         book.list.SetCurrentIndex(book.list.CurrentIndex() + 1);
-        slots.MovedForward();
+        slots.IndexMoved();
         slots.ReloadSlots(book.list, book.params, 0, false);
         benchmark::DoNotOptimize(slots.Next().image.Pixels().constBits());
     }

@@ -187,10 +187,7 @@ void Reader::Show(ListChange change) {
     case ListChange::MovedForward:
     case ListChange::MovedBack:
         scroll_.SetOffset(0);
-        if (change == ListChange::MovedForward)
-            slots_.MovedForward();
-        else
-            slots_.MovedBack();
+        slots_.IndexMoved();
         host_.Repaint();
         return;
     }
@@ -260,7 +257,8 @@ void Reader::LoadSlots(QSize client) {
         walk_.Images().SetCurrentIndex(Images().LastIndex());
         DropSlots();
     }
-    if (!Images().IsEmpty()) walked_.reset();
+    // A step whose page is still on its way may yet have to go on.
+    if (!Images().IsEmpty() && !slots_.PagePending()) walked_.reset();
 }
 
 void Reader::ShowImageAt(int index, int offset) {
@@ -268,10 +266,12 @@ void Reader::ShowImageAt(int index, int offset) {
     placeUnchecked_ = false;
     walk_.Images().SetCurrentIndex(index);
     scroll_.SetOffset(offset);
-    Refresh();
+    slots_.IndexMoved(); // what is held serves, the rest is decoded
+    host_.Repaint();
 }
 
 void Reader::Refit() {
+    SettlePage(); // the share is of the page the index shows
     const int height = slots_.Current().Height();
     // Several refits before a paint keep the share taken at the first.
     if (!keptPlace_ && height > 0 && !scroll_.BottomAlignRequested())
@@ -284,9 +284,18 @@ void Reader::Refresh() {
     host_.Repaint();
 }
 
+void Reader::SettlePage() {
+    if (!slots_.PagePending()) return;
+    Drop(slots_.CollectPrefetch(Images(), true));
+    // Not started yet (too many let go still run): decoded here.
+    if (slots_.PagePending() && !Images().IsEmpty())
+        Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), scroll_.Offset(), false));
+}
+
 std::optional<KeyAction> Reader::ScrollBy(int d) {
     placeUnchecked_ = false;
-    slots_.FitPending(); // the crossings need the heights of the fit
+    SettlePage();        // the crossings need the current page's height
+    slots_.FitPending(); // and the heights of the fit
     const ImageList& images = Images();
     StripView strip;
     strip.index = images.CurrentIndex();
@@ -305,18 +314,10 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
     case Action::PreviousImage: return KeyAction::PreviousImage;
     case Action::LoopToLast:
     case Action::LoopToFirst:
-        walk_.Images().SetCurrentIndex(result.index);
-        DropSlots();
-        break;
     case Action::None:
-        walk_.Images().SetCurrentIndex(result.index);
-        if (result.crossedForward + result.crossedBack == 1) {
-            if (result.crossedForward)
-                slots_.MovedForward();
-            else
-                slots_.MovedBack();
-        } else if (result.crossedForward + result.crossedBack == 2) {
-            DropSlots(); // a shift of one place would leave the slots out of line
+        if (result.index != images.CurrentIndex()) {
+            walk_.Images().SetCurrentIndex(result.index);
+            slots_.IndexMoved();
         }
         break;
     }
@@ -336,6 +337,16 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // the first page's frame on, so that the worker does not slow that one.
     slots_.HoldPrefetch(!pageShown_);
     LoadSlots(client);
+    if (slots_.PagePending()) {
+        // The page asked for is on its way: the last frame stays, its pages
+        // where they were; the status already names the page to come.
+        slots_.FitVisible(lastFrame_.offset, client.height());
+        PaintStrip(painter, client, slots_,
+                   PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
+                              lastFrame_.panY, modes_.SingleImage()));
+        WriteStatus();
+        return;
+    }
     if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
         keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
         scroll_.SetOffset(
@@ -354,9 +365,10 @@ void Reader::Paint(QPainter& painter, QSize client) {
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));
     // A scroll since the last refit may have brought one put off into view.
     slots_.FitVisible(scroll_.Offset(), client.height());
+    lastFrame_ = {scroll_.Offset(), scroll_.PanX(), scroll_.PanY()};
     PaintStrip(painter, client, slots_,
-               PlaceStrip(client, SizesOf(slots_), scroll_.Offset(), scroll_.PanX(), scroll_.PanY(),
-                          modes_.SingleImage()));
+               PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
+                          lastFrame_.panY, modes_.SingleImage()));
     if (images.IsEmpty() && !searching_) PaintHint(painter, client);
     WriteStatus();
     pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
@@ -418,12 +430,11 @@ void Reader::RemoveCurrent() {
     // What the worker decoded ahead is taken in first, so that it moves up
     // with the rest.
     SettlePrefetch();
-    const bool wasLast = images.CurrentIndex() == images.LastIndex();
     images.RemoveAt(images.CurrentIndex());
     scroll_.ClearStops();
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
-    slots_.CurrentRemoved(wasLast);
+    slots_.IndexMoved();
     host_.Repaint();
 }
 

@@ -80,7 +80,7 @@ public:
     void NextFolder();
     void PreviousFolder();
     // Makes the entry at index current at that offset (kBottomAlign: its
-    // bottom on the window's bottom), with every slot loaded anew.
+    // bottom on the window's bottom).
     void ShowImageAt(int index, int offset);
     // Moves the strip by d pixels with the stops and crossings, and repaints;
     // at a stop, the action that goes on from there.
@@ -99,9 +99,15 @@ public:
     void Paint(QPainter& painter, QSize client);
     // What the last paint put off (a page out of view) wants a paint of its
     // own; with nothing to show, nothing does: an idle view never repaints.
-    bool PaintPending() const { return slots_.NeedsReload() && !Images().IsEmpty(); }
+    // While a worker runs, the paint that takes its page in does that.
+    bool PaintPending() const {
+        return slots_.NeedsReload() && !slots_.PrefetchBusy() && !Images().IsEmpty();
+    }
     // Waits for the page being decoded ahead and takes it in.
     void SettlePrefetch();
+    // The page the index shows is held, waited for when it is on its way:
+    // what reads the current page's sizes settles first.
+    void SettlePage();
 
     // The current file left its folder: the following image takes its place
     // at the same offset, without decoding again what the slots hold.
@@ -154,6 +160,12 @@ private:
     QSize client_;
     double ratio_ = 1;
     bool pageShown_ = false; // a page was painted: the worker may start
+    // Where the last frame placed the strip: painted again while the page
+    // asked for is on its way.
+    struct Frame {
+        int offset = 0, panX = 0, panY = 0;
+    };
+    Frame lastFrame_;
     QString shownFolder_;
     QString bookTrouble_; // what keeps pages of the shown book from being read
     // The offset as a share of the current page's height, kept over a refit

@@ -207,6 +207,7 @@ void Viewer::PageDown() {
 }
 
 void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
+    reader_.SettlePage(); // the sizes read are the current page's
     const ImageSlot& current = reader_.Slots().Current();
     WheelInput in;
     in.delta = delta;
@@ -272,6 +273,7 @@ void Viewer::PointerMove(int x, int y) {
 }
 
 void Viewer::RightDoubleClick(int x, int y) {
+    reader_.SettlePage(); // the sizes read are the current page's
     const ImageSlot& current = reader_.Slots().Current();
     if (current.IsEmpty()) return;
     const int width = host_.ClientSize().width();

@@ -1,6 +1,7 @@
 #include "render/Image.h"
 
 #include "render/BufferPool.h"
+#include "render/DecodeCancel.h"
 #include "render/JpegDecode.h"
 #include "render/ModernDecode.h"
 #include "render/PngDecode.h"
@@ -114,6 +115,11 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         case DecodeOutcome::Refused: Destroy(); return false;
         case DecodeOutcome::NotHandled: device.seek(0); break;
         }
+    }
+    // A stopped decode is not tried again by another reader.
+    if (DecodeCancelled()) {
+        Destroy();
+        return false;
     }
     // WebP, AVIF and JPEG XL by their own decoders, known by their content.
     if (const ModernFormat modern = SniffModernFormat(device.peek(64));

@@ -1,5 +1,6 @@
 #include "render/ImageSlots.h"
 
+#include "render/DecodeCancel.h"
 #include "render/Scaling.h"
 
 #include <chrono>
@@ -104,6 +105,7 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.TearFactor = 1;
     slot.reducedTo = QSize();
     slot.fitPending = false;
+    slot.path.clear();
 }
 
 bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
@@ -124,6 +126,7 @@ bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
     const bool tear = TearsPage(full, params);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
+    slot.path = path;
     return true;
 }
 
@@ -132,7 +135,7 @@ bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
 int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
                        const LoadParams& params, const DecodeTools& tools) {
     int failed = 0;
-    for (int at = position; at >= 0 && at < paths.size(); ++at) {
+    for (int at = position; at >= 0 && at < paths.size() && !DecodeCancelled(); ++at) {
         if (Decode(slot, paths.at(at), params, tools)) return failed;
         ++failed;
     }
@@ -141,6 +144,7 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 }
 
 } // namespace
+
 
 void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
@@ -183,10 +187,9 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
 void ImageSlots::DropSlots() {
     ++generation_; // a running worker's result no longer fits
     needsReload_ = true;
-    movedBack_ = movedForward_ = removedCurrent_ = removedLast_ = false;
-    Empty(next_);
-    Empty(current_);
-    Empty(previous_);
+    pagePending_ = false;
+    failedPrevious_.clear();
+    for (ImageSlot* slot : {&arrived_, &next_, &current_, &previous_}) Empty(*slot);
 }
 
 ImageSlots::~ImageSlots() {
@@ -200,7 +203,7 @@ ImageSlots::~ImageSlots() {
 }
 
 void ImageSlots::WaitForPrefetch() {
-    if (worker_) Abandon();
+    if (worker_) Abandon(false);
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) {
         while (!mailbox->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Empty(mailbox->result.slot);
@@ -208,7 +211,8 @@ void ImageSlots::WaitForPrefetch() {
     abandoned_.clear();
 }
 
-void ImageSlots::Abandon() {
+void ImageSlots::Abandon(bool cancel) {
+    if (cancel) worker_->cancel.store(true, std::memory_order_relaxed);
     abandoned_.push_back(std::move(worker_));
 }
 
@@ -227,6 +231,48 @@ void ImageSlots::Listing::Drop(int position, int count) {
     outcome.dropped.push_back({position, count});
 }
 
+bool ImageSlots::Holds(const Listing& list, int position) const {
+    if (position < 0 || position >= list.paths.size()) return false;
+    const QString& path = list.paths.at(position);
+    for (const ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
+        if (!slot->IsEmpty() && slot->path == path) return true;
+    }
+    return false;
+}
+
+void ImageSlots::Arrange(const Listing& list, bool force) {
+    if (!force && !Holds(list, list.index)) return;
+    pagePending_ = false;
+    ImageSlot* const places[3] = {&previous_, &current_, &next_};
+    ImageSlot arranged[3];
+    for (ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
+        if (slot->IsEmpty()) continue;
+        for (int k = 0; k < 3; ++k) {
+            const int at = list.index - 1 + k;
+            if (arranged[k].IsEmpty() && at >= 0 && at < list.paths.size() &&
+                list.paths.at(at) == slot->path) {
+                std::swap(arranged[k], *slot);
+                break;
+            }
+        }
+        Empty(*slot); // wanted nowhere now
+    }
+    for (int k = 0; k < 3; ++k) std::swap(*places[k], arranged[k]);
+}
+
+bool ImageSlots::WorkerFor(const Listing& list, int position) const {
+    return worker_ && worker_->generation == generation_ && position >= 0 &&
+           position < list.paths.size() && list.paths.at(position) == worker_->path;
+}
+
+bool ImageSlots::WorkerWanted(const Listing& list) const {
+    if (WorkerFor(list, list.index)) return true;
+    // The pages beside the current one only once it is held: a page passed
+    // over by quick steps is not decoded to the end.
+    return Holds(list, list.index) &&
+           (WorkerFor(list, list.index + 1) || WorkerFor(list, list.index - 1));
+}
+
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, wait);
@@ -236,16 +282,8 @@ SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
 void ImageSlots::Collect(Listing& list, bool wait) {
     SweepAbandoned();
     if (!worker_) return;
-    // Taken in only when nothing moved since the start: same slots, same
-    // entry at the position the worker read from. A step forward not yet
-    // shifted in makes the worker's image the current one. A worker decoding
-    // a page no longer wanted is not waited for.
-    const int expected = list.index + (movedForward_ ? 0 : 1);
-    const bool fits = workerGeneration_ == generation_ && next_.IsEmpty() && !movedBack_ &&
-                      expected == workerPosition_ && workerPosition_ < list.paths.size() &&
-                      list.paths.at(workerPosition_) == workerPath_;
-    if (!fits) {
-        Abandon();
+    if (!WorkerWanted(list)) {
+        Abandon(true);
         return;
     }
     if (!wait && !worker_->Done()) return;
@@ -254,24 +292,36 @@ void ImageSlots::Collect(Listing& list, bool wait) {
         if (g_endWaits.load(std::memory_order_relaxed)) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    Prefetched result = std::move(worker_->result);
-    worker_.reset();
-    list.Drop(workerPosition_, result.dropped); // undecodable: gone for good
-    std::swap(next_, result.slot);
-    Empty(result.slot);
-    if (workerFit_ == lastFit_) return;
-    // The fit changed meanwhile: scaled anew, or decoded again at the next
-    // reload when it was decoded too small for the new fit.
-    if (SourceServes(next_, lastFit_)) {
-        Fit(next_, lastFit_);
-        return;
+    const std::unique_ptr<Mailbox> mailbox = std::move(worker_);
+    Prefetched& result = mailbox->result;
+    if (!mailbox->single) {
+        // Undecodable: gone for good.
+        const int at = list.paths.value(mailbox->position) == mailbox->path
+                           ? mailbox->position
+                           : int(list.paths.indexOf(mailbox->path));
+        list.Drop(at, result.dropped);
+    } else if (result.slot.IsEmpty()) {
+        failedPrevious_ = mailbox->path;
     }
-    Empty(next_);
-    needsReload_ = true;
-    list.outcome.reload = true;
+    Empty(arrived_);
+    std::swap(arrived_, result.slot);
+    Empty(result.slot);
+    if (!arrived_.IsEmpty() && !(mailbox->fit == lastFit_)) {
+        // The fit changed meanwhile: scaled anew, or decoded again at the
+        // next reload when it was decoded too small for the new fit.
+        if (SourceServes(arrived_, lastFit_)) {
+            Fit(arrived_, lastFit_);
+        } else {
+            Empty(arrived_);
+            needsReload_ = true;
+            list.outcome.reload = true;
+        }
+    }
+    Arrange(list, false);
 }
 
 void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params) {
+    ++hereDecodes_;
     list.Drop(position,
               LoadFirstDecodable(slot, list.paths, position, params, {pool_, shared_->decodes}));
 }
@@ -284,25 +334,30 @@ int ImageSlots::RunningWorkers() {
     return g_runningWorkers.load(std::memory_order_acquire);
 }
 
-void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
-    workerGeneration_ = generation_;
-    workerFit_ = params.fit;
-    workerPosition_ = list.index + 1;
-    workerPath_ = list.paths.value(workerPosition_);
+void ImageSlots::StartWorker(const Listing& list, int position, bool single,
+                             const LoadParams& params) {
+    auto mailbox = std::make_unique<Mailbox>();
+    mailbox->position = position;
+    mailbox->path = list.paths.value(position);
+    mailbox->single = single;
+    mailbox->generation = generation_;
+    mailbox->fit = params.fit;
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads. A
     // thread of its own, never joined: it writes into its mailbox and the
     // pool, which outlive it.
-    worker_ = std::make_unique<Mailbox>();
     g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
-    std::thread([mailbox = worker_.get(), shared = shared_.get(), paths = list.paths,
-                 position = workerPosition_, params] {
+    std::thread([mailbox = mailbox.get(), shared = shared_.get(),
+                 paths = single ? QStringList{mailbox->path} : list.paths,
+                 from = single ? 0 : position, params] {
+        const CancelScope scope(&mailbox->cancel);
         Prefetched& result = mailbox->result;
         try {
-            result.dropped = LoadFirstDecodable(result.slot, paths, position, params,
+            result.dropped = LoadFirstDecodable(result.slot, paths, from, params,
                                                 {shared->pool, shared->decodes});
-            if (!result.slot.IsEmpty()) FitDecoded(result.slot, params.fit, &shared->pool);
+            if (!result.slot.IsEmpty() && !DecodeCancelled())
+                FitDecoded(result.slot, params.fit, &shared->pool);
         } catch (...) {
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
             result.dropped = 0;
@@ -310,14 +365,13 @@ void ImageSlots::StartPrefetch(const Listing& list, const LoadParams& params) {
         mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
         g_runningWorkers.fetch_sub(1, std::memory_order_acq_rel);
     }).detach();
+    worker_ = std::move(mailbox);
 }
 
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
     Listing list{images.Paths(), images.CurrentIndex(), {}};
-    // Shifting needs the worker's image; a stale worker is let go, and a new
-    // fit alone does not wait for it.
-    Collect(list, movedForward_ || movedBack_ || removedCurrent_ || removedLast_);
+    Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.
     if (g_endWaits.load(std::memory_order_relaxed)) return std::move(list.outcome);
     lastFit_ = params.fit;
@@ -325,7 +379,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // A new fit or window: every held image is scaled again from its
         // source when it is shown, or decoded again below when its source is
         // too small for the fit.
-        for (ImageSlot* slot : {&previous_, &current_, &next_}) {
+        for (ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
             if (slot->IsEmpty()) continue;
             if (SourceServes(*slot, params.fit))
                 slot->fitPending = true;
@@ -334,58 +388,69 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         }
         needsRefit_ = false;
     }
-    if (movedForward_) {
-        Empty(previous_);
-        std::swap(previous_, current_);
-        std::swap(current_, next_);
-    }
-    if (movedBack_) {
-        Empty(next_);
-        std::swap(next_, current_);
-        std::swap(current_, previous_);
-    }
-    if (removedCurrent_ || removedLast_) {
-        Empty(current_);
-        std::swap(current_, removedLast_ ? previous_ : next_);
-    }
-
-    if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
     const int index = list.index;
-    bool fitPrevious = false, fitCurrent = false, fitNext = false;
-    bool previousLater = false, prefetchLater = false;
-    if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size()) {
-        // Out of view (the offset puts the current image's top at or above
-        // the window's), it waits for the next reload, once: the first paint
-        // of a resumed book does not wait for it.
-        if (prefetch && scrollOffset <= 0 && !previousWaited_) {
-            previousLater = previousWaited_ = true;
-        } else {
-            // One attempt: a failure leaves the entry for the next reload.
-            fitPrevious =
-                Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
-            previousWaited_ = false;
+    const bool workerMay = prefetch && !prefetchHeld_;
+    const auto startable = [this] { return !worker_ && abandoned_.size() < kMaxAbandoned; };
+    if (!Holds(list, index) && index >= 0 && index < list.paths.size()) {
+        const bool frameHeld = !previous_.IsEmpty() || !current_.IsEmpty() || !next_.IsEmpty();
+        if (workerMay && frameHeld) {
+            // The frame on screen stays until the page arrives; a step
+            // meanwhile lets this decode go.
+            if (startable()) StartWorker(list, index, false, params);
+            pagePending_ = true;
+            needsReload_ = true;
+            return std::move(list.outcome);
         }
+        if (WorkerFor(list, index)) Collect(list, true); // never decoded twice
     }
+    Arrange(list, true);
+
+    bool fitPrevious = false, fitNext = false;
+    bool previousLater = false, workerLater = false;
     if (current_.IsEmpty()) {
         LoadSlot(current_, list, index, params);
-        fitCurrent = true;
+        if (!current_.IsEmpty()) Fit(current_, params.fit);
     }
-    if (index + 1 < list.paths.size() && next_.IsEmpty() && !PrefetchBusy()) {
+    if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
+    // The next image first: reading goes forward.
+    if (index + 1 < list.paths.size() && next_.IsEmpty()) {
         if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
-            LoadSlot(next_, list, index + 1, params);
-            fitNext = true;
-        } else if (prefetchHeld_) {
-            prefetchLater = true;
+            if (WorkerFor(list, index + 1)) Collect(list, true);
+            if (next_.IsEmpty()) {
+                LoadSlot(next_, list, index + 1, params);
+                fitNext = true;
+            }
+        } else if (!workerMay || !startable()) {
+            workerLater = !WorkerFor(list, index + 1);
         } else {
-            StartPrefetch(list, params);
+            StartWorker(list, index + 1, false, params);
         }
     }
-    if (fitPrevious && !previous_.IsEmpty()) Fit(previous_, params.fit);
-    if (fitCurrent && !current_.IsEmpty()) Fit(current_, params.fit);
+    if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size() &&
+        list.paths.at(index - 1) != failedPrevious_) {
+        // Out of view (the offset puts the current image's top at or above
+        // the window's), it is decoded on the worker after the next one.
+        if (prefetch && scrollOffset <= 0) {
+            if (workerMay && startable())
+                StartWorker(list, index - 1, true, params);
+            else
+                previousLater = !WorkerFor(list, index - 1);
+        } else {
+            if (WorkerFor(list, index - 1)) Collect(list, true);
+            if (previous_.IsEmpty()) {
+                // One attempt: a failure is not tried again until the slots
+                // are dropped.
+                ++hereDecodes_;
+                fitPrevious =
+                    Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
+                if (!fitPrevious) failedPrevious_ = list.paths.at(index - 1);
+            }
+        }
+    }
+    if (fitPrevious) Fit(previous_, params.fit);
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
     FitVisible(scrollOffset, params.fit.clientHeight);
 
-    needsReload_ = previousLater || prefetchLater;
-    movedBack_ = movedForward_ = removedCurrent_ = removedLast_ = false;
+    needsReload_ = previousLater || workerLater;
     return std::move(list.outcome);
 }

@@ -29,6 +29,8 @@ struct ImageSlot {
     QSize reducedTo;
     // Scaled for an earlier fit: scaled anew once it comes into view.
     bool fitPending = false;
+    // The entry decoded: slots are matched to the list by it.
+    QString path;
 
     bool IsEmpty() const { return !image.IsValid(); }
     int Width() const { return image.Width(); }
@@ -81,15 +83,10 @@ public:
 
     // At the next paint ReloadSlots runs.
     bool NeedsReload() const { return needsReload_; }
-    // The current index moved by one: the slots shift instead of reloading.
-    void MovedForward() { movedForward_ = needsReload_ = true; }
-    void MovedBack() { movedBack_ = needsReload_ = true; }
-    // The current entry left the list: the next image takes its place, or,
-    // when it was the last, the previous one.
-    void CurrentRemoved(bool wasLast) {
-        (wasLast ? removedLast_ : removedCurrent_) = true;
-        needsReload_ = true;
-    }
+    // The current index or the entries moved: the next reload takes the
+    // pages it wants from what the slots and the worker hold, by their paths,
+    // and decodes the rest.
+    void IndexMoved() { needsReload_ = true; }
     // Empties all three slots (a running worker's result will be dropped);
     // the next paint loads them anew.
     void DropSlots();
@@ -105,23 +102,28 @@ public:
     // The size the next image is shown at, scaled or not yet.
     QSize NextSize() const;
 
-    // Shifts or refills the slots for the list's current index. With
-    // prefetch on and the next image not yet in the window, the next image
-    // is decoded on the worker; otherwise here. With prefetch on, a previous
-    // image out of view is put off to the next reload (NeedsReload stays on).
+    // Refills the slots for the list's current index from what they hold.
+    // With prefetch on, what is out of the window is decoded on the worker:
+    // the next image, then the previous one; and a current page not held,
+    // once a page was shown, too: the slots then keep the pages of the last
+    // frame (PagePending) until it arrives, and a move meanwhile cancels a
+    // decode no longer wanted. Otherwise, and for what the window shows,
+    // here.
     SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch);
     // While held, the next image out of view is not started on the worker
     // either: NeedsReload stays on and a later reload starts it. The first
     // frame comes on screen without a decode beside its own.
     void HoldPrefetch(bool hold) { prefetchHeld_ = hold; }
-    // Takes a finished worker's result into the next slot; with wait, waits
-    // for a running worker first. reload when the result was decoded too
-    // small for a fit chosen meanwhile: the next slot is empty and wants a
-    // reload.
+    // Takes a finished worker's result in; with wait, waits for a running
+    // worker first. reload when the result was decoded too small for a fit
+    // chosen meanwhile: it was let go, and a reload decodes it again.
     SlotsOutcome CollectPrefetch(const ImageList& images, bool wait);
-    // A worker runs for the next slot, or too many whose results are no
-    // longer wanted still run.
+    // The current page is being decoded on the worker: the slots still hold
+    // the pages of the last frame.
+    bool PagePending() const { return pagePending_; }
+    // A worker runs, or too many whose results are no longer wanted still
+    // run.
     bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
@@ -134,6 +136,8 @@ public:
 
     // Files decoded so far (successful or not), for tests and diagnostics.
     int DecodeCount() const { return shared_->decodes.load(std::memory_order_relaxed); }
+    // Of those, the ones decoded on the calling (UI) thread.
+    int HereDecodeCount() const { return hereDecodes_; }
     // Workers started so far.
     int PrefetchCount() const { return prefetches_; }
 
@@ -145,11 +149,18 @@ private:
         int dropped = 0;
     };
     // A worker's result. The worker alone writes it until it sets done, its
-    // last touch; the UI thread reads it only after, and frees it.
+    // last touch; the UI thread reads it only after, and frees it. What it
+    // was started for is the UI thread's alone.
     struct Mailbox {
         Prefetched result;
         std::atomic<bool> done{false};
+        std::atomic<bool> cancel{false}; // the decode stops at its next row
         bool Done() const { return done.load(std::memory_order_acquire); }
+        int position = 0;
+        QString path;        // the entry at position when it started
+        bool single = false; // that entry only: a failure drops nothing
+        std::uint64_t generation = 0;
+        FitParams fit;
     };
     // What the workers use beside their mailbox.
     struct Shared {
@@ -169,28 +180,35 @@ private:
     // Scales slot's image from its source by the fit.
     void Fit(ImageSlot& slot, const FitParams& fit);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
-    void StartPrefetch(const Listing& list, const LoadParams& params);
+    void StartWorker(const Listing& list, int position, bool single, const LoadParams& params);
+    // Whether the running worker decodes a page the list's index wants.
+    bool WorkerWanted(const Listing& list) const;
+    bool WorkerFor(const Listing& list, int position) const;
     void Collect(Listing& list, bool wait);
+    // Whether a held slot (or the one just arrived) is the entry at position.
+    bool Holds(const Listing& list, int position) const;
+    // Puts what is held in the places the index wants, emptying the rest;
+    // without force only once the current page is held.
+    void Arrange(const Listing& list, bool force);
     // Lets the running worker go on without waiting for it; its result is
-    // thrown away once it arrives.
-    void Abandon();
+    // thrown away once it arrives. cancel: it stops at its next row.
+    void Abandon(bool cancel);
     void SweepAbandoned();
 
     ImageSlot previous_, current_, next_;
+    ImageSlot arrived_; // the worker's last result, until it has its place
     bool needsReload_ = true;
     bool needsRefit_ = false;
-    bool movedForward_ = false;
-    bool movedBack_ = false;
-    bool removedCurrent_ = false;
-    bool removedLast_ = false;
-    bool previousWaited_ = false; // the previous image was put off once
+    bool pagePending_ = false;
     bool prefetchHeld_ = false;
+    QString failedPrevious_; // a previous entry that did not decode: not tried again
+    int hereDecodes_ = 0;
 
     std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
     BufferPool& pool_ = shared_->pool;
     int prefetches_ = 0;
-    // The running worker, what it was started for, and the generation of the
-    // slots at its start: a result from another generation is dropped.
+    // The running worker; a result from another generation of the slots
+    // (DropSlots) is dropped.
     std::unique_ptr<Mailbox> worker_;
     // Workers whose results are no longer wanted, still decoding: a page
     // turn or an open never waits for them. Past this many a new prefetch
@@ -198,9 +216,5 @@ private:
     static constexpr std::size_t kMaxAbandoned = 2;
     std::vector<std::unique_ptr<Mailbox>> abandoned_;
     std::uint64_t generation_ = 0;
-    std::uint64_t workerGeneration_ = 0;
-    FitParams workerFit_; // the fit the worker scales by
-    FitParams lastFit_;   // the fit of the last reload
-    int workerPosition_ = 0;
-    QString workerPath_;
+    FitParams lastFit_; // the fit of the last reload
 };

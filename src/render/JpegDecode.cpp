@@ -1,5 +1,7 @@
 #include "render/JpegDecode.h"
 
+#include "render/DecodeCancel.h"
+
 #include "render/Image.h"
 
 #include <turbojpeg.h>
@@ -171,6 +173,7 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
         return false;
     jpeg_start_decompress(&cinfo);
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (DecodeCancelled()) return false;
         JSAMPROW row = target.scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }

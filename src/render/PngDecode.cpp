@@ -1,5 +1,7 @@
 #include "render/PngDecode.h"
 
+#include "render/DecodeCancel.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -59,6 +61,7 @@ bool ReadRows(Png& p, QImage& target, unsigned factor, png_byte* row, quint64* s
     const int outWidth = target.width();
     const quint64 scale = quint64(factor) * factor * 255;
     for (int y = 0; y < target.height(); ++y) {
+        if (DecodeCancelled()) return false;
         std::memset(sums, 0, std::size_t(outWidth) * 4 * sizeof(quint64));
         for (unsigned band = 0; band < factor; ++band) {
             png_read_row(p.png, row, nullptr);
@@ -119,8 +122,9 @@ bool DecodePngReduced(const QByteArray& data, QImage& target) {
     volatile int done = 0;
     if (ReadRows(p, target, factor, row.data(), sums.data(), done)) return true;
     // Cut short or damaged: the rows read stay, the rest is black, as in
-    // every other format; nothing read at all is no page.
-    if (done == 0) return false;
+    // every other format; nothing read at all, or a stopped decode, is no
+    // page.
+    if (done == 0 || DecodeCancelled()) return false;
     for (int y = done; y < target.height(); ++y)
         std::fill_n(reinterpret_cast<quint32*>(target.scanLine(y)), target.width(), 0xff000000u);
     return true;

@@ -122,9 +122,12 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
     // a paint of its own, once this one is on screen.
     if (viewer_.Reading().PaintPending()) QTimer::singleShot(0, this, [this] { update(); });
     // The worker's image and the status texts come in at a later paint.
+    // A page asked for and on its way is looked for more often: it is what
+    // the reader waits to see.
     if (viewer_.Reading().Slots().PrefetchBusy() && !prefetchPoll_) {
         prefetchPoll_ = true;
-        QTimer::singleShot(15, this, [this] {
+        const int interval = viewer_.Reading().Slots().PagePending() ? 3 : 15;
+        QTimer::singleShot(interval, Qt::PreciseTimer, this, [this] {
             prefetchPoll_ = false;
             update();
         });

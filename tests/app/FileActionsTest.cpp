@@ -387,8 +387,7 @@ TEST_F(FileActionsTest, AMoveDecodesOnlyThePageThatComesIntoTheStrip) {
     TargetFolders t;
     t.moveFileA = keep;
     SetTargets(t);
-    host.Repaint(); // the previous page, put off by the first paint
-    viewer->SettlePrefetch();
+    Settle(); // the previous page, put off by the first paint
     const ImageSlots& slots = viewer->Reading().Slots();
     ASSERT_FALSE(slots.Previous().IsEmpty());
     const int before = slots.DecodeCount();
@@ -399,13 +398,13 @@ TEST_F(FileActionsTest, AMoveDecodesOnlyThePageThatComesIntoTheStrip) {
     EXPECT_EQ(slots.Previous().DecodedHeight, 900); // page 0 kept
 
     viewer->ShowImageAt(Images().LastIndex(), 0);
-    host.Repaint();
+    Settle();
     ASSERT_FALSE(slots.Previous().IsEmpty());
     const int atLast = slots.DecodeCount();
     viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_EQ(Images().CurrentPath(), PagePath(3, "long"));
     EXPECT_EQ(PageAt(lastFrame, 20, 10), 3);
-    host.Repaint();
+    Settle();
     EXPECT_EQ(slots.DecodeCount(), atLast + 1) << "the new previous page only";
 }
 

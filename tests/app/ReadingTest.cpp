@@ -283,9 +283,10 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     EXPECT_EQ(slots.Next().DecodedHeight, 900);
     viewer->PreviousImage(); // the previous page was kept
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
-    EXPECT_EQ(slots.DecodeCount(), 6);
-    host.Repaint(); // the page now before it, put off by the step's paint
+    Settle(); // the page now before it, on the worker
     EXPECT_EQ(slots.DecodeCount(), 7);
+    EXPECT_FALSE(slots.Previous().IsEmpty());
+    EXPECT_EQ(slots.HereDecodeCount(), 1) << "the first page only on the UI thread";
 }
 
 // A stop raised at either end of a folder is void once the page or folder

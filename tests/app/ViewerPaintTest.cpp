@@ -241,6 +241,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     int decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     Paint({700, 800});
+    viewer->SettlePrefetch(); // the next page too
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
     EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(1200, 1600));
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));

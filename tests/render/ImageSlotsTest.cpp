@@ -76,7 +76,7 @@ TEST_F(SlotsTest, ShiftsReuseImagesWithoutDecoding) {
     EXPECT_EQ(slots.DecodeCount(), 3);
 
     list.SetCurrentIndex(2);
-    slots.MovedForward();
+    slots.IndexMoved();
     Reload();
     EXPECT_EQ(slots.DecodeCount(), 4); // only the new next image
     EXPECT_EQ(PageOf(slots.Previous()), 1);
@@ -86,7 +86,7 @@ TEST_F(SlotsTest, ShiftsReuseImagesWithoutDecoding) {
     EXPECT_EQ(PageOf(slots.Next()), 3);
 
     list.SetCurrentIndex(1);
-    slots.MovedBack();
+    slots.IndexMoved();
     Reload();
     EXPECT_EQ(slots.DecodeCount(), 5); // only the new previous image
     EXPECT_EQ(PageOf(slots.Next()), 2);

@@ -76,7 +76,7 @@ TEST_F(PrefetchTest, ScrollingContinuouslyDecodesAheadOnTheWorker) {
             if (list.CurrentIndex() + 1 >= list.Count()) break;
             offset += slots.Current().Height();
             list.SetCurrentIndex(list.CurrentIndex() + 1);
-            slots.MovedForward();
+            slots.IndexMoved();
             expectedPage = expectedPage == 5 ? 8 : expectedPage + 1;
         }
         ++steps;
@@ -146,9 +146,16 @@ public:
     }
 
 private:
+    // Once a reader waits (a worker stopped before its open never comes).
     void Write() {
-        const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY);
-        if (fd >= 0) ::close(fd); // an empty page: it drops out
+        for (int i = 0; i < 5000 && ImageSlots::RunningWorkers() > 0; ++i) {
+            const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                ::close(fd); // an empty page: it drops out
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
     }
     QString path_;
     std::thread watchdog_;
@@ -160,17 +167,17 @@ private:
 // Opening elsewhere while the worker decodes a page no longer wanted shows
 // the new page at once; the old decode is thrown away when it ends.
 TEST_F(PrefetchTest, AnOpenNeverWaitsForAStaleWorker) {
-    List({{200, 150}, {200, 150}, {200, 150}});
+    List({{200, 150}, {200, 150}, {200, 150}, {200, 150}});
     BlockedPage blocked(PagePath(1));
     slots.ReloadSlots(list, params, 0, true); // the worker opens page 1 and waits
     ASSERT_TRUE(slots.PrefetchBusy());
     slots.DropSlots();
-    list.SetCurrentIndex(2);
+    list.SetCurrentIndex(3);
     Drop(slots.ReloadSlots(list, params, 0, true));
     EXPECT_EQ(slots.Current().DecodedWidth, 200);
     EXPECT_FALSE(blocked.Release()) << "the open waited for the worker";
     slots.WaitForPrefetch();
-    EXPECT_EQ(list.Count(), 3); // the stale result drops nothing
+    EXPECT_EQ(list.Count(), 4); // the stale result drops nothing
 }
 
 // The slots end at once however long the worker takes; the worker goes on

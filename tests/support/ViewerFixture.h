@@ -8,7 +8,9 @@
 
 #include <QPainter>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 // A viewer over a book of pages, painted into an image the size of its
 // client area.
@@ -33,8 +35,27 @@ protected:
     }
     QImage lastFrame;
     QList<int> offsets;
+    // Lets the workers decode everything the reading wants around the page,
+    // with the window's paints between (PaintOnRepaint).
+    void Settle() {
+        for (int i = 0; i < 100; ++i) {
+            viewer->SettlePrefetch();
+            if (!viewer->Reading().Slots().NeedsReload()) return;
+            host.Repaint();
+        }
+    }
 
+    // Paints until the page asked for is shown, as the window's paints
+    // follow a page on its way.
     QImage Paint(QSize client) {
+        QImage canvas = PaintOnce(client);
+        for (int i = 0; i < 20000 && viewer->Reading().Slots().PagePending(); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            canvas = PaintOnce(client);
+        }
+        return canvas;
+    }
+    QImage PaintOnce(QSize client) {
         QImage canvas(client, QImage::Format_RGB32);
         canvas.fill(Qt::white); // anything not painted stays white
         QPainter painter(&canvas);
