@@ -145,7 +145,6 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 
 } // namespace
 
-
 void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
