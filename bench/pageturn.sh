@@ -5,8 +5,9 @@
 # the first press to the eleventh page on screen is measured (the probe
 # watches a pixel for the last page's paper tone; the others are blue-grey).
 # folvane (fitted to the width, Right) beside feh (Right) and nsxiv (n), those
-# installed (bench/startup.sh --install installs them). Runs interleave the
-# viewers. Usage: PRESS_MS=50 bash bench/pageturn.sh [RUNS]
+# installed (bench/startup.sh --install installs them), or those VIEWERS
+# names. Runs interleave the viewers.
+# Usage: PRESS_MS=50 [VIEWERS=folvane] bash bench/pageturn.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
@@ -29,6 +30,7 @@ export XDG_CONFIG_HOME="$work/config"
 
 viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done
+viewers=${VIEWERS:-$viewers}
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
   "$work" "$runs" "$viewers" "$press_ms" <<'INNER'
 probe=$1 work=$2 runs=$3 viewers=$4 press_ms=$5

@@ -3,6 +3,7 @@
 #include "render/DecodeCancel.h"
 #include "render/Scaling.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -208,6 +209,12 @@ void ImageSlots::WaitForPrefetch() {
         Empty(mailbox->result.slot);
     }
     abandoned_.clear();
+}
+
+bool ImageSlots::PrefetchReady() const {
+    return (worker_ && worker_->Done()) ||
+           std::any_of(abandoned_.begin(), abandoned_.end(),
+                       [](const std::unique_ptr<Mailbox>& mailbox) { return mailbox->Done(); });
 }
 
 void ImageSlots::Abandon(bool cancel) {

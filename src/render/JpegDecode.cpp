@@ -58,25 +58,27 @@ QSize JpegSize(const QByteArray& data) {
 
 namespace {
 
-// full decoded at 1/denominator, rounded up as libjpeg does.
-QSize DctScaled(QSize full, int denominator) {
-    const tjscalingfactor factor{1, denominator};
+// full decoded at eighths/8, rounded up as libjpeg does.
+QSize DctScaled(QSize full, int eighths) {
+    const tjscalingfactor factor{eighths, 8};
     return {TJSCALED(full.width(), factor), TJSCALED(full.height(), factor)};
 }
 
 } // namespace
 
 QSize JpegScaledSize(QSize full, QSize minimum) {
-    for (int denominator : {8, 4, 2}) {
-        const QSize scaled = DctScaled(full, denominator);
+    // Any number of eighths: a page shrunk by less than two (an A4 scan
+    // fitted to a screen's width) still skips a third of the work.
+    for (int eighths = 1; eighths < 8; ++eighths) {
+        const QSize scaled = DctScaled(full, eighths);
         if (scaled.width() >= minimum.width() && scaled.height() >= minimum.height()) return scaled;
     }
     return full;
 }
 
 QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits) {
-    for (int denominator : {1, 2, 4, 8})
-        if (const QSize scaled = DctScaled(full, denominator); fits(scaled)) return scaled;
+    for (int eighths : {8, 4, 2, 1})
+        if (const QSize scaled = DctScaled(full, eighths); fits(scaled)) return scaled;
     return {};
 }
 
@@ -142,10 +144,10 @@ void SkipInput(j_decompress_ptr cinfo, long count) {
 
 void TermSource(j_decompress_ptr) {}
 
-// The DCT scale that decodes full to exactly size, or 0.
-unsigned ScaleDenominator(QSize full, QSize size) {
-    for (int denominator : {1, 2, 4, 8})
-        if (DctScaled(full, denominator) == size) return unsigned(denominator);
+// The DCT scale in eighths that decodes full to exactly size, or 0.
+unsigned ScaleEighths(QSize full, QSize size) {
+    for (int eighths = 8; eighths >= 1; --eighths)
+        if (DctScaled(full, eighths) == size) return unsigned(eighths);
     return 0;
 }
 
@@ -161,11 +163,11 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
         long(std::max<qint64>(0, (qint64(kDecodeLimitMiB) << 20) - qint64(target.sizeInBytes())));
     cinfo.src = &source.manager;
     jpeg_read_header(&cinfo, TRUE);
-    const unsigned denominator =
-        ScaleDenominator(QSize(int(cinfo.image_width), int(cinfo.image_height)), target.size());
-    if (denominator == 0) return false;
-    cinfo.scale_num = 1;
-    cinfo.scale_denom = denominator;
+    const unsigned eighths =
+        ScaleEighths(QSize(int(cinfo.image_width), int(cinfo.image_height)), target.size());
+    if (eighths == 0) return false;
+    cinfo.scale_num = eighths;
+    cinfo.scale_denom = 8;
     // Format_RGB32 is 0xffRRGGBB in native order; the pad byte is set to 0xFF.
     cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_calc_output_dimensions(&cinfo);

@@ -13,11 +13,11 @@
 bool LooksLikeJpeg(const QByteArray& head);
 // The size the file's frame header gives; invalid when it cannot be read.
 QSize JpegSize(const QByteArray& data);
-// The smallest size libjpeg can decode full to (1/2, 1/4 or 1/8 of it,
-// rounded up) that is at least minimum on both sides; full when none is.
+// The smallest size libjpeg can decode full to (1/8 to 7/8 of it, rounded
+// up) that is at least minimum on both sides; full when none is.
 QSize JpegScaledSize(QSize full, QSize minimum);
-// The largest of full's DCT scales (whole, 1/2, 1/4, 1/8) for which fits is
-// true; invalid when none is.
+// The largest of full's DCT scales whole, 1/2, 1/4 and 1/8 for which fits
+// is true; invalid when none is.
 QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits);
 // Decodes into target, a Format_RGB32 image of full or of one of its DCT
 // scales. The rows a file cut short lacks are black. libjpeg's own memory

@@ -122,16 +122,23 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
     // a paint of its own, once this one is on screen.
     if (viewer_.Reading().PaintPending()) QTimer::singleShot(0, this, [this] { update(); });
     // The worker's image and the status texts come in at a later paint.
+    if (!prefetchPoll_) PollPrefetch();
+}
+
+void CfolvaneView::PollPrefetch() {
+    const ImageSlots& slots = viewer_.Reading().Slots();
+    prefetchPoll_ = slots.PrefetchBusy();
+    if (!prefetchPoll_) return;
     // A page asked for and on its way is looked for more often: it is what
-    // the reader waits to see.
-    if (viewer_.Reading().Slots().PrefetchBusy() && !prefetchPoll_) {
-        prefetchPoll_ = true;
-        const int interval = viewer_.Reading().Slots().PagePending() ? 3 : 15;
-        QTimer::singleShot(interval, Qt::PreciseTimer, this, [this] {
-            prefetchPoll_ = false;
-            update();
-        });
-    }
+    // the reader waits to see. Nothing is painted until a worker ended.
+    QTimer::singleShot(slots.PagePending() ? 2 : 15, Qt::PreciseTimer, this, [this] {
+        if (!viewer_.Reading().Slots().PrefetchReady()) {
+            PollPrefetch();
+            return;
+        }
+        prefetchPoll_ = false;
+        update();
+    });
 }
 
 void CfolvaneView::resizeEvent(QResizeEvent* event) {

@@ -60,6 +60,8 @@ private:
     QtDialogs dialogs_;
     Viewer viewer_;
     int sliderTimer_ = 0;
+    // Looks for the end of a worker's decode, and paints once there is one.
+    void PollPrefetch();
     bool prefetchPoll_ = false;
     bool firstFramePainted_ = false;
 };

@@ -237,21 +237,29 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     ResizeSlotImage(whole, 250, 333, 1, nullptr);
     EXPECT_LT(MeanAbsoluteDifference(current.image.Pixels(), whole.Pixels()), 1.5);
 
-    // A fit that shrinks less needs more pixels than were decoded: decoded again.
+    // A fit that shrinks less needs more pixels than were decoded: decoded
+    // again, at the eighths it needs (5/8).
     int decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     Paint({700, 800});
     viewer->SettlePrefetch(); // the next page too
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
-    EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(1200, 1600));
+    EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(750, 1000));
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
-    // Held whole, it serves every fit without decoding.
+    // It serves every smaller fit without decoding; the actual size needs
+    // the whole page, which then serves every fit.
     decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Resized();
     Paint({250, 800});
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
+    viewer->SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(1200, 1600));
+    decodes = viewer->Reading().Slots().DecodeCount();
+    viewer->Run(Cmd::FitUserWidth);
+    Paint({700, 800});
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
 }
 

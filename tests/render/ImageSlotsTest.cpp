@@ -176,13 +176,15 @@ TEST(MinimumDecodeSize, IsWhatTheFitKeepsOfThePage) {
         {{2480, 3508}, false, false, false, {1280, 900}, {2480, 3508}, {2480, 3508}},
         // Fit to a 600-wide window: 600 x 848; 1/4 (620 x 877) is the smallest scale above it.
         {{2480, 3508}, true, false, false, {600, 900}, {600, 848}, {620, 877}},
-        // Shrunk by less than two: no DCT scale is large enough.
-        {{2480, 3508}, true, false, false, {1300, 900}, {1300, 1838}, {2480, 3508}},
+        // Shrunk by less than two: 5/8 (1550 x 2193) is the smallest above it.
+        {{2480, 3508}, true, false, false, {1300, 900}, {1300, 1838}, {1550, 2193}},
+        // Shrunk by little: no DCT scale is large enough.
+        {{2480, 3508}, true, false, false, {2400, 900}, {2400, 3394}, {2480, 3508}},
         // Enlarged: the whole page.
         {{400, 300}, true, false, false, {1280, 900}, {400, 300}, {400, 300}},
         // Torn into 1240 x 7016, boxed into 400 x 2*900: 318 x 1800, so at least
-        // 636 x 900 before tearing; 1/4 (620 wide) is too small, 1/2 is not.
-        {{2480, 3508}, false, true, true, {400, 900}, {636, 900}, {1240, 1754}},
+        // 636 x 900 before tearing; 2/8 (620 wide) is too small, 3/8 is not.
+        {{2480, 3508}, false, true, true, {400, 900}, {636, 900}, {930, 1316}},
         // Torn and fitted to 500 wide: 500 x 2829, an odd height, so at least
         // 1415 rows before tearing (1414 would give 2828 after it).
         {{2480, 3508}, true, false, true, {500, 900}, {1000, 1415}, {1240, 1754}},
