@@ -349,4 +349,41 @@ TEST_F(ReadingTest, PageStepsOntoAPageEdgeKeepTheIndexOnThePageShown) {
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
 }
 
+// Once the first page is on screen, the pages of a reading session are
+// decoded on the worker: page steps, page scrolls over the crossings, jumps
+// to the ends; and keys pressed faster than pages decode, each painted at
+// once (the last frame staying), end on the page asked for last.
+TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
+    MakeBook(std::vector<QSize>(12, QSize(400, 900)));
+    Start(0);
+    const ImageSlots& slots = viewer->Reading().Slots();
+    struct Step {
+        const char* name;
+        std::function<void()> run;
+        int page; // at the top of the window afterwards
+    };
+    const Step steps[] = {
+        {"Right", [this] { viewer->NextImage(); }, 1},
+        {"Right", [this] { viewer->NextImage(); }, 2},
+        {"Page Down", [this] { viewer->PageDown(); }, 2},
+        {"Page Down", [this] { viewer->PageDown(); }, 3},
+        {"Page Down", [this] { viewer->PageDown(); }, 4},
+        {"Left", [this] { viewer->PreviousImage(); }, 3},
+        {"End", [this] { viewer->DispatchKey(kKeyEnd); }, 11},
+        {"Home", [this] { viewer->DispatchKey(kKeyHome); }, 0},
+    };
+    for (const Step& step : steps) {
+        step.run();
+        EXPECT_EQ(PageAt(lastFrame, 200, 5), step.page) << step.name;
+    }
+    // Quick presses: each repaint paints once, as the window does.
+    host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
+    for (int press = 1; press <= 5; ++press) {
+        viewer->NextImage();
+        EXPECT_EQ(Index(), press);
+    }
+    EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 5);
+    EXPECT_EQ(slots.HereDecodeCount(), 1);
+}
+
 } // namespace

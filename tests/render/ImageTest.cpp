@@ -1,4 +1,5 @@
 #include "render/Image.h"
+#include "render/DecodeCancel.h"
 
 #include "support/TempTree.h"
 
@@ -7,6 +8,7 @@
 
 #include <turbojpeg.h>
 
+#include <atomic>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -158,6 +160,27 @@ TEST(Image, EveryKindOfJpegDecodes) {
         EXPECT_NEAR(c.red(), 128, 6) << row.name;
         EXPECT_NEAR(c.green(), 128, 6) << row.name;
         EXPECT_NEAR(c.blue(), 128, 6) << row.name;
+    }
+}
+
+// A decode told to stop is no page, and no other reader tries the file
+// again; the same files decode without the stop.
+TEST(Image, AStoppedDecodeIsNoPage) {
+    TempTree tree;
+    QImage page(800, 600, QImage::Format_RGB32);
+    page.fill(Qt::darkCyan);
+    const QString jpeg = tree.Path("page.jpg"), png = tree.Path("page.png");
+    ASSERT_TRUE(page.save(jpeg, "JPEG"));
+    ASSERT_TRUE(page.save(png, "PNG"));
+    const auto half = [](QSize size) { return size / 2; }; // the reduced decoders
+    for (const bool stopped : {false, true}) {
+        const std::atomic<bool> stop{stopped};
+        const CancelScope scope(&stop);
+        for (const QString& path : {jpeg, png}) {
+            Image image;
+            EXPECT_EQ(image.Load(path, nullptr, half), !stopped) << path.toStdString() << stopped;
+            EXPECT_EQ(image.IsValid(), !stopped) << path.toStdString();
+        }
     }
 }
 

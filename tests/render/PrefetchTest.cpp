@@ -180,6 +180,31 @@ TEST_F(PrefetchTest, AnOpenNeverWaitsForAStaleWorker) {
     EXPECT_EQ(list.Count(), 4); // the stale result drops nothing
 }
 
+// Steps faster than pages decode: while the page asked for is on its way
+// the slots keep the last frame's pages; a step past it lets its decode go
+// and the page asked for last comes next, without a wait for the one passed
+// over and without a decode on the calling thread.
+TEST_F(PrefetchTest, AStepPastAPageOnItsWayLetsItGo) {
+    List({{200, 150}, {200, 150}, {200, 150}, {200, 150}});
+    BlockedPage blocked(PagePath(1));
+    Paint(); // page 0 here, page 1 on the worker, which waits
+    ASSERT_TRUE(slots.PrefetchBusy());
+    list.SetCurrentIndex(1);
+    slots.IndexMoved();
+    EXPECT_EQ(PageAt(Paint(), 100, 0), 0) << "the last frame stays";
+    EXPECT_TRUE(slots.PagePending());
+    list.SetCurrentIndex(2);
+    slots.IndexMoved();
+    Paint(); // page 1 let go, page 2 started
+    Drop(slots.CollectPrefetch(list, true));
+    EXPECT_FALSE(slots.PagePending());
+    EXPECT_EQ(PageAt(Paint(), 100, 0), 2);
+    EXPECT_FALSE(blocked.Release()) << "page 2 waited for page 1";
+    EXPECT_EQ(slots.HereDecodeCount(), 1);
+    slots.WaitForPrefetch();
+    EXPECT_EQ(list.Count(), 4); // the page let go is not dropped
+}
+
 // The slots end at once however long the worker takes; the worker goes on
 // with what it holds (the sanitizer builds catch a touch of freed slots) and
 // is counted until it ends, so that the process can end without it.
