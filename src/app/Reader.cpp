@@ -357,9 +357,9 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
     // A result decoded too small for a fit chosen meanwhile is decoded again.
-    const SlotsOutcome collected =
-        slots_.CollectPrefetch(images, NextIsVisible(client.height(), slots_.Current().Height(),
-                                                     scroll_.Offset(), modes_.SingleImage()));
+    const SlotsOutcome collected = slots_.CollectPrefetch(
+        images, slots_.Next().IsEmpty() && NextIsVisible(client.height(), slots_.Current().Height(),
+                                                         scroll_.Offset(), modes_.SingleImage()));
     Drop(collected);
     if (collected.reload)
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));

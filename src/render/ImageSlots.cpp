@@ -63,6 +63,7 @@ QSize NominalSize(const ImageSlot& slot) {
 // Whether the slot's held source is large enough for the fit: a page decoded
 // at a reduced scale serves only fits that shrink it at least that much.
 bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
+    if (!slot.source.IsValid()) return false; // let go: decoded again
     const QSize nominal = NominalSize(slot);
     const QSize held = slot.source.Size();
     // Nothing larger can be had than what the budget allowed.
@@ -82,6 +83,15 @@ void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
     const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
     if (fitted != slot.image.Size())
         ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
+}
+
+// A page behind the one read keeps only what is shown: its source would
+// serve a fit change, which the reader makes on the page in front of them.
+void DropSource(ImageSlot& slot, BufferPool& pool) {
+    if (slot.source.Pixels().constBits() == slot.image.Pixels().constBits()) return; // shared
+    QImage source = std::move(slot.source.Pixels());
+    slot.source.Destroy();
+    pool.Give(std::move(source));
 }
 
 std::atomic<int> g_runningWorkers{0};
@@ -264,6 +274,7 @@ void ImageSlots::Arrange(const Listing& list, bool force) {
         Empty(*slot); // wanted nowhere now
     }
     for (int k = 0; k < 3; ++k) std::swap(*places[k], arranged[k]);
+    if (!previous_.fitPending) DropSource(previous_, pool_);
 }
 
 bool ImageSlots::WorkerFor(const Listing& list, int position) const {
@@ -356,14 +367,16 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
     g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
     std::thread([mailbox = mailbox.get(), shared = shared_.get(),
                  paths = single ? QStringList{mailbox->path} : list.paths,
-                 from = single ? 0 : position, params] {
+                 from = single ? 0 : position, single, params] {
         const CancelScope scope(&mailbox->cancel);
         Prefetched& result = mailbox->result;
         try {
             result.dropped = LoadFirstDecodable(result.slot, paths, from, params,
                                                 {shared->pool, shared->decodes});
-            if (!result.slot.IsEmpty() && !DecodeCancelled())
+            if (!result.slot.IsEmpty() && !DecodeCancelled()) {
                 FitDecoded(result.slot, params.fit, &shared->pool);
+                if (single) DropSource(result.slot, shared->pool); // the previous page
+            }
         } catch (...) {
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
             result.dropped = 0;
@@ -389,8 +402,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             if (slot->IsEmpty()) continue;
             if (SourceServes(*slot, params.fit))
                 slot->fitPending = true;
-            else
+            else if (slot == &arrived_)
                 Empty(*slot);
+            else
+                slot->path.clear(); // shown as it is until its page comes anew
         }
         needsRefit_ = false;
     }
@@ -453,7 +468,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             }
         }
     }
-    if (fitPrevious) Fit(previous_, params.fit);
+    if (fitPrevious) {
+        Fit(previous_, params.fit);
+        DropSource(previous_, pool_);
+    }
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
     FitVisible(scrollOffset, params.fit.clientHeight);
 

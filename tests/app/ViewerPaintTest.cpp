@@ -135,38 +135,47 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 }
 
+// The current and next pages are scaled anew from the sources they hold;
+// the previous page keeps only what is shown and is decoded again, on the
+// worker.
 TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     MakeBook({{400, 300}, {400, 300}, {400, 300}});
     Open(1);
     viewer->Run(Cmd::FitUserWidth);
+    PaintOnRepaint();
+    host.clientSize = {1000, 800};
     Paint({1000, 800});
-    Paint({1000, 800}); // the paint the window adds for the previous image
-    const int decodes = viewer->Reading().Slots().DecodeCount();
+    Settle(); // the previous page too
+    const ImageSlots& slots = viewer->Reading().Slots();
+    const qint64 current = slots.Current().source.Pixels().cacheKey();
+    const qint64 next = slots.Next().source.Pixels().cacheKey();
+    const int decodes = slots.DecodeCount();
     viewer->Resized();
     host.clientSize = {500, 800};
     Paint({500, 800});
-    EXPECT_EQ(viewer->Reading().Slots().Current().Width(), 500);
-    EXPECT_EQ(viewer->Reading().Slots().Next().Width(), 500); // in view below the current image
-    // The previous image, out of view, is scaled when it comes into view.
-    EXPECT_EQ(viewer->Reading().Slots().Previous().Width(), 1000);
+    EXPECT_EQ(slots.Current().Width(), 500);
+    EXPECT_EQ(slots.Next().Width(), 500); // in view below the current image
+    Settle();
+    EXPECT_EQ(slots.DecodeCount(), decodes + 1) << "the previous page only";
     viewer->ScrollBy(100);
-    EXPECT_EQ(viewer->Reading().Slots().Previous().Width(), 500);
+    EXPECT_EQ(slots.Previous().Width(), 500);
     const QImage shown = Paint({500, 800});
     EXPECT_EQ(PageAt(shown, 250, 50), 0);
     EXPECT_EQ(PageAt(shown, 499, 150), 1);
     viewer->ScrollBy(-100);
     viewer->Run(Cmd::FitUserWidth); // off: actual size again
     Paint({500, 800});
-    EXPECT_EQ(viewer->Reading().Slots().Current().image.Pixels().size(), QSize(400, 300));
+    EXPECT_EQ(slots.Current().image.Pixels().size(), QSize(400, 300));
+    host.clientSize = {200, 800};
     viewer->Run(Cmd::FitScreen);
     Paint({200, 800});
-    EXPECT_EQ(viewer->Reading().Slots().Current().image.Pixels().size(), QSize(200, 150));
-    EXPECT_EQ(viewer->Reading().Slots().Current().DecodedWidth,
-              400);                                              // the file's own size, reported
-    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes); // not one decode more
+    EXPECT_EQ(slots.Current().image.Pixels().size(), QSize(200, 150));
+    EXPECT_EQ(slots.Current().DecodedWidth, 400); // the file's own size, reported
+    EXPECT_EQ(slots.Current().source.Pixels().cacheKey(), current) << "decoded again";
+    EXPECT_EQ(slots.Next().source.Pixels().cacheKey(), next) << "decoded again";
     viewer->Run(Cmd::TearAlways); // tearing changes the source: decoded again
     Paint({200, 800});
-    EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_NE(slots.Current().source.Pixels().cacheKey(), current);
 }
 
 TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
