@@ -29,6 +29,39 @@ bool IsPaper(QScreen* screen, int x, int y) {
     return r > 170 && g > 150 && b < r - 20;
 }
 
+// With PROBE_CHANGES set: runs the command (keys going in) and watches a
+// column of 200 pixels from (x, y) down for every change on screen, until
+// nothing changed for 1.5 s after the command ended. Prints the first
+// change, the longest time between two changes and the last change, in ms
+// from the command's start.
+int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
+    const auto grab = [&] { return screen->grabWindow(0, x, y, 1, 200).toImage(); };
+    QImage last = grab();
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(command.first(), command.mid(1));
+    qint64 first = -1, previous = -1, longest = 0, ended = -1;
+    while (clock.elapsed() < 30000) {
+        const QImage now = grab();
+        const qint64 at = clock.elapsed();
+        if (now != last) {
+            if (first < 0) first = at;
+            if (previous >= 0) longest = qMax(longest, at - previous);
+            previous = at;
+            last = now;
+        }
+        if (ended < 0 && process.state() == QProcess::NotRunning) ended = at;
+        if (ended >= 0 && at - qMax(ended, previous) > 1500) break;
+        QThread::usleep(500);
+    }
+    if (first < 0) return 1;
+    std::printf("%lld %lld %lld\n", static_cast<long long>(first),
+                static_cast<long long>(longest), static_cast<long long>(previous));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -40,6 +73,7 @@ int main(int argc, char** argv) {
     }
     const int x = args[1].toInt(), y = args[2].toInt();
     QScreen* screen = QGuiApplication::primaryScreen();
+    if (qEnvironmentVariableIsSet("PROBE_CHANGES")) return WatchChanges(screen, x, y, args.mid(4));
     // The previous run's window may take a moment to go.
     for (QElapsedTimer wait; IsPaper(screen, x, y);) {
         if (!wait.isValid()) wait.start();

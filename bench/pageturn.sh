@@ -23,7 +23,7 @@ for i in $(seq -w 1 10); do
   convert -size 2480x3508 xc:'#6a7888' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page$i.jpg"
 done
 convert -size 2480x3508 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page11.jpg"
-cp "$here/build/folvane" "$work/app/folvane"
+cp "${FOLVANE:-$here/build/folvane}" "$work/app/folvane" # FOLVANE: another build to measure
 cp -R "$here/build/lib" "$work/app/"
 printf '[displaysetting]\nfit_w=1\n' > "$work/app/config.ini"
 export XDG_CONFIG_HOME="$work/config"
