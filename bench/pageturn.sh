@@ -12,21 +12,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
 press_ms=${PRESS_MS:-50}
-bash "$here/scripts/install-deps.sh"
-cmake -S "$here" -B "$here/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$here/build" --target folvane folvane_startup_probe >/dev/null
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/book" "$work/app" "$work/config"
-for i in $(seq -w 1 10); do
-  convert -size 2480x3508 xc:'#6a7888' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page$i.jpg"
-done
-convert -size 2480x3508 xc:'#e8dcc0' -attenuate 0.3 +noise Gaussian -quality 90 "$work/book/page11.jpg"
-cp "${FOLVANE:-$here/build/folvane}" "$work/app/folvane" # FOLVANE: another build to measure
-cp -R "$here/build/lib" "$work/app/"
-printf '[displaysetting]\nfit_w=1\n' > "$work/app/config.ini"
-export XDG_CONFIG_HOME="$work/config"
+# shellcheck source=bench/window-book.sh
+. "$here/bench/window-book.sh"
+window_book 11 paper
 
 viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done

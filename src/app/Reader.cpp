@@ -344,7 +344,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
         PaintStrip(painter, client, slots_,
                    PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
                               lastFrame_.panY, modes_.SingleImage()));
-        WriteStatus();
+        WriteStatus(false);
         return;
     }
     if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
@@ -402,14 +402,14 @@ void Reader::PaintHint(QPainter& painter, QSize client) {
     painter.restore();
 }
 
-void Reader::WriteStatus() {
+void Reader::WriteStatus(bool sizes) {
     const ImageList& images = Images();
     if (images.IsEmpty()) return;
     // A book's trouble stays beside each of its pages, and a page shown
     // smaller than asked says why.
     QString path = DisplayName(images.CurrentPath());
     if (!bookTrouble_.isEmpty()) path += QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']');
-    if (const QSize reduced = slots_.Current().reducedTo; reduced.isValid())
+    if (const QSize reduced = sizes ? slots_.Current().reducedTo : QSize(); reduced.isValid())
         path += QCoreApplication::translate("Viewer", "  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
                     .arg(reduced.width())
                     .arg(reduced.height())
@@ -417,6 +417,7 @@ void Reader::WriteStatus() {
     host_.SetStatusText(StatusPane::Path, path);
     host_.SetStatusText(StatusPane::Page,
                         QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
+    if (!sizes) return;
     const ImageSlot& current = slots_.Current();
     host_.SetStatusText(StatusPane::Sizes,
                         QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,

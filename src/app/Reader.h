@@ -131,7 +131,8 @@ private:
     void ReportScanNotes();
     void EndSearch();
     void Drop(const SlotsOutcome& outcome);
-    void WriteStatus();
+    // sizes: what is told of the decoded page too, which waits for it.
+    void WriteStatus(bool sizes = true);
     // Tells the window which folder is shown, when it changed.
     void TellShownFolder();
     // Whether an opening in folder found no images: if so, the view stays

@@ -381,6 +381,7 @@ TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
     for (int press = 1; press <= 5; ++press) {
         viewer->NextImage();
         EXPECT_EQ(Index(), press);
+        EXPECT_EQ(host.status[StatusPane::Page], QString("%1 / 12 ").arg(press + 1));
     }
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 5);
     EXPECT_EQ(slots.HereDecodeCount(), 1);
