@@ -91,7 +91,8 @@ public:
     // the next paint loads them anew.
     void DropSlots();
     // The fit or the window changed: at the next reload every slot is scaled
-    // again from the source it holds, without decoding.
+    // again from the source it holds, without decoding; one whose source is
+    // too small or let go (the page before the current one) is decoded anew.
     void Refit();
     // A refit scales the current image at once and the previous and next
     // ones when the window shows them: each step of a window drag scales
@@ -111,9 +112,9 @@ public:
     // here.
     SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch);
-    // While held, the next image out of view is not started on the worker
-    // either: NeedsReload stays on and a later reload starts it. The first
-    // frame comes on screen without a decode beside its own.
+    // While held, nothing is started on the worker: the current page is
+    // decoded here, NeedsReload stays on and a later reload starts the rest.
+    // The first frame comes on screen without a decode beside its own.
     void HoldPrefetch(bool hold) { prefetchHeld_ = hold; }
     // Takes a finished worker's result in; with wait, waits for a running
     // worker first. reload when the result was decoded too small for a fit
