@@ -337,16 +337,22 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // the first page's frame on, so that the worker does not slow that one.
     slots_.HoldPrefetch(!pageShown_);
     LoadSlots(client);
-    if (slots_.PagePending()) {
-        // The page asked for is on its way: the last frame stays, its pages
-        // where they were; the status already names the page to come.
-        slots_.FitVisible(lastFrame_.offset, client.height());
-        PaintStrip(painter, client, slots_,
-                   PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
-                              lastFrame_.panY, modes_.SingleImage()));
-        WriteStatus(false);
-        return;
-    }
+    // While the page asked for is on its way the last frame stays, its pages
+    // where they were; the status already names the page to come.
+    const bool pending = slots_.PagePending();
+    if (!pending) PlaceFrame(client);
+    // A scroll since the last refit may have brought one put off into view.
+    slots_.FitVisible(lastFrame_.offset, client.height());
+    PaintStrip(painter, client, slots_,
+               PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
+                          lastFrame_.panY, modes_.SingleImage()));
+    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
+    WriteStatus(!pending);
+    pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
+}
+
+void Reader::PlaceFrame(QSize client) {
+    const ImageList& images = Images();
     if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
         keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
         scroll_.SetOffset(
@@ -363,15 +369,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
     Drop(collected);
     if (collected.reload)
         Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));
-    // A scroll since the last refit may have brought one put off into view.
-    slots_.FitVisible(scroll_.Offset(), client.height());
     lastFrame_ = {scroll_.Offset(), scroll_.PanX(), scroll_.PanY()};
-    PaintStrip(painter, client, slots_,
-               PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
-                          lastFrame_.panY, modes_.SingleImage()));
-    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
-    WriteStatus();
-    pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
 }
 
 void Reader::CheckPlace(int clientHeight) {

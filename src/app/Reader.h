@@ -125,6 +125,10 @@ public:
 
 private:
     void Apply(ListChange change);
+    // Settles the offset for the page the slots now hold (a kept share, a
+    // bottom alignment, a stored offset), takes the worker's page in, and
+    // makes that the frame's place.
+    void PlaceFrame(QSize client);
     // Keeps an offset that would show nothing of the current page within it.
     void CheckPlace(int clientHeight);
     void Show(ListChange change);

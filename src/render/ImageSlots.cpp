@@ -277,17 +277,19 @@ void ImageSlots::Arrange(const Listing& list, bool force) {
     if (!previous_.fitPending) DropSource(previous_, pool_);
 }
 
+int ImageSlots::WantedWorkerPosition(const Listing& list) const {
+    if (WorkerFor(list, list.index)) return list.index;
+    // The pages beside the current one only once it is held: a page passed
+    // over by quick steps is not decoded to the end.
+    if (!Holds(list, list.index)) return -1;
+    for (const int position : {list.index + 1, list.index - 1})
+        if (WorkerFor(list, position)) return position;
+    return -1;
+}
+
 bool ImageSlots::WorkerFor(const Listing& list, int position) const {
     return worker_ && worker_->generation == generation_ && position >= 0 &&
            position < list.paths.size() && list.paths.at(position) == worker_->path;
-}
-
-bool ImageSlots::WorkerWanted(const Listing& list) const {
-    if (WorkerFor(list, list.index)) return true;
-    // The pages beside the current one only once it is held: a page passed
-    // over by quick steps is not decoded to the end.
-    return Holds(list, list.index) &&
-           (WorkerFor(list, list.index + 1) || WorkerFor(list, list.index - 1));
 }
 
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
@@ -299,7 +301,8 @@ SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
 void ImageSlots::Collect(Listing& list, bool wait) {
     SweepAbandoned();
     if (!worker_) return;
-    if (!WorkerWanted(list)) {
+    const int position = WantedWorkerPosition(list);
+    if (position < 0) {
         Abandon(true);
         return;
     }
@@ -312,11 +315,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     const std::unique_ptr<Mailbox> mailbox = std::move(worker_);
     Prefetched& result = mailbox->result;
     if (!mailbox->single) {
-        // Undecodable: gone for good.
-        const int at = list.paths.value(mailbox->position) == mailbox->path
-                           ? mailbox->position
-                           : int(list.paths.indexOf(mailbox->path));
-        list.Drop(at, result.dropped);
+        list.Drop(position, result.dropped); // undecodable: gone for good
     } else if (result.slot.IsEmpty()) {
         failedPrevious_ = mailbox->path;
     }
@@ -354,7 +353,6 @@ int ImageSlots::RunningWorkers() {
 void ImageSlots::StartWorker(const Listing& list, int position, bool single,
                              const LoadParams& params) {
     auto mailbox = std::make_unique<Mailbox>();
-    mailbox->position = position;
     mailbox->path = list.paths.value(position);
     mailbox->single = single;
     mailbox->generation = generation_;

@@ -159,8 +159,7 @@ private:
         std::atomic<bool> done{false};
         std::atomic<bool> cancel{false}; // the decode stops at its next row
         bool Done() const { return done.load(std::memory_order_acquire); }
-        int position = 0;
-        QString path;        // the entry at position when it started
+        QString path;        // the entry it started at
         bool single = false; // that entry only: a failure drops nothing
         std::uint64_t generation = 0;
         FitParams fit;
@@ -184,8 +183,9 @@ private:
     void Fit(ImageSlot& slot, const FitParams& fit);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartWorker(const Listing& list, int position, bool single, const LoadParams& params);
-    // Whether the running worker decodes a page the list's index wants.
-    bool WorkerWanted(const Listing& list) const;
+    // Where the running worker's page is in the list, when the index wants
+    // it; -1 otherwise.
+    int WantedWorkerPosition(const Listing& list) const;
     bool WorkerFor(const Listing& list, int position) const;
     void Collect(Listing& list, bool wait);
     // Whether a held slot (or the one just arrived) is the entry at position.
