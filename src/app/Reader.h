@@ -51,6 +51,7 @@ public:
     // The image steps and scrolls wrap around within the folder.
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
+    void SetReadAheadBudget(qint64 bytes) { slots_.SetReadAheadBudget(bytes); }
 
     void SetOffset(int offset) {
         scroll_.SetOffset(offset);

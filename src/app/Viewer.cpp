@@ -34,6 +34,8 @@ void Viewer::CopySettingsToView() {
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_.SetStoredOffset(d.scrollOffset);
     SetMoreFormats(d.moreFormats);
+    reader_.SetReadAheadBudget(d.readAheadMB < 0 ? DefaultReadAheadBudget()
+                                                 : qint64(d.readAheadMB) << 20);
     keys_ = keyRecord_;
 }
 

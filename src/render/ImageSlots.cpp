@@ -9,6 +9,12 @@
 #include <thread>
 #include <utility>
 
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
+
 void TearInto(const QImage& source, QImage& target) {
     const int w = source.width() / 2;
     const int h = source.height();
@@ -50,6 +56,20 @@ QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
     if (fitted.width() >= torn.width() || fitted.height() >= torn.height()) return full;
     // Torn, a decode of w x h becomes w/2 (rounded down) x 2h.
     return tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted;
+}
+
+qint64 DefaultReadAheadBudget() {
+    qint64 memory = 0;
+#ifdef _WIN32
+    MEMORYSTATUSEX status{};
+    status.dwLength = sizeof status;
+    if (GlobalMemoryStatusEx(&status)) memory = qint64(status.ullTotalPhys);
+#else
+    const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
+    if (pages > 0 && pageSize > 0) memory = qint64(pages) * pageSize;
+#endif
+    const qint64 cap = qint64(512) << 20;
+    return memory > 0 ? qMin(memory / 4, cap) : cap / 4;
 }
 
 namespace {
@@ -160,6 +180,22 @@ void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
 
+namespace {
+qint64 SlotBytes(const ImageSlot& slot) {
+    const QImage& image = slot.image.Pixels();
+    const QImage& source = slot.source.Pixels();
+    const bool shared = source.constBits() == image.constBits();
+    return image.sizeInBytes() + (shared ? 0 : source.sizeInBytes());
+}
+} // namespace
+
+qint64 ImageSlots::HeldBytes() const {
+    qint64 bytes = 0;
+    for (const ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_})
+        bytes += SlotBytes(*slot);
+    return bytes;
+}
+
 void ImageSlots::FitPending() {
     for (ImageSlot* slot : {&previous_, &current_, &next_}) {
         if (slot->fitPending) Fit(*slot, lastFit_);
@@ -199,7 +235,8 @@ void ImageSlots::DropSlots() {
     needsReload_ = true;
     pagePending_ = false;
     failedPrevious_.clear();
-    for (ImageSlot* slot : {&arrived_, &next_, &current_, &previous_}) Empty(*slot);
+    refusedAhead_.clear();
+    for (ImageSlot* slot : {&arrived_, &ahead_, &next_, &current_, &previous_}) Empty(*slot);
 }
 
 ImageSlots::~ImageSlots() {
@@ -250,7 +287,7 @@ void ImageSlots::Listing::Drop(int position, int count) {
 bool ImageSlots::Holds(const Listing& list, int position) const {
     if (position < 0 || position >= list.paths.size()) return false;
     const QString& path = list.paths.at(position);
-    for (const ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
+    for (const ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
         if (!slot->IsEmpty() && slot->path == path) return true;
     }
     return false;
@@ -259,11 +296,11 @@ bool ImageSlots::Holds(const Listing& list, int position) const {
 void ImageSlots::Arrange(const Listing& list, bool force) {
     if (!force && !Holds(list, list.index)) return;
     pagePending_ = false;
-    ImageSlot* const places[3] = {&previous_, &current_, &next_};
-    ImageSlot arranged[3];
-    for (ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
+    ImageSlot* const places[4] = {&previous_, &current_, &next_, &ahead_};
+    ImageSlot arranged[4];
+    for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
         if (slot->IsEmpty()) continue;
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const int at = list.index - 1 + k;
             if (arranged[k].IsEmpty() && at >= 0 && at < list.paths.size() &&
                 list.paths.at(at) == slot->path) {
@@ -273,7 +310,7 @@ void ImageSlots::Arrange(const Listing& list, bool force) {
         }
         Empty(*slot); // wanted nowhere now
     }
-    for (int k = 0; k < 3; ++k) std::swap(*places[k], arranged[k]);
+    for (int k = 0; k < 4; ++k) std::swap(*places[k], arranged[k]);
     if (!previous_.fitPending) DropSource(previous_, pool_);
 }
 
@@ -282,7 +319,7 @@ int ImageSlots::WantedWorkerPosition(const Listing& list) const {
     // The pages beside the current one only once it is held: a page passed
     // over by quick steps is not decoded to the end.
     if (!Holds(list, list.index)) return -1;
-    for (const int position : {list.index + 1, list.index - 1})
+    for (const int position : {list.index + 1, list.index - 1, list.index + 2})
         if (WorkerFor(list, position)) return position;
     return -1;
 }
@@ -322,6 +359,10 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     Empty(arrived_);
     std::swap(arrived_, result.slot);
     Empty(result.slot);
+    if (position == list.index + 2 && HeldBytes() > readAheadBudget_) {
+        refusedAhead_ = arrived_.path; // larger than its estimate: the next page is enough
+        Empty(arrived_);
+    }
     if (!arrived_.IsEmpty() && !(mailbox->fit == lastFit_)) {
         // The fit changed meanwhile: scaled anew, or decoded again at the
         // next reload when it was decoded too small for the new fit.
@@ -396,12 +437,12 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // A new fit or window: every held image is scaled again from its
         // source when it is shown, or decoded again below when its source is
         // too small for the fit.
-        for (ImageSlot* slot : {&previous_, &current_, &next_, &arrived_}) {
+        for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
             if (slot->IsEmpty()) continue;
             if (SourceServes(*slot, params.fit))
                 slot->fitPending = true;
-            else if (slot == &arrived_)
-                Empty(*slot);
+            else if (slot == &arrived_ || slot == &ahead_)
+                Empty(*slot); // not shown: read again
             else
                 slot->path.clear(); // shown as it is until its page comes anew
         }
@@ -473,6 +514,19 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
     FitVisible(scrollOffset, params.fit.clientHeight);
 
-    needsReload_ = previousLater || workerLater;
+    // Then the page after the next, once the next is held, when the pages
+    // held and one more like the next stay within the budget.
+    bool aheadLater = false;
+    if (prefetch && readAheadBudget_ > 0 && ahead_.IsEmpty() && index + 2 < list.paths.size() &&
+        list.paths.at(index + 2) != refusedAhead_ && !WorkerFor(list, index + 2)) {
+        if (next_.IsEmpty() || !workerMay || !startable())
+            aheadLater = true;
+        else if (HeldBytes() + SlotBytes(next_) <= readAheadBudget_)
+            StartWorker(list, index + 2, false, params);
+        else
+            refusedAhead_ = list.paths.at(index + 2);
+    }
+
+    needsReload_ = previousLater || workerLater || aheadLater;
     return std::move(list.outcome);
 }

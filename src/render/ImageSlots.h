@@ -53,6 +53,10 @@ bool TearsPage(QSize full, const LoadParams& params);
 // down to that. full when the fit does not shrink it.
 QSize MinimumDecodeSize(QSize full, const LoadParams& params);
 
+// A quarter of the machine's memory, at most 512 MiB: enough for a few A4
+// scans ahead, while long strips enlarged by the fit read only the next.
+qint64 DefaultReadAheadBudget();
+
 // What a reload or a prefetch collected found: the entries that did not
 // decode, in the order found, for the list's owner to drop; and whether the
 // next slot was emptied to be decoded anew at the next reload.
@@ -80,13 +84,25 @@ public:
     const ImageSlot& Previous() const { return previous_; }
     const ImageSlot& Current() const { return current_; }
     const ImageSlot& Next() const { return next_; }
+    // The page after the next one, read ahead on the worker.
+    const ImageSlot& Ahead() const { return ahead_; }
+
+    // Bytes the held pages may take for the page after the next one to be
+    // read ahead as well: with more held, or when that page would pass it,
+    // only the next one is. 0 reads no further than the next page.
+    void SetReadAheadBudget(qint64 bytes) { readAheadBudget_ = qMax<qint64>(0, bytes); }
+    // The pixels the slots hold, in bytes.
+    qint64 HeldBytes() const;
 
     // At the next paint ReloadSlots runs.
     bool NeedsReload() const { return needsReload_; }
     // The current index or the entries moved: the next reload takes the
     // pages it wants from what the slots and the worker hold, by their paths,
     // and decodes the rest.
-    void IndexMoved() { needsReload_ = true; }
+    void IndexMoved() {
+        needsReload_ = true;
+        refusedAhead_.clear(); // another page is ahead, or the same with others held
+    }
     // Empties all three slots (a running worker's result will be dropped);
     // the next paint loads them anew.
     void DropSlots();
@@ -105,7 +121,8 @@ public:
 
     // Refills the slots for the list's current index from what they hold.
     // With prefetch on, what is out of the window is decoded on the worker:
-    // the next image, then the previous one; and a current page not held,
+    // the next image, then the previous one, then the one after the next
+    // within the read-ahead budget; and a current page not held,
     // once a page was shown, too: the slots then keep the pages of the last
     // frame (PagePending) until it arrives, and a move meanwhile cancels a
     // decode no longer wanted. Otherwise, and for what the window shows,
@@ -198,13 +215,15 @@ private:
     void Abandon(bool cancel);
     void SweepAbandoned();
 
-    ImageSlot previous_, current_, next_;
+    ImageSlot previous_, current_, next_, ahead_;
     ImageSlot arrived_; // the worker's last result, until it has its place
     bool needsReload_ = true;
     bool needsRefit_ = false;
     bool pagePending_ = false;
     bool prefetchHeld_ = false;
     QString failedPrevious_; // a previous entry that did not decode: not tried again
+    QString refusedAhead_;   // read ahead past the budget: not read again while it would be
+    qint64 readAheadBudget_ = DefaultReadAheadBudget();
     int hereDecodes_ = 0;
 
     std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();

@@ -51,6 +51,11 @@ void LoadDisplaySettings(DisplaySettings& record) {
         record.smoothScroll = SettingFlag(text("bSmoothShift"));
         record.wheelMode = SettingInteger(text("mw"));
         record.moreFormats = SettingFlag(text("moreformats"));
+        const QString readAhead = text("ReadAheadMB").trimmed();
+        // Only a number counts: text that is none is not read as 0, off.
+        record.readAheadMB = readAhead.isEmpty() || !readAhead.front().isDigit()
+                                 ? -1
+                                 : qMin(SettingInteger(readAhead), kMaxReadAheadMB);
     }
     if (record.scrollStep == 0) record.scrollStep = 100;
     if (record.tearThreshold == 0) record.tearThreshold = 1300;

@@ -16,8 +16,12 @@ struct DisplaySettings {
     bool fitWidth = false, fitHeight = false, fitScreen = false, singleImage = false,
          smoothScroll = false, moreFormats = false;
     int wheelMode = 0;
+    // MiB the pages held may take for reading ahead (key ReadAheadMB, kept
+    // within 0..16384); -1, the key missing or negative, for the default.
+    int readAheadMB = -1;
 };
 
+inline constexpr int kMaxReadAheadMB = 16384;
 inline const char* const kDisplaySection = "displaysetting";
 
 void LoadDisplaySettings(DisplaySettings& record);

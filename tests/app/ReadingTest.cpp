@@ -265,6 +265,9 @@ TEST_F(ReadingTest, TheWorkerStartsAfterTheFirstFrame) {
     EXPECT_EQ(slots.PrefetchCount(), 1);
     viewer->SettlePrefetch();
     EXPECT_EQ(slots.Next().DecodedHeight, 900);
+    Paint(host.clientSize); // then the page after it
+    viewer->SettlePrefetch();
+    EXPECT_EQ(slots.Ahead().DecodedHeight, 900);
     EXPECT_FALSE(viewer->Reading().PaintPending()); // and an idle window stays idle
 }
 

@@ -117,6 +117,54 @@ TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
     EXPECT_EQ(slots.Next().DecodedWidth, 200);
 }
 
+// The page after the next is read ahead once the next is held, while the
+// pages held and one more stay within the budget; a page larger than its
+// estimate is let go and not read again at every paint.
+TEST_F(PrefetchTest, ThePageAfterTheNextIsReadAheadWithinTheBudget) {
+    constexpr qint64 page = 200 * 150 * 4; // shown unscaled: one buffer each
+    const struct {
+        QSize third;
+        qint64 budget;
+        bool ahead;
+    } cases[] = {
+        {{200, 150}, 3 * page, true},      // the current, the next and it
+        {{200, 150}, 3 * page - 1, false}, // one byte short
+        {{200, 150}, 0, false},            // read-ahead off
+        {{400, 300}, 3 * page, false},     // four times its estimate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.budget);
+        ImageSlots held; // fresh for each case
+        held.SetReadAheadBudget(c.budget);
+        List({{200, 150}, {200, 150}, c.third, {200, 150}});
+        list.SetCurrentIndex(0);
+        int reloads = 0;
+        for (; held.NeedsReload() && reloads < 10; ++reloads) {
+            Drop(held.ReloadSlots(list, params, 0, true));
+            Drop(held.CollectPrefetch(list, true));
+        }
+        EXPECT_LT(reloads, 4) << "settles";
+        EXPECT_EQ(held.Next().DecodedWidth, 200);
+        EXPECT_EQ(held.Ahead().IsEmpty(), !c.ahead);
+        EXPECT_LE(held.HeldBytes(), qMax(c.budget, 2 * page));
+        EXPECT_EQ(list.Count(), 4);
+
+        // A step brings a page read ahead into view without a decode.
+        const int decodes = held.DecodeCount();
+        list.SetCurrentIndex(1);
+        held.IndexMoved();
+        Drop(held.ReloadSlots(list, params, 0, true));
+        EXPECT_EQ(held.HereDecodeCount(), 1) << "only the first page, here";
+        if (c.ahead) {
+            EXPECT_EQ(held.Next().DecodedWidth, c.third.width());
+            EXPECT_EQ(held.DecodeCount(), decodes);
+        } else {
+            EXPECT_TRUE(held.Next().IsEmpty()) << "on its way";
+        }
+        held.WaitForPrefetch();
+    }
+}
+
 // A page whose decode blocks until released: a named pipe, whose reader
 // waits until a writer comes. Released at the latest after 20 s, so that a
 // test that waits for the worker fails rather than hangs.

@@ -63,6 +63,7 @@ double Field(const DisplaySettings& r, const std::string& what) {
     if (what == "mw") return r.wheelMode;
     if (what == "offset") return r.scrollOffset;
     if (what == "scale") return r.scalePercent;
+    if (what == "readahead") return r.readAheadMB;
     ADD_FAILURE() << what;
     return 0;
 }
@@ -92,7 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"scale_value=80.9\n", "scale", 80}, FieldCase{"mw=4\n", "mw", 4},
                       // Beyond the int range: held at its limit, never undefined.
                       FieldCase{"soffset=1e300\n", "offset", std::numeric_limits<int>::max()},
-                      FieldCase{"soffset=-1e999\n", "offset", std::numeric_limits<int>::min()}));
+                      FieldCase{"soffset=-1e999\n", "offset", std::numeric_limits<int>::min()},
+                      FieldCase{"mw=4\n", "readahead", -1}, FieldCase{"ReadAheadMB=0\n", "readahead", 0},
+                      FieldCase{"ReadAheadMB=300\n", "readahead", 300},
+                      FieldCase{"ReadAheadMB=-7\n", "readahead", -1},
+                      FieldCase{"ReadAheadMB=1e300\n", "readahead", kMaxReadAheadMB},
+                      FieldCase{"ReadAheadMB= \n", "readahead", -1},
+                      FieldCase{"ReadAheadMB=lots\n", "readahead", -1}));
 
 TEST_F(DisplaySettingsTest, LargeOffsetsKeepSixSignificantDigits) {
     StoreLastPosition("/b/p.png", 1234567);
