@@ -68,7 +68,7 @@ qint64 DefaultReadAheadBudget() {
     const long pages = sysconf(_SC_PHYS_PAGES), pageSize = sysconf(_SC_PAGE_SIZE);
     if (pages > 0 && pageSize > 0) memory = qint64(pages) * pageSize;
 #endif
-    const qint64 cap = qint64(512) << 20;
+    const qint64 cap = qint64(256) << 20;
     return memory > 0 ? qMin(memory / 4, cap) : cap / 4;
 }
 

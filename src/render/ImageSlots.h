@@ -53,7 +53,7 @@ bool TearsPage(QSize full, const LoadParams& params);
 // down to that. full when the fit does not shrink it.
 QSize MinimumDecodeSize(QSize full, const LoadParams& params);
 
-// A quarter of the machine's memory, at most 512 MiB: enough for a few A4
+// A quarter of the machine's memory, at most 256 MiB: enough for a few A4
 // scans ahead, while long strips enlarged by the fit read only the next.
 qint64 DefaultReadAheadBudget();
 
