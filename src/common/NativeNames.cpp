@@ -8,9 +8,37 @@ bool IsKeptByte(char16_t c) {
     return c >= 0xDC80 && c <= 0xDCFF;
 }
 
+// The code of a valid three-byte sequence at p (not overlong), or 0.
+char16_t ThreeByteUnit(const unsigned char* p, const unsigned char* end) {
+    if (end - p < 3 || p[0] < 0xE0 || p[0] >= 0xF0 || (p[1] & 0xC0) != 0x80 ||
+        (p[2] & 0xC0) != 0x80)
+        return 0;
+    const char16_t c = char16_t(((p[0] & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+    return c >= 0x800 ? c : 0;
+}
+
+// What follows a three-byte high half at p: a three-byte low half, a byte
+// that starts no sequence and is kept (U+DC80..U+DCFF, a low half too), or
+// anything else.
+enum class AfterHigh { Other, LowHalf, KeptByte };
+AfterHigh UnitAfterHigh(const unsigned char* p, const unsigned char* end) {
+    if (p == end || *p < 0x80) return AfterHigh::Other;
+    const auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    const unsigned char b = *p;
+    if (b >= 0xC2 && b < 0xE0 && cont(1)) return AfterHigh::Other;
+    if (const char16_t c = ThreeByteUnit(p, end))
+        return QChar::isLowSurrogate(c) ? AfterHigh::LowHalf : AfterHigh::Other;
+    if (b >= 0xF0 && b < 0xF5 && cont(1) && cont(2) && cont(3)) {
+        const char32_t c = char32_t(((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
+                                    ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+        if (c >= 0x10000 && c <= 0x10FFFF) return AfterHigh::Other;
+    }
+    return AfterHigh::KeptByte;
+}
+
 } // namespace
 
-QString DecodeKeepingBytes(const char* data, qsizetype size) {
+QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves) {
     QString text;
     text.reserve(size);
     const auto* p = reinterpret_cast<const unsigned char*>(data);
@@ -29,10 +57,15 @@ QString DecodeKeepingBytes(const char* data, qsizetype size) {
             continue;
         }
         if (b >= 0xE0 && b < 0xF0 && cont(1) && cont(2)) {
-            const char16_t c = char16_t(((b & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            const char16_t c = ThreeByteUnit(p, end);
             const bool afterHigh = !text.isEmpty() && text.back().isHighSurrogate();
-            // Not overlong, and not a lone unit that would read as a kept byte.
-            if (c >= 0x800 && (!IsKeptByte(c) || afterHigh)) {
+            // Not overlong, not a lone unit that would read as a kept byte,
+            // and not a high half that would join what follows when encoded
+            // (a half apart joins only a three-byte low half).
+            const AfterHigh next =
+                QChar::isHighSurrogate(c) ? UnitAfterHigh(p + 3, end) : AfterHigh::Other;
+            if (c != 0 && (!IsKeptByte(c) || afterHigh) &&
+                (next == AfterHigh::Other || (joinHalves && next == AfterHigh::LowHalf))) {
                 text.append(QChar(c));
                 p += 3;
                 continue;

@@ -9,10 +9,14 @@
 // the listing to the decoder and to a move; settings files keep every byte.
 
 // Decodes bytes; a four-byte sequence reads as a surrogate pair, and the
-// three-byte form of a surrogate half is accepted as that half.
-QString DecodeKeepingBytes(const char* data, qsizetype size);
-inline QString DecodeKeepingBytes(const QByteArray& bytes) {
-    return DecodeKeepingBytes(bytes.constData(), bytes.size());
+// three-byte form of a surrogate half is accepted as that half. A name
+// decodes to a text that encodes to the same bytes: a three-byte high half
+// that a low half or a kept byte follows would encode as one four-byte
+// sequence, so its bytes are kept. With joinHalves (a text written each
+// half apart, as settings files are) such halves make the pair.
+QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves = false);
+inline QString DecodeKeepingBytes(const QByteArray& bytes, bool joinHalves = false) {
+    return DecodeKeepingBytes(bytes.constData(), bytes.size(), joinHalves);
 }
 // Encodes text, kept bytes as themselves. Surrogate pairs become one
 // four-byte sequence, or with halvesApart each half its own three bytes.

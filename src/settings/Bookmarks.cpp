@@ -51,7 +51,7 @@ int SectionNumber(const QString& name) {
 int Count(const IniFile& ini) {
     int highest = 0;
     for (const auto& section : ini.Sections()) highest = qMax(highest, SectionNumber(section->Name()));
-    return qBound(0, LeadingInteger(ini.GetValue(kSection, kCount)), highest);
+    return qBound(0, LeadingInteger(ini.GetValue(kSection, kCount)), qMin(highest, kMaxBookmarks));
 }
 
 bool HoldsBookmarks(const IniFile& ini) {
@@ -73,9 +73,13 @@ int LeadingInteger(const QString& text) {
 }
 
 QList<Bookmark> ReadBookmarks() {
-    QList<Bookmark> list;
     IniFile ini;
-    if (!ini.Load(BookmarkPath())) return list;
+    if (!ini.Load(BookmarkPath())) return {};
+    return BookmarksIn(ini);
+}
+
+QList<Bookmark> BookmarksIn(const IniFile& ini) {
+    QList<Bookmark> list;
     const int count = Count(ini);
     for (int i = 1; i <= count; ++i) {
         const QString section = Section(i);

@@ -10,10 +10,17 @@ struct Bookmark {
 
 inline const char* const kBookmarkSection = "bookmark";
 
+// Rows read at most: a file of a few bytes ("[bookmark999999999]") never
+// makes a list of millions of empty rows.
+inline constexpr int kMaxBookmarks = 10000;
+
 // The bookmarks of bookmark.ini in their numbered order; none when the file
 // is missing or cannot be read. The stored count is believed only up to the
-// highest numbered section the file holds.
+// highest numbered section the file holds, and kMaxBookmarks.
 QList<Bookmark> ReadBookmarks();
+// The same from a document already read.
+class IniFile;
+QList<Bookmark> BookmarksIn(const IniFile& ini);
 
 // How a change of bookmark.ini went. Done: stored. Otherwise the file is as
 // it was: it cannot be read, or written (NotStored), a text holds a line

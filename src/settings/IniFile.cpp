@@ -109,7 +109,7 @@ void IniFile::SetValue(const QString& section, const QString& key, const QString
 
 void IniFile::Parse(const QByteArray& bytes) {
     Clear();
-    const QString text = DecodeKeepingBytes(bytes);
+    const QString text = DecodeKeepingBytes(bytes, true); // written each half apart
     // Gathered in file order, then sorted once: inserting into the ordered
     // lists line by line would make a large file quadratic.
     struct Line {

@@ -89,6 +89,10 @@ TEST_F(BookmarksTest, TheCountIsBelievedUpToTheLastSection) {
     EXPECT_EQ(AddBookmark("next", "/q", 0), BookmarkOutcome::Done);
     EXPECT_TRUE(ReadFile().contains("count=2\r\n[bookmark1]"));
     EXPECT_EQ(ReadBookmarks().size(), 2);
+
+    // A few bytes that name a section far out make no list of that length.
+    WriteFile("[bookmark]\r\ncount=999999999\r\n[bookmark999999999]\r\nname=far\r\n");
+    EXPECT_EQ(ReadBookmarks().size(), kMaxBookmarks);
 }
 
 // Whatever stops a change, the file stays byte for byte and says why.
