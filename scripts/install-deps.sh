@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, testing and running folvane need.
-# Idempotent: does nothing when everything is already there.
+# Idempotent: does nothing when everything is already there. Packages named
+# as arguments are installed too (scripts/fuzz.sh: clang and libFuzzer).
 set -euo pipefail
 
 packages=(
@@ -22,6 +23,7 @@ packages=(
   # the encoders the format tests make their pages with
   webp libavif-bin libjxl-tools
 )
+packages+=("$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -44,6 +44,8 @@ QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves) {
     const auto* p = reinterpret_cast<const unsigned char*>(data);
     const auto* const end = p + size;
     auto cont = [&](int i) { return p + i < end && (p[i] & 0xC0) == 0x80; };
+    const unsigned char* highRunEnd = p; // three-byte high halves up to here were judged
+    bool highRunTaken = false;
     while (p < end) {
         const unsigned char b = *p;
         if (b < 0x80) {
@@ -62,10 +64,17 @@ QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves) {
             // Not overlong, not a lone unit that would read as a kept byte,
             // and not a high half that would join what follows when encoded
             // (a half apart joins only a three-byte low half).
-            const AfterHigh next =
-                QChar::isHighSurrogate(c) ? UnitAfterHigh(p + 3, end) : AfterHigh::Other;
+            // Halves in a row share the fate of the last: one whose bytes are
+            // kept is itself a low unit after the one before.
+            if (QChar::isHighSurrogate(c) && p >= highRunEnd) {
+                highRunEnd = p;
+                while (QChar::isHighSurrogate(ThreeByteUnit(highRunEnd, end))) highRunEnd += 3;
+                const AfterHigh next = UnitAfterHigh(highRunEnd, end);
+                highRunTaken =
+                    next == AfterHigh::Other || (joinHalves && next == AfterHigh::LowHalf);
+            }
             if (c != 0 && (!IsKeptByte(c) || afterHigh) &&
-                (next == AfterHigh::Other || (joinHalves && next == AfterHigh::LowHalf))) {
+                (!QChar::isHighSurrogate(c) || highRunTaken)) {
                 text.append(QChar(c));
                 p += 3;
                 continue;
