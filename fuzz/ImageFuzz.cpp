@@ -19,10 +19,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString path = FuzzFile(QStringLiteral("page"), data, size);
     QSize claimed;
     for (const Case c : {Case{1 << 20}, Case{8}, Case{3}, Case{0}}) {
-        // A whole decode only of pages small enough not to slow the search.
-        if (c.divisor == 0 && (!claimed.isValid() ||
-                               qint64(claimed.width()) * claimed.height() > qint64(4096) * 4096))
-            continue;
+        // After the smallest decode, larger ones only of pages small enough
+        // not to slow the search: a huge claim is decoded once, reduced.
+        const bool small = claimed.isValid() &&
+                           qint64(claimed.width()) * claimed.height() <= qint64(4096) * 4096;
+        if (c.divisor != 1 << 20 && !small) continue;
         Image image;
         QSize full;
         const auto minimum = [&c](QSize whole) {
