@@ -95,8 +95,6 @@ void JumpOut(j_common_ptr cinfo) {
     std::longjmp(reinterpret_cast<ErrorJump*>(cinfo->err)->jump, 1);
 }
 
-void Silent(j_common_ptr, int) {}
-
 // The file's bytes in memory. When they run out, the decoder is given an
 // end marker and pads what is left, and the place is noted: the rows from
 // there on are not in the file.
@@ -111,6 +109,22 @@ struct MemorySource {
 
 const JOCTET kEndMarker[2] = {0xFF, JPEG_EOI};
 
+// The entropy-coded data ended here: the bytes ran out, or a marker (an
+// early end of image) came before the scan's last block.
+void NoteDataEnd(j_decompress_ptr cinfo) {
+    auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
+    if (source->ranOut) return;
+    source->ranOut = true;
+    source->scanAtEnd = cinfo->input_scan_number;
+    source->rowAtEnd = cinfo->input_iMCU_row;
+}
+
+// Warnings are not shown; the one that says the data ended is noted.
+void Silent(j_common_ptr cinfo, int level) {
+    if (level < 0 && cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER)
+        NoteDataEnd(reinterpret_cast<j_decompress_ptr>(cinfo));
+}
+
 void InitSource(j_decompress_ptr cinfo) {
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
     source->manager.next_input_byte = source->data;
@@ -119,11 +133,7 @@ void InitSource(j_decompress_ptr cinfo) {
 
 boolean FillInput(j_decompress_ptr cinfo) {
     auto* source = reinterpret_cast<MemorySource*>(cinfo->src);
-    if (!source->ranOut) {
-        source->ranOut = true;
-        source->scanAtEnd = cinfo->input_scan_number;
-        source->rowAtEnd = cinfo->input_iMCU_row;
-    }
+    NoteDataEnd(cinfo);
     WARNMS(cinfo, JWRN_JPEG_EOF);
     source->manager.next_input_byte = kEndMarker;
     source->manager.bytes_in_buffer = sizeof kEndMarker;
@@ -174,19 +184,24 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     if (int(cinfo.output_width) != target.width() || int(cinfo.output_height) != target.height())
         return false;
     jpeg_start_decompress(&cinfo);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    // Ran out in the first scan: the rows from that row of blocks on were
+    // never in the file, and show black as in every other format. A later
+    // scan only refines rows that are all there.
+    const auto missingFrom = [&cinfo, &source]() -> unsigned {
+        if (!source.ranOut || source.scanAtEnd > 1) return cinfo.output_height;
+        const std::uint64_t sourceRow =
+            std::uint64_t(source.rowAtEnd) * unsigned(cinfo.max_v_samp_factor) * DCTSIZE;
+        return unsigned(std::min<std::uint64_t>(
+            cinfo.output_height, sourceRow * cinfo.output_height / cinfo.image_height));
+    };
+    // Rows past the end are not decoded: a few bytes that claim a huge page
+    // cost the black fill, not seconds of padding run through the decoder.
+    while (cinfo.output_scanline < cinfo.output_height && cinfo.output_scanline < missingFrom()) {
         if (DecodeCancelled()) return false;
         JSAMPROW row = target.scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    // Ran out in the first scan: the rows from that row of blocks on were
-    // never in the file, and show black as in every other format. A later
-    // scan only refines rows that are all there.
-    if (source.ranOut && source.scanAtEnd <= 1) {
-        const std::uint64_t sourceRow =
-            std::uint64_t(source.rowAtEnd) * unsigned(cinfo.max_v_samp_factor) * DCTSIZE;
-        const int from = int(std::min<std::uint64_t>(
-            cinfo.output_height, sourceRow * cinfo.output_height / cinfo.image_height));
+    if (const int from = int(missingFrom()); from < target.height()) {
         for (int y = from; y < target.height(); ++y)
             std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(),
                         qRgb(0, 0, 0));

@@ -294,6 +294,9 @@ TEST(HugeJpeg, DecodedAtTheScaleTheFitNeedsOrTheBudgetAllows) {
         ASSERT_TRUE(image.Load(path, nullptr, minimum, &full)) << c.width << "x" << c.height;
         EXPECT_EQ(full, QSize(c.width, c.height));
         EXPECT_EQ(image.Size(), c.decoded) << c.width << "x" << c.height;
+        // The data ends (at an end-of-image marker) after the first blocks:
+        // the rest is black, not the last block drawn on through the page.
+        EXPECT_EQ(image.Pixels().pixel(image.Width() / 2, image.Height() / 2), qRgb(0, 0, 0));
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         EXPECT_LT(PeakRssKiB() - before, image.Pixels().sizeInBytes() / 1024 + 100 * 1024);
 #endif
