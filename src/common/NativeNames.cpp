@@ -17,6 +17,16 @@ char16_t ThreeByteUnit(const unsigned char* p, const unsigned char* end) {
     return c >= 0x800 ? c : 0;
 }
 
+// The code point of a valid four-byte sequence at p, or 0.
+char32_t FourByteCode(const unsigned char* p, const unsigned char* end) {
+    if (end - p < 4 || p[0] < 0xF0 || p[0] >= 0xF5 || (p[1] & 0xC0) != 0x80 ||
+        (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80)
+        return 0;
+    const char32_t c = char32_t(((p[0] & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
+                                ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
+    return c >= 0x10000 && c <= 0x10FFFF ? c : 0;
+}
+
 // What follows a three-byte high half at p: a three-byte low half, a byte
 // that starts no sequence and is kept (U+DC80..U+DCFF, a low half too), or
 // anything else.
@@ -28,12 +38,7 @@ AfterHigh UnitAfterHigh(const unsigned char* p, const unsigned char* end) {
     if (b >= 0xC2 && b < 0xE0 && cont(1)) return AfterHigh::Other;
     if (const char16_t c = ThreeByteUnit(p, end))
         return QChar::isLowSurrogate(c) ? AfterHigh::LowHalf : AfterHigh::Other;
-    if (b >= 0xF0 && b < 0xF5 && cont(1) && cont(2) && cont(3)) {
-        const char32_t c = char32_t(((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
-                                    ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
-        if (c >= 0x10000 && c <= 0x10FFFF) return AfterHigh::Other;
-    }
-    return AfterHigh::KeptByte;
+    return FourByteCode(p, end) != 0 ? AfterHigh::Other : AfterHigh::KeptByte;
 }
 
 } // namespace
@@ -63,9 +68,9 @@ QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves) {
             const bool afterHigh = !text.isEmpty() && text.back().isHighSurrogate();
             // Not overlong, not a lone unit that would read as a kept byte,
             // and not a high half that would join what follows when encoded
-            // (a half apart joins only a three-byte low half).
-            // Halves in a row share the fate of the last: one whose bytes are
-            // kept is itself a low unit after the one before.
+            // (with joinHalves, it joins a three-byte low half). Halves in a
+            // row share the fate of the last: one whose bytes are kept is a
+            // low unit after the one before.
             if (QChar::isHighSurrogate(c) && p >= highRunEnd) {
                 highRunEnd = p;
                 while (QChar::isHighSurrogate(ThreeByteUnit(highRunEnd, end))) highRunEnd += 3;
@@ -79,15 +84,11 @@ QString DecodeKeepingBytes(const char* data, qsizetype size, bool joinHalves) {
                 p += 3;
                 continue;
             }
-        } else if (b >= 0xF0 && b < 0xF5 && cont(1) && cont(2) && cont(3)) {
-            const char32_t c = char32_t(((b & 0x07) << 18) | ((p[1] & 0x3F) << 12) |
-                                        ((p[2] & 0x3F) << 6) | (p[3] & 0x3F));
-            if (c >= 0x10000 && c <= 0x10FFFF) {
-                text.append(QChar::highSurrogate(c));
-                text.append(QChar::lowSurrogate(c));
-                p += 4;
-                continue;
-            }
+        } else if (const char32_t c = FourByteCode(p, end)) {
+            text.append(QChar::highSurrogate(c));
+            text.append(QChar::lowSurrogate(c));
+            p += 4;
+            continue;
         }
         text.append(QChar(char16_t(0xDC00 + b)));
         p += 1;
