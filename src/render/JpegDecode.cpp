@@ -201,11 +201,8 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
         JSAMPROW row = target.scanLine(int(cinfo.output_scanline));
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    if (const int from = int(missingFrom()); from < target.height()) {
-        for (int y = from; y < target.height(); ++y)
-            std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(),
-                        qRgb(0, 0, 0));
-    }
+    for (int y = int(missingFrom()); y < target.height(); ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(), qRgb(0, 0, 0));
     jpeg_abort_decompress(&cinfo);
     return true;
 }
