@@ -3,7 +3,7 @@
 // listing a zip of 2,000 entries.
 #include "ScanPage.h"
 
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 #include "imagelist/FolderWalk.h"
 #include "render/Image.h"
 
@@ -168,10 +168,9 @@ void ReadThrough(benchmark::State& state, const QString& path) {
         state.ResumeTiming();
         for (const QString& page : pages) {
             const auto start = std::chrono::steady_clock::now();
-            QString archive, entry;
             qint64 size = 0;
-            if (SplitArchivePath(page, archive, entry)) {
-                size = ReadArchiveEntry(archive, entry, qint64(1) << 30).value_or(QByteArray()).size();
+            if (const std::optional<BookPlace> place = FindBook(page)) {
+                size = place->book->Read(place->entry, qint64(1) << 30).value_or(QByteArray()).size();
             } else {
                 QFile file(page);
                 file.open(QIODevice::ReadOnly);

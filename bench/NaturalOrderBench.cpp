@@ -1,5 +1,5 @@
 // Sorting realistic page paths naturally, beside a plain code-unit sort.
-#include "imagelist/NaturalOrder.h"
+#include "common/NaturalOrder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -46,6 +46,7 @@ public:
         paintsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
     QSize ClientSize() const override { return canvas.size(); }
+    void PaintSoon() override {} // this bench paints at each input
     void SetStatusText(StatusPane, const QString&) override {}
     void StartSliderTimer(int ms) override { intervalMs = ms; }
     void StopSliderTimer() override {}
@@ -160,7 +161,7 @@ int main(int argc, char** argv) {
         TimedReader reader("", first);
         TimedHost& host = reader.host;
         Viewer& viewer = *reader.viewer;
-        viewer.ShowImageAt(1, 200); // three slots held
+        viewer.Reading().ShowImageAt(1, 200); // three slots held
         host.paintsMs.clear();
         for (int i = 0; i < 6; ++i) viewer.Run(Cmd::FitScreen); // toggles on and off
         Report("fit toggle, rescaled", host.paintsMs);
@@ -168,20 +169,20 @@ int main(int argc, char** argv) {
         host.paintsMs.clear();
         for (int w = 1900; w > 1500; w -= 40) {
             host.canvas = QImage(w, 1080, QImage::Format_RGB32);
-            viewer.Resized();
+            viewer.Reading().Refit();
             host.Repaint();
         }
         Report("window drag step, narrower", host.paintsMs);
         host.paintsMs.clear();
         for (int w = 1540; w <= 1920; w += 40) {
             host.canvas = QImage(w, 1080, QImage::Format_RGB32);
-            viewer.Resized();
+            viewer.Reading().Refit();
             host.Repaint();
         }
         Report("window drag step, wider", host.paintsMs);
         host.paintsMs.clear();
         for (int i = 0; i < 6; ++i) {
-            viewer.DropSlots();
+            viewer.Reading().DropSlots();
             host.Repaint();
         }
         Report("the same paint decoding again", host.paintsMs);
@@ -195,6 +196,6 @@ int main(int argc, char** argv) {
          [](Viewer& v) { v.ScrollDown(); });
     Read("Page Down, smooth on", first, "bSmoothShift=1\r\n", 150, [](Viewer& v) { v.PageDown(); });
     // A reader who turns a page every two seconds.
-    Read("Right key, a page every 2 s", first, "", 2000, [](Viewer& v) { v.NextImage(); });
+    Read("Right key, a page every 2 s", first, "", 2000, [](Viewer& v) { v.Reading().NextImage(); });
     return 0;
 }

@@ -2,7 +2,7 @@
 // fault, and no entry read passes the size asked for.
 #include "FuzzCheck.h"
 
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ClearArchiveCache(); // the same file name holds another book each time
@@ -14,8 +14,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::optional<QByteArray> bytes = ReadArchiveEntry(book, page, kCap);
         if (bytes) FUZZ_CHECK(bytes->size() <= kCap);
     }
-    for (const QString& chapter : BookChapters(book, QString()))
-        FUZZ_CHECK(chapter.startsWith(book));
-    static_cast<void>(FirstChapterWithPages(book, QString(), +1));
+    if (const std::shared_ptr<const Book> opened = Book::Open(book)) {
+        for (const QString& chapter : opened->Chapters(QString())) FUZZ_CHECK(chapter.startsWith(book));
+        static_cast<void>(opened->FirstChapterWithPages(QString(), +1));
+    }
     return 0;
 }

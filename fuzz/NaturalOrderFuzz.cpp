@@ -3,7 +3,7 @@
 #include "FuzzCheck.h"
 
 #include "common/NativeNames.h"
-#include "imagelist/NaturalOrder.h"
+#include "common/NaturalOrder.h"
 
 #include <string>
 

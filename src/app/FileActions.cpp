@@ -8,7 +8,7 @@
 #include "common/Paths.h"
 #include "fileops/FileManager.h"
 #include "fileops/FileMoves.h"
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -80,9 +80,9 @@ namespace {
 // A page copied to destination, never replacing: a page of an archive book
 // is written out from its entry's bytes.
 FileOpResult CopyPage(const QString& source, const QString& destination) {
-    QString archive, entry;
-    if (!SplitArchivePath(source, archive, entry)) return CopyFileNoReplace(source, destination);
-    const std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
+    const std::optional<BookPlace> place = FindBook(source);
+    if (!place) return CopyFileNoReplace(source, destination);
+    const std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxArchivePageBytes);
     return bytes ? WriteFileNoReplace(*bytes, destination) : FileOpResult{EIO};
 }
 
@@ -97,8 +97,7 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source) return;
-    QString archive, entry;
-    if (SplitArchivePath(*source, archive, entry)) {
+    if (FindBook(*source)) {
         Failed(Tr("A page inside an archive is never moved out of it: the archive is never "
                   "changed. Copy the page out, or move the whole book."));
         return;
@@ -132,9 +131,8 @@ void FileActions::CopyFileTo(const QString& target) {
 void FileActions::MoveFolderTo(const QString& target) {
     const std::optional<QString> image = CurrentImageFor(target);
     if (!image) return;
-    QString archive, entry;
-    if (SplitArchivePath(*image, archive, entry)) {
-        MoveBookTo(archive, target, *image);
+    if (const std::optional<BookPlace> place = FindBook(*image)) {
+        MoveBookTo(place->book->Path(), target, *image);
         return;
     }
     const QString folder = FolderOf(*image);
@@ -189,9 +187,9 @@ FileOpResult FileActions::Back(const FileRecord& record) {
     case FileAction::None: return result;
     case FileAction::MoveFile: result = MoveFileNoReplace(record.to, record.from); break;
     case FileAction::CopyFile: {
-        QString archive, entry;
-        if (!SplitArchivePath(record.from, archive, entry)) return RemoveIdenticalCopy(record.to, record.from);
-        const std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxArchivePageBytes);
+        const std::optional<BookPlace> place = FindBook(record.from);
+        if (!place) return RemoveIdenticalCopy(record.to, record.from);
+        const std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxArchivePageBytes);
         return bytes ? RemoveCopyHolding(record.to, *bytes) : FileOpResult{EIO};
     }
     case FileAction::MoveFolder:
@@ -217,8 +215,8 @@ FileOpResult FileActions::Again(const FileRecord& record) {
     }
     case FileAction::MoveFile: {
         // The book being read: the view steps on first, as for a folder.
-        QString archive, entry;
-        if (SplitArchivePath(current, archive, entry) && archive == record.from)
+        const std::optional<BookPlace> place = FindBook(current);
+        if (place && place->book->Path() == record.from)
             return MoveShown(current, reader_.Scroll().Offset(),
                              [&] { return MoveFileNoReplace(record.from, record.to); });
         const FileOpResult result = MoveFileNoReplace(record.from, record.to);

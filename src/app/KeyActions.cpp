@@ -14,12 +14,12 @@ using A = KeyAction;
 
 // clang-format off
 constexpr KeyActionRow kRows[] = {
-    {{A::PreviousImage, "iu", 37}, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Image"), {1012, 0, 4}, [](V& v) { v.PreviousImage(); }},
-    {{A::NextImage, "id", 39}, QT_TRANSLATE_NOOP("CKeyConfig", "Next Image"), {1011, 0, 5}, [](V& v) { v.NextImage(); }},
+    {{A::PreviousImage, "iu", 37}, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Image"), {1012, 0, 4}, [](V& v) { v.Reading().PreviousImage(); }},
+    {{A::NextImage, "id", 39}, QT_TRANSLATE_NOOP("CKeyConfig", "Next Image"), {1011, 0, 5}, [](V& v) { v.Reading().NextImage(); }},
     {{A::ScrollUp, "su", 38}, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Up"), {1003, 0, 0}, [](V& v) { v.ScrollUp(); }},
     {{A::ScrollDown, "sd", 40}, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll Down"), {1005, 0, 1}, [](V& v) { v.ScrollDown(); }},
-    {{A::PreviousFolder, "fu", 97}, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Folder"), {1009, 0, 6}, [](V& v) { v.PreviousFolder(); }},
-    {{A::NextFolder, "fd", 98}, QT_TRANSLATE_NOOP("CKeyConfig", "Next Folder"), {1010, 0, 7}, [](V& v) { v.NextFolder(); }},
+    {{A::PreviousFolder, "fu", 97}, QT_TRANSLATE_NOOP("CKeyConfig", "Previous Folder"), {1009, 0, 6}, [](V& v) { v.Reading().PreviousFolder(); }},
+    {{A::NextFolder, "fd", 98}, QT_TRANSLATE_NOOP("CKeyConfig", "Next Folder"), {1010, 0, 7}, [](V& v) { v.Reading().NextFolder(); }},
     {{A::PageUp, "pu", 33}, QT_TRANSLATE_NOOP("CKeyConfig", "Page Up"), {1007, 0, 2}, [](V& v) { v.PageUp(); }},
     {{A::PageDown, "pd", 34}, QT_TRANSLATE_NOOP("CKeyConfig", "Page Down"), {1008, 0, 3}, [](V& v) { v.PageDown(); }},
     {{A::ToggleFullScreen, "fs", 46}, QT_TRANSLATE_NOOP("CKeyConfig", "Toggle Full Screen"), {1013, 0, 8}, [](V& v) { v.FullScreenCommand(); }},

@@ -1,8 +1,7 @@
 #include "app/Reader.h"
 
-#include "imagelist/ArchiveBooks.h"
-
 #include "app/ViewHost.h"
+#include "book/Book.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
@@ -26,35 +25,23 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
         searching_ = true;
         host_.ShowSearchProgress(folder);
     }});
+    slots_.SetPageReady([this] { host_.PaintSoon(); });
 }
 
 Reader::~Reader() {
     const QString current = Images().CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, LogicalOffset());
-}
-
-int Reader::LogicalOffset() const {
-    return ScrollModel::Clamp(std::llround(scroll_.Offset() / ratio_));
-}
-
-void Reader::SetStoredOffset(int offset) {
-    scroll_.SetOffset(ScrollModel::Clamp(std::llround(offset * ratio_)));
-    placeUnchecked_ = true;
+    if (!current.isEmpty()) StoreLastPosition(current, strip_.LogicalOffset());
 }
 
 void Reader::SetDeviceRatio(double ratio) {
-    if (!std::isfinite(ratio) || ratio <= 0 || ratio == ratio_) return;
-    const double change = ratio / ratio_;
-    ratio_ = ratio;
-    scroll_.Pan(ScrollModel::Clamp(std::llround(scroll_.PanX() * change)) - scroll_.PanX());
     // A page on screen keeps its top line through the refit; an offset
     // waiting for its page (the resume position) follows the new pixels.
-    if (slots_.Current().Height() > 0) {
+    const bool shown = slots_.Current().Height() > 0;
+    if (!strip_.SetRatio(ratio, shown)) return;
+    if (shown)
         Refit();
-    } else {
-        scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));
+    else
         slots_.Refit();
-    }
 }
 
 void Reader::PrepareOpen(const QString& path) {
@@ -65,7 +52,7 @@ void Reader::OpenFirst(const QString& path) {
     walked_.reset();
     if (ahead_.IsFor(path)) {
         const ListChange change = ahead_.TakeInto(walk_);
-        Apply(change);
+        Show(change);
         // A book that cannot be read says why even at start-up.
         if (IsArchiveFile(path)) OpenedNothing(path, change);
     } else {
@@ -77,70 +64,27 @@ void Reader::OpenFirst(const QString& path) {
 bool Reader::Open(const QString& path) {
     const ListChange change = walk_.OpenPath(path);
     if (change != ListChange::Unchanged) walked_.reset();
-    Apply(change);
+    Show(change);
     return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
 
 bool Reader::OpenFolder(const QString& folder) {
     const ListChange change = walk_.OpenFolder(folder);
     if (change != ListChange::Unchanged) walked_.reset();
-    Apply(change);
+    Show(change);
     return !OpenedNothing(folder, change);
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file);
     if (change != ListChange::Unchanged) walked_.reset();
-    Apply(change);
+    Show(change);
     return !OpenedNothing(IsArchiveFile(file) ? file : FolderOf(file), change);
 }
 
-namespace {
-
-// What keeps some or all of a book's pages from being read, or nothing.
-QString BookTrouble(const QString& archive) {
-    const ArchiveListing listing = ListArchive(archive);
-    if (listing.encrypted > 0)
-        return listing.encrypted == 1
-                   ? QCoreApplication::translate("Viewer", "1 page needs a password and is passed over")
-                   : QCoreApplication::translate("Viewer", "%1 pages need a password and are passed over")
-                         .arg(listing.encrypted);
-    if (listing.damaged)
-        return QCoreApplication::translate("Viewer", "damaged: the pages after the damage are missing");
-    if (listing.pages.isEmpty() && !listing.error.isEmpty())
-        return QCoreApplication::translate("Viewer", "cannot be read: %1").arg(listing.error);
-    return {};
-}
-
-} // namespace
-
 bool Reader::OpenedNothing(const QString& folder, ListChange change) {
     if (change != ListChange::Unchanged) return false;
-    if (folder.isEmpty()) return true;
-    // Pages in a format the rule leaves out: say which mode reads them.
-    if (!MoreFormats()) {
-        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-        for (const QString& file : files) {
-            const QString format = MoreFormatName(file);
-            if (format.isEmpty()) continue;
-            host_.SetStatusText(StatusPane::Path,
-                                QCoreApplication::translate(
-                                    "Viewer", "This folder holds %1 pages: View > More Formats reads them")
-                                    .arg(format));
-            return true;
-        }
-    }
-    // A book that cannot be read says why, rather than showing nothing.
-    if (IsArchiveFile(folder)) {
-        if (const QString trouble = BookTrouble(folder); !trouble.isEmpty()) {
-            host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") + trouble);
-            return true;
-        }
-    }
-    // Until the next paint, which writes the page's path again.
-    host_.SetStatusText(
-        StatusPane::Path,
-        QCoreApplication::translate("Viewer", "No images in %1").arg(DisplayName(folder)));
+    if (!folder.isEmpty()) status_.NothingIn(folder);
     return true;
 }
 
@@ -148,8 +92,7 @@ void Reader::TellShownFolder() {
     const QString current = Images().CurrentPath();
     if (current.isEmpty() || FolderOf(current) == shownFolder_) return;
     shownFolder_ = FolderOf(current);
-    QString archive, entry;
-    bookTrouble_ = SplitArchivePath(current, archive, entry) ? BookTrouble(archive) : QString();
+    status_.SetShownPage(current);
     host_.SetShownFolder(shownFolder_);
 }
 
@@ -168,25 +111,20 @@ void Reader::ReportScanNotes() {
         message_(QCoreApplication::translate("Viewer", kPathTooLongMessage));
 }
 
-void Reader::Apply(ListChange change) {
-    ReportScanNotes();
-    Show(change);
-}
-
 void Reader::Show(ListChange change) {
-    EndSearch();
+    ReportScanNotes();
     if (change != ListChange::Unchanged) {
-        scroll_.ClearStops();
+        strip_.ClearStops();
         TellShownFolder();
     }
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
-    case ListChange::FromTop: scroll_.SetOffset(0); break;
-    case ListChange::FromBottom: scroll_.RequestBottomAlign(); break;
+    case ListChange::FromTop: strip_.SetOffset(0); break;
+    case ListChange::FromBottom: strip_.RequestBottomAlign(); break;
     case ListChange::MovedForward:
     case ListChange::MovedBack:
-        scroll_.SetOffset(0);
+        strip_.SetOffset(0);
         slots_.IndexMoved();
         host_.Repaint();
         return;
@@ -196,25 +134,23 @@ void Reader::Show(ListChange change) {
 
 void Reader::NextImage() {
     Show(WalkStep(+1, false, [this] { return walk_.NextImage(loopInFolder_); }));
-    ReportScanNotes();
 }
 
 void Reader::PreviousImage() {
     Show(WalkStep(-1, false, [this] { return walk_.PreviousImage(loopInFolder_); }));
-    ReportScanNotes();
 }
 
 void Reader::NextFolder() {
-    Apply(WalkStep(+1, false, [this] { return walk_.NextFolder(); }));
+    Show(WalkStep(+1, false, [this] { return walk_.NextFolder(); }));
 }
 
 void Reader::PreviousFolder() {
-    Apply(WalkStep(-1, true, [this] { return walk_.PreviousFolder(); }));
+    Show(WalkStep(-1, true, [this] { return walk_.PreviousFolder(); }));
 }
 
 ListChange Reader::WalkStep(int direction, bool toFirstPage,
                             const std::function<ListChange()>& step) {
-    const Walked from{direction, toFirstPage, Images().CurrentPath(), scroll_.Offset()};
+    const Walked from{direction, toFirstPage, Images().CurrentPath(), strip_.Offset()};
     const ListChange change = step();
     walked_.reset();
     if (change != ListChange::Unchanged) walked_ = from;
@@ -233,9 +169,9 @@ bool Reader::PassOn() {
         if (next == ListChange::Unchanged) return false;
         offset = from.offset;
     }
-    scroll_.ClearStops();
-    scroll_.SetOffset(offset);
-    if (next == ListChange::FromBottom) scroll_.RequestBottomAlign();
+    strip_.ClearStops();
+    strip_.SetOffset(offset);
+    if (next == ListChange::FromBottom) strip_.RequestBottomAlign();
     TellShownFolder();
     DropSlots();
     return true;
@@ -245,7 +181,7 @@ void Reader::LoadSlots(QSize client) {
     for (;;) {
         const int count = Images().Count();
         if (slots_.NeedsReload() && !Images().IsEmpty())
-            Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client), scroll_.Offset(), true));
+            Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client), strip_.Offset(), true));
         // Dropped: the current page and all after it did not decode.
         const bool lost = Images().Count() < count && !Images().HasCurrent();
         // A step forward goes on as it went; without anything readable ahead
@@ -262,20 +198,16 @@ void Reader::LoadSlots(QSize client) {
 }
 
 void Reader::ShowImageAt(int index, int offset) {
-    scroll_.ClearStops();
-    placeUnchecked_ = false;
+    strip_.ClearStops();
     walk_.Images().SetCurrentIndex(index);
-    scroll_.SetOffset(offset);
+    strip_.SetOffset(offset);
     slots_.IndexMoved(); // what is held serves, the rest is decoded
     host_.Repaint();
 }
 
 void Reader::Refit() {
     SettlePage(); // the share is of the page the index shows
-    const int height = slots_.Current().Height();
-    // Several refits before a paint keep the share taken at the first.
-    if (!keptPlace_ && height > 0 && !scroll_.BottomAlignRequested())
-        keptPlace_ = {Images().CurrentPath(), scroll_.Offset(), double(scroll_.Offset()) / height};
+    strip_.KeepPlace(Images().CurrentPath(), slots_.Current().Height());
     slots_.Refit();
 }
 
@@ -289,11 +221,10 @@ void Reader::SettlePage() {
     Drop(slots_.CollectPrefetch(Images(), true));
     // Not started yet (too many let go still run): decoded here.
     if (slots_.PagePending() && !Images().IsEmpty())
-        Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), scroll_.Offset(), false));
+        Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), strip_.Offset(), false));
 }
 
 std::optional<KeyAction> Reader::ScrollBy(int d) {
-    placeUnchecked_ = false;
     SettlePage();        // the crossings need the current page's height
     slots_.FitPending(); // and the heights of the fit
     const ImageList& images = Images();
@@ -307,7 +238,7 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
     strip.clientHeight = host_.ClientSize().height();
     strip.loop = loopInFolder_;
 
-    const ScrollResult result = scroll_.ScrollBy(d, strip);
+    const ScrollResult result = strip_.ScrollBy(d, strip);
     using Action = ScrollResult::Action;
     switch (result.action) {
     case Action::NextFolder: return KeyAction::NextFolder;
@@ -346,81 +277,28 @@ void Reader::Paint(QPainter& painter, QSize client) {
     PaintStrip(painter, client, slots_,
                PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
                           lastFrame_.panY, modes_.SingleImage()));
-    if (images.IsEmpty() && !searching_) PaintHint(painter, client);
-    WriteStatus(!pending);
+    if (images.IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_.Ratio());
+    status_.Write(images, slots_, !pending);
     pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
 }
 
 void Reader::PlaceFrame(QSize client) {
     const ImageList& images = Images();
-    if (keptPlace_ && keptPlace_->path == images.CurrentPath() &&
-        keptPlace_->offset == scroll_.Offset() && !slots_.Current().IsEmpty())
-        scroll_.SetOffset(
-            ScrollModel::Clamp(std::llround(keptPlace_->share * slots_.Current().Height())));
-    keptPlace_.reset();
-    scroll_.ResolveBottomAlign(client.height(), slots_.Current().Height());
-    CheckPlace(client.height());
+    strip_.Place(images.CurrentPath(), slots_.Current().Height(), client.height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
     // A result decoded too small for a fit chosen meanwhile is decoded again.
     const SlotsOutcome collected = slots_.CollectPrefetch(
         images, slots_.Next().IsEmpty() && NextIsVisible(client.height(), slots_.Current().Height(),
-                                                         scroll_.Offset(), modes_.SingleImage()));
+                                                         strip_.Offset(), modes_.SingleImage()));
     Drop(collected);
     if (collected.reload)
-        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), scroll_.Offset(), false));
-    lastFrame_ = {scroll_.Offset(), scroll_.PanX(), scroll_.PanY()};
-}
-
-void Reader::CheckPlace(int clientHeight) {
-    const int height = slots_.Current().Height();
-    if (!placeUnchecked_ || height <= 0) return;
-    placeUnchecked_ = false;
-    // At least a row of the page stays in the window.
-    const int low = ScrollModel::Clamp(1 - std::int64_t(height));
-    scroll_.SetOffset(std::clamp(scroll_.Offset(), low, qMax(low, clientHeight - 1)));
+        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), strip_.Offset(), false));
+    lastFrame_ = {strip_.Offset(), strip_.Scroll().PanX(), strip_.Scroll().PanY()};
 }
 
 void Reader::SettlePrefetch() {
     Drop(slots_.CollectPrefetch(Images(), true));
-}
-
-void Reader::PaintHint(QPainter& painter, QSize client) {
-    // Nothing to show yet: say how to open a book.
-    // The text at the window's own scale, as every other text of the window.
-    painter.save();
-    painter.scale(ratio_, ratio_);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    painter.setPen(QColor(160, 160, 160));
-    painter.drawText(QRectF(QPointF(0, 0), QSizeF(client) / ratio_),
-                     Qt::AlignCenter | Qt::TextWordWrap,
-                     QCoreApplication::translate(
-                         "Viewer", "To open a book: Browse Folders (the first toolbar button),\n"
-                                   "File > Open..., or drop a folder here."));
-    painter.restore();
-}
-
-void Reader::WriteStatus(bool sizes) {
-    const ImageList& images = Images();
-    if (images.IsEmpty()) return;
-    // A book's trouble stays beside each of its pages, and a page shown
-    // smaller than asked says why.
-    QString path = DisplayName(images.CurrentPath());
-    if (!bookTrouble_.isEmpty()) path += QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']');
-    if (const QSize reduced = sizes ? slots_.Current().reducedTo : QSize(); reduced.isValid())
-        path += QCoreApplication::translate("Viewer", "  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
-                    .arg(reduced.width())
-                    .arg(reduced.height())
-                    .arg(kDecodeLimitMiB);
-    host_.SetStatusText(StatusPane::Path, path);
-    host_.SetStatusText(StatusPane::Page,
-                        QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
-    if (!sizes) return;
-    const ImageSlot& current = slots_.Current();
-    host_.SetStatusText(StatusPane::Sizes,
-                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
-                                          current.DecodedHeight, slots_.NextSize().width(),
-                                          slots_.NextSize().height()));
 }
 
 void Reader::RemoveCurrent() {
@@ -430,7 +308,7 @@ void Reader::RemoveCurrent() {
     // with the rest.
     SettlePrefetch();
     images.RemoveAt(images.CurrentIndex());
-    scroll_.ClearStops();
+    strip_.ClearStops();
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
     slots_.IndexMoved();
@@ -446,11 +324,11 @@ ListChange Reader::StepAwayFromFolder() {
 }
 
 void Reader::FolderMoved(ListChange stepped) {
-    scroll_.ClearStops();
+    strip_.ClearStops();
     // Without a next folder nothing is left to show.
     if (stepped == ListChange::Unchanged) walk_.Images().Clear();
     TellShownFolder();
-    scroll_.SetOffset(0);
+    strip_.SetOffset(0);
     Refresh();
 }
 
@@ -461,9 +339,9 @@ void Reader::FolderStayed(ListChange stepped, const QString& path, int offset) {
 
 bool Reader::ShowPlace(const QString& path, int offset) {
     walked_.reset();
-    scroll_.ClearStops();
+    strip_.ClearStops();
     const bool listed = walk_.OpenFileInItsFolder(path) != ListChange::Unchanged;
-    if (listed) scroll_.SetOffset(offset);
+    if (listed) strip_.SetOffset(offset);
     TellShownFolder();
     Refresh();
     return listed;

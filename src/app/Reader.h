@@ -3,7 +3,8 @@
 #include "imagelist/FolderWalk.h"
 #include "imagelist/OpenAhead.h"
 #include "input/KeyAction.h"
-#include "input/ScrollModel.h"
+#include "app/StatusPresenter.h"
+#include "input/StripModel.h"
 #include "render/ImageSlots.h"
 
 #include <QSize>
@@ -33,35 +34,25 @@ public:
     const ImageList& Images() const { return walk_.Images(); }
     const QStringList& Folders() const { return walk_.Folders(); }
     const ImageSlots& Slots() const { return slots_; }
-    const ScrollModel& Scroll() const { return scroll_; }
+    const ScrollModel& Scroll() const { return strip_.Scroll(); }
+    // The strip's place in the window and the device ratio: set here as
+    // the offset alone changes, without the slots.
+    const StripModel& Strip() const { return strip_; }
+    StripModel& Strip() { return strip_; }
     // The client size of the last paint, in device pixels: pages are fitted
     // and drawn 1:1 to the screen's pixels, whatever its scale.
     QSize Client() const { return client_; }
-    // Device pixels per window unit at the last paint (2 on a 2x screen).
-    double DeviceRatio() const { return ratio_; }
     // The client height of the last paint in window units, as the settings'
     // steps are given.
-    double ClientHeightUnits() const { return client_.height() / ratio_; }
+    double ClientHeightUnits() const { return client_.height() / strip_.Ratio(); }
     // The screen's scale changed: the line of the page at the top of the
     // window stays there, and the offsets follow the new pixels.
     void SetDeviceRatio(double ratio);
-    // The offset in window units, as the resume position and the bookmarks
-    // keep it, so that it means the same place on every screen.
-    int LogicalOffset() const;
     // The image steps and scrolls wrap around within the folder.
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
     void SetReadAheadBudget(qint64 bytes) { slots_.SetReadAheadBudget(bytes); }
 
-    void SetOffset(int offset) {
-        scroll_.SetOffset(offset);
-        placeUnchecked_ = false;
-    }
-    // An offset from a file (the resume position, a bookmark), in window
-    // units: brought into the page's range when the page first shows.
-    void SetStoredOffset(int offset);
-    void RequestBottomAlign() { scroll_.RequestBottomAlign(); }
-    void Pan(int dx) { scroll_.Pan(dx); }
     // A path inside the folder that folder steps start from.
     void SetAnchorPath(const QString& path) { walk_.Images().SetAnchorPath(path); }
     void ClearFolders() { walk_.ClearFolders(); }
@@ -125,25 +116,20 @@ public:
     bool ShowPlace(const QString& path, int offset);
 
 private:
-    void Apply(ListChange change);
     // Settles the offset for the page the slots now hold (a kept share, a
     // bottom alignment, a stored offset), takes the worker's page in, and
     // makes that the frame's place.
     void PlaceFrame(QSize client);
-    // Keeps an offset that would show nothing of the current page within it.
-    void CheckPlace(int clientHeight);
+    // Shows what a walk or an opening changed, after what its scan noted.
     void Show(ListChange change);
     void ReportScanNotes();
     void EndSearch();
     void Drop(const SlotsOutcome& outcome);
-    // sizes: what is told of the decoded page too, which waits for it.
-    void WriteStatus(bool sizes = true);
     // Tells the window which folder is shown, when it changed.
     void TellShownFolder();
     // Whether an opening in folder found no images: if so, the view stays
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
-    void PaintHint(QPainter& painter, QSize client);
     // Fills the slots for the paint; a folder a walk stepped into whose
     // images all failed to decode is passed over.
     void LoadSlots(QSize client);
@@ -162,9 +148,9 @@ private:
     FolderWalk walk_;
     OpenAhead ahead_;
     ImageSlots slots_;
-    ScrollModel scroll_;
+    StripModel strip_;
+    StatusPresenter status_{host_};
     QSize client_;
-    double ratio_ = 1;
     bool pageShown_ = false; // a page was painted: the worker may start
     // Where the last frame placed the strip: painted again while the page
     // asked for is on its way.
@@ -173,15 +159,6 @@ private:
     };
     Frame lastFrame_;
     QString shownFolder_;
-    QString bookTrouble_; // what keeps pages of the shown book from being read
-    // The offset as a share of the current page's height, kept over a refit
-    // for that page at that offset: a step or scroll before the paint voids it.
-    struct KeptPlace {
-        QString path;
-        int offset = 0;
-        double share = 0;
-    };
-    std::optional<KeptPlace> keptPlace_;
     struct Walked {
         int direction = 0;
         bool toFirstPage = false;
@@ -189,8 +166,6 @@ private:
         int offset = 0;
     };
     std::optional<Walked> walked_;
-    // A stored offset waits to be brought into the page's range.
-    bool placeUnchecked_ = false;
     bool loopInFolder_ = false;
     // A long folder search is under way and the window says so.
     bool searching_ = false;

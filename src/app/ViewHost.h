@@ -1,15 +1,12 @@
 #pragma once
 
+#include "input/DevicePixels.h"
+
 #include <QSize>
 #include <QString>
 
 // Status-bar panes the paint writes, by command number.
 enum class StatusPane { Path = 0, Page = 101, Sizes = 104 };
-
-// A client area of that size in window units, in device pixels.
-inline QSize DeviceSize(QSize units, double ratio) {
-    return (QSizeF(units) * ratio).toSize();
-}
 
 // The window services the viewer core needs. The view widget implements it;
 // tests use a fake that records what was asked.
@@ -19,6 +16,8 @@ public:
 
     // Invalidate the whole client area without erasing and paint at once.
     virtual void Repaint() = 0;
+    // A page decoded on a worker has arrived: paint when the loop is free.
+    virtual void PaintSoon() = 0;
     // In device pixels, as the core paints.
     virtual QSize ClientSize() const = 0;
     virtual void SetStatusText(StatusPane pane, const QString& text) = 0;

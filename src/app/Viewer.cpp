@@ -8,7 +8,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QThread>
 
 #include <cstdlib>
 
@@ -16,6 +15,9 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
     : host_(host), dialogs_(&dialogs),
       reader_(host, modes_, [this](const QString& text) { Message(text); }),
       files_(reader_, host, dialogs), pointer_(host, input_) {
+    glideTimer_.setInterval(1);
+    glideTimer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&glideTimer_, &QTimer::timeout, [this] { GlideStep(); });
     LoadDisplaySettings(displayRecord_);
     keyRecord_ = LoadKeyBindings(KeyBindingColumn());
     reader_.SetAnchorPath(displayRecord_.currentImagePath);
@@ -32,7 +34,7 @@ void Viewer::CopySettingsToView() {
     modes_.Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod,
                 d.tearThreshold);
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
-    reader_.SetStoredOffset(d.scrollOffset);
+    reader_.Strip().SetStoredOffset(d.scrollOffset);
     SetMoreFormats(d.moreFormats);
     reader_.SetReadAheadBudget(d.readAheadMB < 0 ? DefaultReadAheadBudget()
                                                  : qint64(d.readAheadMB) << 20);
@@ -45,7 +47,7 @@ QString Viewer::InitialPath(const QString& documentPath) const {
 
 void Viewer::InitialUpdate(const QString& documentPath) {
     // The modes stay as the reader left them: the records were copied at start.
-    if (!documentPath.isEmpty()) reader_.SetOffset(0);
+    if (!documentPath.isEmpty()) reader_.Strip().SetOffset(0);
     reader_.OpenFirst(InitialPath(documentPath));
 }
 
@@ -74,9 +76,6 @@ void Viewer::PaintScreenPixels(QPainter& painter, QSize client) {
     reader_.Paint(painter, client);
 }
 
-int Viewer::DevicePixels(double units) const {
-    return TruncateToInt(units * reader_.DeviceRatio());
-}
 
 void Viewer::StoreModes() const {
     StoreViewModes(modes_.FitWidth(), modes_.FitHeight(), modes_.FitScreen(), input_.smoothScroll,
@@ -86,6 +85,7 @@ void Viewer::StoreModes() const {
 bool Viewer::Run(Cmd command) {
     const CommandRow* row = FindCommand(command);
     if (!row || !row->run) return false;
+    FinishGlide();
     row->run(*this);
     return true;
 }
@@ -98,7 +98,7 @@ bool Viewer::IsChecked(Cmd command) const {
 void Viewer::OpenFileCommand() {
     const QString anchor = reader_.Images().AnchorPath();
     const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
-    StopSlider();
+    pointer_.StopSlider();
     const QString chosen =
         dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters) +
                                              (MoreFormats() ? QStringLiteral(";;") +
@@ -129,11 +129,12 @@ void Viewer::ChangeModes(void (ViewModes::*change)(), bool store) {
 
 void Viewer::ChangeTearMode(void (ViewModes::*change)()) {
     (modes_.*change)();
-    reader_.SetOffset(0);
+    reader_.Strip().SetOffset(0);
     reader_.Refresh();
 }
 
 void Viewer::DispatchKey(quint32 code) {
+    FinishGlide();
     // Each binding is compared on its own: a code bound to several actions
     // runs them all, each on the state the earlier ones left.
     for (const KeyActionRow& row : KeyActionTable()) {
@@ -144,9 +145,9 @@ void Viewer::DispatchKey(quint32 code) {
             files_.Act(row);
     }
     if (code == kKeyEnd) {
-        ShowImageAt(qMax(0, reader_.Images().LastIndex()), kBottomAlign);
+        reader_.ShowImageAt(qMax(0, reader_.Images().LastIndex()), kBottomAlign);
     } else if (code == kKeyHome) {
-        ShowImageAt(0, 0);
+        reader_.ShowImageAt(0, 0);
     }
 }
 
@@ -155,7 +156,7 @@ void Viewer::QuickCommand(int button) {
 }
 
 void Viewer::PathSettingsCommand() {
-    StopSlider();
+    pointer_.StopSlider();
     files_.EditPaths();
 }
 
@@ -170,45 +171,53 @@ void Viewer::ScrollBy(int d) {
 }
 
 void Viewer::SmoothScroll(int amount) {
+    FinishGlide();
     if (!input_.smoothScroll) {
         ScrollBy(amount);
         return;
     }
-    // While it runs the strip scrolls continuously: the paints decode the
-    // next image on the worker.
-    const int keptMode = pointer_.ExchangeSliderMode(2);
-    const int total = std::abs(amount);
-    const int increment = amount >= DevicePixels(300) ? DevicePixels(40) : DevicePixels(5);
-    int acc = 0, n = 0, moved = 0;
-    while (moved < total) {
-        acc += increment;
-        n += 1;
-        int step = moved + (acc * n) / 2;
-        if (moved + step > total) step = total - moved;
-        ScrollBy(amount >= 0 ? step : -step);
-        moved += step;
-        QThread::msleep(1);
-    }
-    pointer_.ExchangeSliderMode(keptMode);
+    // One step a frame from the timer, the loop free between them: keys and
+    // the worker's pages come in while it glides. While it runs the strip
+    // scrolls continuously: the paints decode the next image on the worker.
+    glideKeptMode_ = pointer_.ExchangeSliderMode(2);
+    glide_ = Glide(amount, amount >= reader_.Strip().ToDevice(300) ? reader_.Strip().ToDevice(40) : reader_.Strip().ToDevice(5));
+    GlideStep();
+    if (glide_.Running()) glideTimer_.start();
+}
+
+void Viewer::GlideStep() {
+    ScrollBy(glide_.NextStep());
+    if (glide_.Running()) return;
+    glideTimer_.stop();
+    pointer_.ExchangeSliderMode(glideKeptMode_);
+}
+
+void Viewer::FinishGlide() {
+    if (!glide_.Running()) return;
+    // Whatever comes next starts from where the glide was going.
+    glideTimer_.stop();
+    ScrollBy(glide_.TakeRest());
+    pointer_.ExchangeSliderMode(glideKeptMode_);
 }
 
 void Viewer::ScrollUp() {
-    SmoothScroll(Truncate16(DevicePixels(input_.step)));
+    SmoothScroll(Truncate16(reader_.Strip().ToDevice(input_.step)));
 }
 
 void Viewer::ScrollDown() {
-    SmoothScroll(Truncate16(-(long long)DevicePixels(input_.step)));
+    SmoothScroll(Truncate16(-(long long)reader_.Strip().ToDevice(input_.step)));
 }
 
 void Viewer::PageUp() {
-    SmoothScroll(Truncate16((long long)host_.ClientSize().height() - DevicePixels(input_.overlap)));
+    SmoothScroll(Truncate16((long long)host_.ClientSize().height() - reader_.Strip().ToDevice(input_.overlap)));
 }
 
 void Viewer::PageDown() {
-    SmoothScroll(Truncate16((long long)DevicePixels(input_.overlap) - host_.ClientSize().height()));
+    SmoothScroll(Truncate16((long long)reader_.Strip().ToDevice(input_.overlap) - host_.ClientSize().height()));
 }
 
 void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
+    FinishGlide();
     reader_.SettlePage(); // the sizes read are the current page's
     const ImageSlot& current = reader_.Slots().Current();
     WheelInput in;
@@ -220,7 +229,7 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     in.fitScreen = modes_.FitScreen();
     in.tearing = modes_.TearIfWider() || modes_.TearAlways();
     in.currentHeight = current.Height();
-    in.step = input_.step * reader_.DeviceRatio();
+    in.step = input_.step * reader_.Strip().Ratio();
     const WheelOutcome out = WheelRule(in, pointer_.WheelPending());
     switch (out.kind) {
     case WheelOutcome::Kind::Nothing: return;
@@ -240,12 +249,12 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     switch (page.kind) {
     case PagingOutcome::Kind::Action: Press(page.action); break;
     case PagingOutcome::Kind::SetOffset:
-        reader_.SetOffset(page.value);
+        reader_.Strip().SetOffset(page.value);
         host_.Repaint();
         break;
     case PagingOutcome::Kind::PreviousBottom:
         Press(KeyAction::PreviousImage);
-        reader_.RequestBottomAlign();
+        reader_.Strip().RequestBottomAlign();
         host_.Repaint();
         pointer_.OnLowerHalf() = true;
         break;
@@ -253,6 +262,7 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
 }
 
 void Viewer::LeftPress(int x, int y) {
+    FinishGlide();
     pointer_.Press({x, y});
     if (pointer_.ClickToTop())
         SmoothScroll(Truncate16(-(long long)y));   // the pressed row to the top
@@ -267,7 +277,7 @@ void Viewer::LeftDoubleClick(int x, int y) {
 void Viewer::PointerMove(int x, int y) {
     const std::optional<QPoint> moved = pointer_.DragTo({x, y});
     if (!moved) return;
-    reader_.Pan(moved->x());
+    reader_.Strip().Pan(moved->x());
     if (moved->y() != 0)
         SmoothScroll(Truncate16(moved->y())); // the strip follows the pointer
     else
@@ -275,6 +285,7 @@ void Viewer::PointerMove(int x, int y) {
 }
 
 void Viewer::RightDoubleClick(int x, int y) {
+    FinishGlide();
     reader_.SettlePage(); // the sizes read are the current page's
     const ImageSlot& current = reader_.Slots().Current();
     if (current.IsEmpty()) return;
@@ -292,6 +303,7 @@ void Viewer::StartSlider(int mode) {
 }
 
 void Viewer::SliderTick() {
+    FinishGlide();
     if (const std::optional<KeyAction> action = pointer_.SliderAction(modes_.FitScreen()))
         Press(*action);
 }
@@ -299,7 +311,7 @@ void Viewer::SliderTick() {
 void Viewer::SetWheelMode(int mode) {
     input_.wheelMode = mode;
     StoreModes();
-    if (mode == 2) reader_.SetOffset(0);
+    if (mode == 2) reader_.Strip().SetOffset(0);
     host_.Repaint();
 }
 

@@ -5,6 +5,7 @@
 #include "app/FileActions.h"
 #include "app/PointerInput.h"
 #include "app/Reader.h"
+#include "input/Glide.h"
 #include "input/InputSettings.h"
 #include "input/KeyAction.h"
 #include "render/ViewModes.h"
@@ -13,6 +14,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 
@@ -43,15 +45,17 @@ public:
 
     void SetDialogs(Dialogs& dialogs);
 
+    // The units it routes to: the table rows and the window call them
+    // directly for what needs no routing.
     const Reader& Reading() const { return reader_; }
+    Reader& Reading() { return reader_; }
     const FileActions& Files() const { return files_; }
+    FileActions& Files() { return files_; }
     const PointerInput& Pointer() const { return pointer_; }
+    PointerInput& Pointer() { return pointer_; }
     const ViewModes& Modes() const { return modes_; }
     const InputSettings& Input() const { return input_; }
     const KeyBindings& Keys() const { return keys_; }
-    void SetFileManager(std::function<bool(const QString&)> show) {
-        files_.SetFileManager(std::move(show));
-    }
 
     // Opens the document: a path opens from its top; without one the anchor
     // path opens at the current offset (at start, the stored one).
@@ -59,12 +63,6 @@ public:
     // Starts on a worker the opening that InitialUpdate(documentPath) does,
     // so that the folder is listed while the window is built.
     void PrepareInitialUpdate(const QString& documentPath);
-    void OpenPath(const QString& path) { reader_.Open(path); }
-    void ShowImageAt(int index, int offset) { reader_.ShowImageAt(index, offset); }
-    // Empties every slot so that the next paint decodes them anew.
-    void DropSlots() { reader_.DropSlots(); }
-    // Waits for the page decoded ahead and takes it in.
-    void SettlePrefetch() { reader_.SettlePrefetch(); }
 
     // Paints the visible strip into a client area of that size (in window
     // units; the painter's device tells its pixels per unit) and writes the
@@ -75,8 +73,6 @@ public:
     // dot), whatever the painter's device: the reading keeps the window's
     // scale.
     void PaintScreenPixels(QPainter& painter, QSize client);
-    // The window changed size: every slot is scaled anew at the next paint.
-    void Resized() { reader_.Refit(); }
 
     // Runs a command of the table; false when the core has no action for it.
     bool Run(Cmd command);
@@ -103,11 +99,7 @@ public:
     // Dispatches the key bound to action.
     void Press(KeyAction action) { DispatchKey(KeyFor(action)); }
 
-    // The reading actions of the keys.
-    void NextImage() { reader_.NextImage(); }
-    void PreviousImage() { reader_.PreviousImage(); }
-    void NextFolder() { reader_.NextFolder(); }
-    void PreviousFolder() { reader_.PreviousFolder(); }
+    // The scrolling actions of the keys.
     void ScrollUp();
     void ScrollDown();
     void PageUp();
@@ -117,8 +109,10 @@ public:
     // with the stops and crossings, and repaints.
     void ScrollBy(int d);
     // The same total in a short accelerating series of ScrollBy calls with a
-    // repaint after each, when smooth scrolling is on.
+    // repaint after each, one a frame, when smooth scrolling is on. Any
+    // other input first ends a glide under way where it was going.
     void SmoothScroll(int amount);
+    bool Gliding() const { return glide_.Running(); }
 
     // The wheel and the mouse, in device pixels of the client area.
     void Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly);
@@ -127,7 +121,6 @@ public:
     // moves no row to the top again.
     void LeftDoubleClick(int x, int y);
     void PointerMove(int x, int y);
-    void LeftRelease() { pointer_.Release(); }
     void RightDoubleClick(int x, int y);
     // Timer 1: one step of the running auto slider.
     void SliderTick();
@@ -135,10 +128,6 @@ public:
     // Quick button 0..5: a file action with a folder picked now.
     void QuickCommand(int button);
     void PathSettingsCommand();
-    void ShowInFileManagerCommand() { files_.ShowInFileManager(); }
-    // Edit > Undo and Redo of the file actions.
-    void UndoCommand() { files_.Undo(); }
-    void RedoCommand() { files_.Redo(); }
     // The settings dialogs and the bookmarks.
     void DisplaySettingsCommand();
     void KeySettingsCommand();
@@ -147,23 +136,17 @@ public:
     // Mode commands of the reading.
     void SetWheelMode(int mode);
     void ToggleSmoothScroll();
-    void ToggleClickToTop() { pointer_.ToggleClickToTop(); }
-    void ToggleLoopInFolder() { reader_.ToggleLoopInFolder(); }
     void ToggleMoreFormats();
     void StartSlider(int mode);
-    // Stops the auto slider (its mode stays, as the dialogs and Open leave it).
-    void StopSlider() { pointer_.StopSlider(); }
 
 private:
     // At start: both records into the working settings and the stored
     // offset into the scroll position.
     void CopySettingsToView();
     void StoreModes() const;
-    // Window units (the steps of the settings) in device pixels.
-    int DevicePixels(double units) const;
-    // The scroll step in pixels for the window's height.
-    void ApplyScrollStep(double step);
     QString InitialPath(const QString& documentPath) const;
+    void GlideStep();
+    void FinishGlide();
 
     ViewHost& host_;
     Dialogs* dialogs_;
@@ -177,4 +160,7 @@ private:
     Reader reader_;
     FileActions files_;
     PointerInput pointer_;
+    Glide glide_;
+    QTimer glideTimer_;
+    int glideKeptMode_ = 0; // the slider mode the glide set aside
 };

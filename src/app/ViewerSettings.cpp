@@ -7,7 +7,7 @@
 #include "settings/Bookmarks.h"
 
 void Viewer::DisplaySettingsCommand() {
-    StopSlider();
+    pointer_.StopSlider();
     const auto end = dialogs_->EditDisplaySettings(
         displayRecord_, [](const DisplaySettings& record) { StoreDisplaySettings(record); });
     if (end) displayRecord_ = end->record;
@@ -24,7 +24,7 @@ void Viewer::DisplaySettingsCommand() {
 }
 
 void Viewer::KeySettingsCommand() {
-    StopSlider();
+    pointer_.StopSlider();
     const auto end = dialogs_->EditKeys({keyRecord_, keysArmed_});
     if (end) {
         keyRecord_ = end->record.keys;
@@ -43,12 +43,12 @@ void Viewer::BookmarksCommand() {
         bookmarkFields_.path = images.CurrentPath();
         bookmarkFields_.name = DefaultBookmarkName(images.CurrentPath(), images.CurrentIndex());
     }
-    bookmarkFields_.offset = reader_.LogicalOffset();
+    bookmarkFields_.offset = reader_.Strip().LogicalOffset();
     const BookmarkEnd end = dialogs_->Bookmarks(bookmarkFields_);
     bookmarkFields_ = end.fields;
     if (!end.load) return;
     reader_.SetAnchorPath(end.path);
-    reader_.SetStoredOffset(end.offset);
+    reader_.Strip().SetStoredOffset(end.offset);
     // An image keeps the offset; a folder opens from its top.
-    OpenPath(end.path);
+    reader_.Open(end.path);
 }

@@ -1,6 +1,6 @@
 #include "imagelist/FolderScan.h"
 
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 
 #include "common/NativeNames.h"
 
@@ -100,8 +100,9 @@ public:
         for (const FolderEntry& e : dirs) {
             const QString sub = JoinPath(folder, e.name);
             if (!e.IsDirectory()) {
-                if (std::optional<QString> chapter = FirstChapterWithPages(sub, {}, direction))
-                    return chapter;
+                if (const std::shared_ptr<const Book> book = Book::Open(sub))
+                    if (std::optional<QString> chapter = book->FirstChapterWithPages({}, direction))
+                        return chapter;
                 continue;
             }
             FolderId id;
@@ -314,9 +315,8 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
     if (TooLong(folder, notes)) return;
     // A book's chapters stand as its sub-folders.
-    QString archive, inner;
-    if (SplitBookFolder(folder, archive, inner)) {
-        list += BookChapters(archive, inner);
+    if (const std::optional<BookPlace> book = FindBookFolder(folder)) {
+        list += book->book->Chapters(book->entry);
         return;
     }
     std::vector<FolderEntry> entries;
@@ -331,8 +331,8 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
     if (TooLong(folder, notes)) return std::nullopt;
-    QString archive, inner;
-    if (SplitBookFolder(folder, archive, inner)) return FirstChapterWithPages(archive, inner, direction);
+    if (const std::optional<BookPlace> book = FindBookFolder(folder))
+        return book->book->FirstChapterWithPages(book->entry, direction);
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
     return ImageFolderSearch(notes, root, progress).Find(folder, direction);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "imagelist/NaturalOrder.h"
+#include "common/NaturalOrder.h"
 
 #include "common/ImageNames.h"
 #include "common/Paths.h"

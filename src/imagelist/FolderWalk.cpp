@@ -1,6 +1,6 @@
 #include "imagelist/FolderWalk.h"
 
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 
 #include <QDir>
 
@@ -12,8 +12,7 @@ const QString kAllFiles = QStringLiteral("*.*");
 
 QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
     // A book or a chapter in one: its own pages, in reading order.
-    QString archive, inner;
-    if (SplitBookFolder(folder, archive, inner)) return BookPagesIn(archive, inner);
+    if (const std::optional<BookPlace> book = FindBookFolder(folder)) return book->book->PagesIn(book->entry);
     QStringList paths;
     ScanImageFiles(paths, folder, kAllFiles, notes);
     SortPathList(paths);
@@ -38,8 +37,7 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
     // A page of an archive book: its chapter's pages, in their reading order.
-    QString archive, entry;
-    if (SplitArchivePath(file, archive, entry)) {
+    if (FindBook(file)) {
         images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
         const qsizetype at = images_.Paths().indexOf(file);
         images_.SetCurrentIndex(int(qMax<qsizetype>(at, 0)));
@@ -65,8 +63,7 @@ ListChange FolderWalk::OpenPath(const QString& path) {
     return Keeping([&] {
         if (path.isEmpty()) return ListChange::Unchanged;
         folderPaths_.clear();
-        QString archive, inner;
-        if (SplitBookFolder(path, archive, inner)) return OpenBook(path);
+        if (FindBookFolder(path)) return OpenBook(path);
         if (!IsImageName(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
@@ -115,8 +112,7 @@ ListChange FolderWalk::OpenBook(const QString& book) {
 ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
     return Keeping([&] {
         // An archive book chosen as a file opens at its first page.
-        QString archive, inner;
-        if (SplitBookFolder(file, archive, inner)) return OpenBook(file);
+        if (FindBookFolder(file)) return OpenBook(file);
         // The file is not tested for an image extension.
         if (!ListFolderOfFile(file) || images_.IsEmpty()) return ListChange::Unchanged;
         images_.SetAnchorPath(file);
@@ -187,9 +183,8 @@ bool FolderWalk::Walk(int d) {
     // A book and its chapters are walked as folders of those names; the
     // limit and the file system are those of the folder holding the book.
     const QString start = FolderOf(anchor);
-    QString archive, inner;
-    const bool inBook = SplitBookFolder(start, archive, inner);
-    const QString realStart = inBook ? FolderOf(archive) : start;
+    const std::optional<BookPlace> book = FindBookFolder(start);
+    const QString realStart = book ? FolderOf(book->book->Path()) : start;
     const QString limit = WalkLimit(realStart);
     FolderId startId;
     const bool known = IdentifyFolder(realStart, startId);
@@ -197,8 +192,7 @@ bool FolderWalk::Walk(int d) {
     // folder's.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        QString book, entry;
-        return !known || IsArchiveName(folder) || SplitArchivePath(folder, book, entry) ||
+        return !known || IsArchiveName(folder) || (book && folder.startsWith(book->book->Path() + PathSeparator())) ||
                (IdentifyFolder(folder, id) && id.device == startId.device);
     };
     // The first (or last) folder with images in the sub-tree of each of

@@ -7,7 +7,7 @@
 #include "render/PngDecode.h"
 
 #include "common/NativeNames.h"
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -68,17 +68,17 @@ QImageReader& PrepareReader(QImageReader& reader) {
 
 namespace {
 
-// Files larger than this are not read whole for the JPEG decoder: the reader
-// streams them (and refuses what claims too much).
-constexpr qint64 kMaxJpegFileBytes = qint64(256) << 20;
+// The largest encoded page read whole into memory, for any decoder and from
+// any book; a larger file is left to the streaming reader, which refuses
+// what claims too much.
+constexpr qint64 kMaxEncodedBytes = qint64(256) << 20;
 
 } // namespace
 
 bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
                  QSize* fullSize) {
-    QString archive, entry;
-    if (SplitArchivePath(path, archive, entry)) {
-        std::optional<QByteArray> bytes = ReadArchiveEntry(archive, entry, kMaxJpegFileBytes);
+    if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
+        std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxEncodedBytes);
         if (!bytes) {
             Destroy();
             return false;
@@ -108,7 +108,7 @@ bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minim
 
 bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                      QSize* fullSize) {
-    if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxJpegFileBytes) {
+    if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxEncodedBytes) {
         const QByteArray data = device.readAll();
         switch (LoadJpeg(data, pool, minimum, fullSize)) {
         case DecodeOutcome::Decoded: return true;
@@ -123,7 +123,7 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
     }
     // WebP, AVIF and JPEG XL by their own decoders, known by their content.
     if (const ModernFormat modern = SniffModernFormat(device.peek(64));
-        modern != ModernFormat::None && device.size() <= kMaxJpegFileBytes) {
+        modern != ModernFormat::None && device.size() <= kMaxEncodedBytes) {
         const QByteArray data = device.readAll();
         QSize full;
         const AcceptSize accept = [&](QSize size, double workingBytesPerPixel) -> QImage* {
@@ -143,7 +143,7 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
         if (fullSize) *fullSize = full;
         return true;
     }
-    if (LooksLikePng(device.peek(8)) && device.size() <= kMaxJpegFileBytes) {
+    if (LooksLikePng(device.peek(8)) && device.size() <= kMaxEncodedBytes) {
         switch (LoadPngReduced(device, pool, minimum, fullSize)) {
         case DecodeOutcome::Decoded: return true;
         case DecodeOutcome::Refused: Destroy(); return false;

@@ -1,11 +1,11 @@
 #include "render/ImageSlots.h"
 
 #include "render/DecodeCancel.h"
+#include "render/DecodeWorker.h"
 #include "render/Scaling.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstring>
 #include <thread>
 #include <utility>
 
@@ -14,49 +14,6 @@
 #else
 #include <unistd.h>
 #endif
-
-void TearInto(const QImage& source, QImage& target) {
-    const int w = source.width() / 2;
-    const int h = source.height();
-    Q_ASSERT(target.width() == w && target.height() == 2 * h);
-    const std::size_t rowBytes = std::size_t(w) * 4;
-    uchar* const bits = target.bits();
-    const qsizetype stride = target.bytesPerLine();
-    for (int y = 0; y < h; ++y) {
-        const uchar* row = source.constScanLine(y);
-        std::memcpy(bits + y * stride, row + rowBytes, rowBytes);
-        std::memcpy(bits + (h + y) * stride, row, rowBytes);
-    }
-}
-
-bool TearImage(Image& image, BufferPool* pool) {
-    const QSize torn(image.Width() / 2, image.Height() * 2);
-    QImage target = pool ? pool->Take(torn) : QImage(torn, QImage::Format_RGB32);
-    if (target.isNull()) return false; // one pixel wide, or too large: shown whole
-    TearInto(image.Pixels(), target);
-    QImage old = std::exchange(image.Pixels(), std::move(target));
-    if (pool) pool->Give(std::move(old));
-    return true;
-}
-
-bool TearsPage(QSize full, const LoadParams& params) {
-    // A double page is wider than it is tall: a portrait scan wider than the
-    // threshold is one page.
-    return params.tearAlways ||
-           (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold) &&
-            full.width() > full.height());
-}
-
-QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
-    const bool tear = TearsPage(full, params);
-    if (tear && full.width() < 2) return full;
-    const int factor = tear ? 2 : 1;
-    const QSize torn = tear ? QSize(full.width() / 2, full.height() * 2) : full;
-    const QSize fitted = FittedSize(torn, factor, params.fit);
-    if (fitted.width() >= torn.width() || fitted.height() >= torn.height()) return full;
-    // Torn, a decode of w x h becomes w/2 (rounded down) x 2h.
-    return tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted;
-}
 
 qint64 DefaultReadAheadBudget() {
     qint64 memory = 0;
@@ -72,122 +29,9 @@ qint64 DefaultReadAheadBudget() {
     return memory > 0 ? qMin(memory / 4, cap) : cap / 4;
 }
 
-namespace {
-
-// The size the slot's page has at full scale, torn as the slot is.
-QSize NominalSize(const ImageSlot& slot) {
-    return slot.TearFactor == 2 ? QSize(slot.DecodedWidth / 2, slot.DecodedHeight * 2)
-                                : QSize(slot.DecodedWidth, slot.DecodedHeight);
-}
-
-// Whether the slot's held source is large enough for the fit: a page decoded
-// at a reduced scale serves only fits that shrink it at least that much.
-bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
-    if (!slot.source.IsValid()) return false; // let go: decoded again
-    const QSize nominal = NominalSize(slot);
-    const QSize held = slot.source.Size();
-    // Nothing larger can be had than what the budget allowed.
-    if (held == nominal || slot.reducedTo.isValid()) return true;
-    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
-    return fitted != nominal && fitted.width() <= held.width() && fitted.height() <= held.height();
-}
-
-// Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
-// a reduced scale goes straight to the size the whole page would get.
-void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
-    const QSize nominal = NominalSize(slot);
-    if (slot.image.Size() == nominal) {
-        FitSlotImage(slot.image, slot.TearFactor, fit, pool);
-        return;
-    }
-    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
-    if (fitted != slot.image.Size())
-        ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
-}
-
-// A page behind the one read keeps only what is shown: its source would
-// serve a fit change, which the reader makes on the page in front of them.
-void DropSource(ImageSlot& slot, BufferPool& pool) {
-    if (slot.source.Pixels().constBits() == slot.image.Pixels().constBits()) return; // shared
-    QImage source = std::move(slot.source.Pixels());
-    slot.source.Destroy();
-    pool.Give(std::move(source));
-}
-
-std::atomic<int> g_runningWorkers{0};
-std::atomic<bool> g_endWaits{false};
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
-
-// What a decode works with, whoever runs it.
-struct DecodeTools {
-    BufferPool& pool;
-    std::atomic<int>& decodes;
-};
-
-void EmptySlot(ImageSlot& slot, BufferPool& pool) {
-    // Both buffers back to the pool once neither shares the other's pixels.
-    QImage source = std::move(slot.source.Pixels());
-    slot.source.Destroy();
-    QImage image = std::move(slot.image.Pixels());
-    slot.image.Destroy();
-    pool.Give(std::move(image));
-    pool.Give(std::move(source));
-    slot.DecodedWidth = slot.DecodedHeight = 0;
-    slot.TearFactor = 1;
-    slot.reducedTo = QSize();
-    slot.fitPending = false;
-    slot.path.clear();
-}
-
-bool Decode(ImageSlot& slot, const QString& path, const LoadParams& params,
-            const DecodeTools& tools) {
-    tools.decodes.fetch_add(1, std::memory_order_relaxed);
-    QSize full;
-    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
-    if (!slot.image.Load(path, &tools.pool, minimum, &full)) {
-        EmptySlot(slot, tools.pool);
-        return false;
-    }
-    // The status reports the file's size, whatever scale it was decoded at.
-    slot.DecodedWidth = full.width();
-    slot.DecodedHeight = full.height();
-    const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
-    slot.reducedTo =
-        decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
-    const bool tear = TearsPage(full, params);
-    slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
-    slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
-    slot.path = path;
-    return true;
-}
-
-// Decodes the first entry from position on that decodes; counts the
-// failures before it.
-int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                       const LoadParams& params, const DecodeTools& tools) {
-    int failed = 0;
-    for (int at = position; at >= 0 && at < paths.size() && !DecodeCancelled(); ++at) {
-        if (Decode(slot, paths.at(at), params, tools)) return failed;
-        ++failed;
-    }
-    EmptySlot(slot, tools.pool);
-    return failed;
-}
-
-} // namespace
-
 void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
-
-namespace {
-qint64 SlotBytes(const ImageSlot& slot) {
-    const QImage& image = slot.image.Pixels();
-    const QImage& source = slot.source.Pixels();
-    const bool shared = source.constBits() == image.constBits();
-    return image.sizeInBytes() + (shared ? 0 : source.sizeInBytes());
-}
-} // namespace
 
 qint64 ImageSlots::HeldBytes() const {
     qint64 bytes = 0;
@@ -240,6 +84,7 @@ void ImageSlots::DropSlots() {
 }
 
 ImageSlots::~ImageSlots() {
+    shared_->ready = nullptr; // a worker's end still queued calls no one
     SweepAbandoned();
     if (!worker_ && abandoned_.empty()) return;
     // Left to the workers still running; only the end of the process (or a
@@ -346,7 +191,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     if (!wait && !worker_->Done()) return;
     // Waited for in short slices: a process told to end does not wait on.
     while (!worker_->Done()) {
-        if (g_endWaits.load(std::memory_order_relaxed)) return;
+        if (DecodeWaitsEnded()) return;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const std::unique_ptr<Mailbox> mailbox = std::move(worker_);
@@ -384,11 +229,11 @@ void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const Lo
 }
 
 void ImageSlots::EndWaits() {
-    g_endWaits.store(true, std::memory_order_relaxed);
+    EndDecodeTaskWaits();
 }
 
 int ImageSlots::RunningWorkers() {
-    return g_runningWorkers.load(std::memory_order_acquire);
+    return RunningDecodeTasks();
 }
 
 void ImageSlots::StartWorker(const Listing& list, int position, bool single,
@@ -400,13 +245,12 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
     mailbox->fit = params.fit;
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
-    // writes) and its own slot; it touches nothing the UI thread reads. A
-    // thread of its own, never joined: it writes into its mailbox and the
-    // pool, which outlive it.
-    g_runningWorkers.fetch_add(1, std::memory_order_acq_rel);
-    std::thread([mailbox = mailbox.get(), shared = shared_.get(),
-                 paths = single ? QStringList{mailbox->path} : list.paths,
-                 from = single ? 0 : position, single, params] {
+    // writes) and its own slot; it touches nothing the UI thread reads. It
+    // writes into its mailbox and the pool, which outlive it, and tells the
+    // slots' thread it ended by a queued call.
+    RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
+                     paths = single ? QStringList{mailbox->path} : list.paths,
+                     from = single ? 0 : position, single, params] {
         const CancelScope scope(&mailbox->cancel);
         Prefetched& result = mailbox->result;
         try {
@@ -420,9 +264,12 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
             result.dropped = 0;
         }
+        // Queued before done: the slots free what is shared only once every
+        // worker is done, so the context is there to queue to.
+        QMetaObject::invokeMethod(
+            &shared->context, [shared] { if (shared->ready) shared->ready(); }, Qt::QueuedConnection);
         mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
-        g_runningWorkers.fetch_sub(1, std::memory_order_acq_rel);
-    }).detach();
+    });
     worker_ = std::move(mailbox);
 }
 
@@ -431,7 +278,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.
-    if (g_endWaits.load(std::memory_order_relaxed)) return std::move(list.outcome);
+    if (DecodeWaitsEnded()) return std::move(list.outcome);
     lastFit_ = params.fit;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its
@@ -502,7 +349,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
                 // are dropped.
                 ++hereDecodes_;
                 fitPrevious =
-                    Decode(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
+                    DecodeSlot(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
                 if (!fitPrevious) failedPrevious_ = list.paths.at(index - 1);
             }
         }

@@ -1,57 +1,18 @@
 #pragma once
 
-#include "render/BufferPool.h"
-#include "render/Image.h"
-#include "render/LoadParams.h"
+#include "render/SlotFit.h"
 
 #include "imagelist/ImageList.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-// One decoded image as it is drawn (torn and scaled), the decoded (and
-// torn) source it was scaled from, and the size the codec reported before
-// either.
-struct ImageSlot {
-    Image image;
-    Image source; // shares its pixels with image while no fit scaled it
-    int DecodedWidth = 0;
-    int DecodedHeight = 0;
-    int TearFactor = 1;
-    // Decoded smaller than the fit asked, as the whole page is beyond the
-    // decode budget: the size it was decoded at (before tearing); empty
-    // otherwise.
-    QSize reducedTo;
-    // Scaled for an earlier fit: scaled anew once it comes into view.
-    bool fitPending = false;
-    // The entry decoded: slots are matched to the list by it.
-    QString path;
-
-    bool IsEmpty() const { return !image.IsValid(); }
-    int Width() const { return image.Width(); }
-    int Height() const { return image.Height(); }
-};
-
-// Tears a page pair into a strip half as wide and twice as high: the right
-// half on top, the left half below; an odd last column is dropped. False,
-// with the image whole, when it is one pixel wide or too large to tear.
-bool TearImage(Image& image, BufferPool* pool);
-// The same into a target of the torn size.
-void TearInto(const QImage& source, QImage& target);
-
-// Whether a page of that size is torn: always, or when tearing wider pages,
-// one wider than the threshold and wider than it is tall.
-bool TearsPage(QSize full, const LoadParams& params);
-
-// The size a page of full size must be decoded at, at least, so that the
-// fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
-// down to that. full when the fit does not shrink it.
-QSize MinimumDecodeSize(QSize full, const LoadParams& params);
 
 // A quarter of the machine's memory, at most 256 MiB: enough for a few A4
 // scans ahead, while long strips enlarged by the fit read only the next.
@@ -76,7 +37,8 @@ class ImageSlots {
 public:
     ImageSlots() = default;
     // Running workers are not waited for: what they write into (their
-    // results and the pool) is then left to them and never freed.
+    // results and the pool) is then left to them and never freed, and their
+    // ends call no one.
     ~ImageSlots();
     ImageSlots(const ImageSlots&) = delete;
     ImageSlots& operator=(const ImageSlots&) = delete;
@@ -93,6 +55,10 @@ public:
     void SetReadAheadBudget(qint64 bytes) { readAheadBudget_ = qMax<qint64>(0, bytes); }
     // The pixels the slots hold, in bytes.
     qint64 HeldBytes() const;
+
+    // Called on this thread, by a queued call, each time a worker ends:
+    // the next reload or collect then has something to take in.
+    void SetPageReady(std::function<void()> ready) { shared_->ready = std::move(ready); }
 
     // At the next paint ReloadSlots runs.
     bool NeedsReload() const { return needsReload_; }
@@ -185,6 +151,9 @@ private:
     struct Shared {
         BufferPool pool; // locks itself
         std::atomic<int> decodes{0};
+        // Lives on the slots' thread: a worker's end is queued to it.
+        QObject context;
+        std::function<void()> ready; // the slots' thread alone
     };
     // The list as a call sees it: the caller's, less what the call found
     // undecodable so far.

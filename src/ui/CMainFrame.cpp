@@ -1,7 +1,7 @@
 #include "ui/CMainFrame.h"
 
-#include "imagelist/ArchiveBooks.h"
 
+#include "app/Process.h"
 #include "app/RecentFileList.h"
 #include "app/ViewHost.h"
 #include "app/Viewer.h"
@@ -237,14 +237,7 @@ void CMainFrame::PrintSetup() {
 
 void CMainFrame::SetDocumentName(const QString& path) {
     // "name - folvane", as desktop applications of this kind title their window.
-    QString name = path;
-    while (name.size() > 1 && name.endsWith(PathSeparator())) name.chop(1);
-    // A chapter inside a book is named with its book: "v01.cbz/ch1".
-    QString archive, entry;
-    if (SplitArchivePath(name, archive, entry))
-        name = archive.mid(archive.lastIndexOf(PathSeparator()) + 1) + QLatin1Char('/') + entry;
-    else
-        name = name.mid(name.lastIndexOf(PathSeparator()) + 1);
+    const QString name = DocumentName(path);
     setWindowTitle(tr("%1 - folvane").arg(name.isEmpty() ? tr("Untitled") : name));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "fileops/Targets.h"
+#include "app/Dialogs.h"
 
 #include <QDialog>
 

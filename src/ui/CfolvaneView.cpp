@@ -119,31 +119,18 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
         QTimer::singleShot(0, this, &CfolvaneView::FirstFramePainted);
     }
     // What the paint put off (the previous image, out of view) is loaded by
-    // a paint of its own, once this one is on screen.
+    // a paint of its own, once this one is on screen. The worker's page and
+    // the status texts come in at the paint its end asks for (PaintSoon).
     if (viewer_.Reading().PaintPending()) QTimer::singleShot(0, this, [this] { update(); });
-    // The worker's image and the status texts come in at a later paint.
-    if (!prefetchPoll_) PollPrefetch();
 }
 
-void CfolvaneView::PollPrefetch() {
-    const ImageSlots& slots = viewer_.Reading().Slots();
-    prefetchPoll_ = slots.PrefetchBusy();
-    if (!prefetchPoll_) return;
-    // A page asked for and on its way is looked for more often: it is what
-    // the reader waits to see. Nothing is painted until a worker ended.
-    QTimer::singleShot(slots.PagePending() ? 2 : 15, Qt::PreciseTimer, this, [this] {
-        if (!viewer_.Reading().Slots().PrefetchReady()) {
-            PollPrefetch();
-            return;
-        }
-        prefetchPoll_ = false;
-        update();
-    });
+void CfolvaneView::PaintSoon() {
+    update();
 }
 
 void CfolvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    viewer_.Resized();
+    viewer_.Reading().Refit();
 }
 
 void CfolvaneView::wheelEvent(QWheelEvent* event) {
@@ -155,7 +142,7 @@ void CfolvaneView::wheelEvent(QWheelEvent* event) {
 }
 
 QPoint CfolvaneView::DevicePoint(const QMouseEvent& event) const {
-    return (event.position() * devicePixelRatio()).toPoint();
+    return ::DevicePoint(event.position(), devicePixelRatio());
 }
 
 void CfolvaneView::mousePressEvent(QMouseEvent* event) {
@@ -171,7 +158,7 @@ void CfolvaneView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CfolvaneView::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) viewer_.LeftRelease();
+    if (event->button() == Qt::LeftButton) viewer_.Pointer().Release();
 }
 
 void CfolvaneView::mouseDoubleClickEvent(QMouseEvent* event) {

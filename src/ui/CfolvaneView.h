@@ -20,6 +20,7 @@ public:
     bool SliderTimerRunning() const { return sliderTimer_ != 0; }
 
     void Repaint() override;
+    void PaintSoon() override;
     QSize ClientSize() const override { return DeviceSize(size(), devicePixelRatio()); }
     void SetStatusText(StatusPane pane, const QString& text) override;
     void StartSliderTimer(int intervalMs) override;
@@ -61,7 +62,5 @@ private:
     Viewer viewer_;
     int sliderTimer_ = 0;
     // Looks for the end of a worker's decode, and paints once there is one.
-    void PollPrefetch();
-    bool prefetchPoll_ = false;
     bool firstFramePainted_ = false;
 };

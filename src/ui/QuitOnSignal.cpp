@@ -1,6 +1,6 @@
 #include "ui/QuitOnSignal.h"
 
-#include "render/ImageSlots.h"
+#include "app/Process.h"
 
 #ifndef _WIN32
 #include <QCoreApplication>
@@ -17,7 +17,7 @@ bool g_terminationRequested = false;
 
 void OnSignal(int) {
     // The main loop may be waiting for a page being decoded ahead.
-    ImageSlots::EndWaits();
+    EndDecodeWaits();
     const char byte = 1;
     [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
 }

@@ -1,7 +1,7 @@
 #include "app/MemoryTuning.h"
 #include "common/CommandLine.h"
 #include "common/SettingsPath.h"
-#include "render/ImageSlots.h"
+#include "app/Process.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/FontWarmUp.h"
 #include "ui/QuitOnSignal.h"
@@ -93,7 +93,7 @@ int main(int argc, char* argv[]) {
     // The window is gone and the place stored. A page still decoding ahead
     // for no one must not hold the end (a huge page takes seconds), nor run
     // while the libraries' globals are torn down.
-    if (ImageSlots::RunningWorkers() > 0) {
+    if (RunningDecodes() > 0) {
         std::fflush(nullptr);
         std::_Exit(result);
     }

@@ -75,7 +75,7 @@ TEST_P(DevicePixelsTest, APageIsFittedToTheDevicePixelsAndDrawnOneToOne) {
         viewer->PaintScreenPixels(painter, canvas.size());
     }
     EXPECT_EQ(dots, canvas);
-    EXPECT_EQ(viewer->Reading().DeviceRatio(), ratio);
+    EXPECT_EQ(viewer->Reading().Strip().Ratio(), ratio);
 }
 
 TEST_P(DevicePixelsTest, StepsAndKeptOffsetsAreInWindowUnits) {
@@ -99,7 +99,7 @@ TEST_P(DevicePixelsTest, StepsAndKeptOffsetsAreInWindowUnits) {
     EXPECT_EQ(viewer->Reading().Scroll().Offset(),
               before - (host.clientSize.height() - int(20 * ratio)));
 
-    viewer->ShowImageAt(0, std::lround(-500 * ratio));
+    viewer->Reading().ShowImageAt(0, std::lround(-500 * ratio));
     PaintAt(ratio);
     viewer.reset(); // stores the resume position
     EXPECT_TRUE(ReadConfig().contains("soffset=-500\r\n")) << ReadConfig().toStdString();
@@ -111,7 +111,7 @@ TEST_P(DevicePixelsTest, MovingToAScreenOfAnotherRatioKeepsThePlace) {
     WriteConfig("[displaysetting]\r\nfit_w=1\r\n");
     Open();
     PaintAt(1);
-    viewer->ShowImageAt(0, -600);
+    viewer->Reading().ShowImageAt(0, -600);
     PaintAt(1);
     const double share = -600.0 / viewer->Reading().Slots().Current().Height();
 

@@ -46,7 +46,7 @@ TEST_F(FileActionsTest, MovingTheImageShowsTheNextInItsPlace) {
     TargetFolders t;
     t.moveFileA = keep;
     SetTargets(t);
-    viewer->ShowImageAt(1, -7);
+    viewer->Reading().ShowImageAt(1, -7);
     viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
     EXPECT_FALSE(QFile::exists(PagePath(1, "scan")));
@@ -95,7 +95,7 @@ TEST_F(FileActionsTest, FailuresSayWhyAndChangeNothing) {
         TargetFolders t;
         t.moveFileA = t.copyFileA = t.moveFolderA = row.target;
         SetTargets(t);
-        viewer->ShowImageAt(0, -5);
+        viewer->Reading().ShowImageAt(0, -5);
         dialogs.notices.clear();
         viewer->Press(row.key);
         EXPECT_EQ(dialogs.notices, QStringList{row.said}) << row.said.toStdString();
@@ -127,7 +127,7 @@ TEST_F(FileActionsTest, MovingTheFolderStepsOnFirstAndBackOnFailure) {
     t.moveFolderA = tree.Path("done");
     t.moveFolderB = tree.Path("missing");
     SetTargets(t);
-    viewer->ShowImageAt(1, -9);
+    viewer->Reading().ShowImageAt(1, -9);
     viewer->Press(KeyAction::MoveFolderToPathB); // fails: the same page at the same place
     EXPECT_EQ(Images().CurrentPath(), PagePath(1, "scan"));
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -9);
@@ -158,10 +158,10 @@ TEST_F(FileActionsTest, UndoTakesAMoveBackAndRedoDoesItAgain) {
     SetTargets(t);
     EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
     viewer->Run(Cmd::EditUndo); // nothing to undo: nothing happens
-    viewer->ShowImageAt(1, -7);
+    viewer->Reading().ShowImageAt(1, -7);
     viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p2.png to keep");
-    viewer->ShowImageAt(0, 0);
+    viewer->Reading().ShowImageAt(0, 0);
     viewer->Run(Cmd::EditUndo);
     EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
     EXPECT_FALSE(QFile::exists(tree.Path("keep/p2.png")));
@@ -197,7 +197,7 @@ TEST_F(FileActionsTest, UndoRefusesWhatWouldReplaceOrLoseAFile) {
     // A copy changed since it was made is kept; an unchanged one goes.
     QFile::remove(PagePath(0, "scan"));
     viewer->Run(Cmd::EditUndo);
-    viewer->ShowImageAt(1, 0);
+    viewer->Reading().ShowImageAt(1, 0);
     viewer->Press(KeyAction::CopyFileToPathA);
     tree.MakeFile("keep/p2.png", "edited");
     viewer->Run(Cmd::EditUndo);
@@ -218,7 +218,7 @@ TEST_F(FileActionsTest, UndoBringsAMovedFolderBackAndTheReaderToIt) {
     TargetFolders t;
     t.moveFolderA = tree.Path("done");
     SetTargets(t);
-    viewer->ShowImageAt(1, -4);
+    viewer->Reading().ShowImageAt(1, -4);
     viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
     EXPECT_EQ(viewer->Files().UndoText(), "Undo Move Folder scan to done");
@@ -267,7 +267,7 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
     const QByteArray before = archive.readAll();
     const QString sep(PathSeparator());
-    viewer->OpenPath(v01 + sep + "ch1" + sep + "p2.png");
+    viewer->Reading().Open(v01 + sep + "ch1" + sep + "p2.png");
     ASSERT_EQ(Images().CurrentPath(), v01 + sep + "ch1" + sep + "p2.png");
     tree.MakeDir("done");
     TargetFolders t;
@@ -289,7 +289,7 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     viewer->Run(Cmd::EditRedo);
     EXPECT_EQ(Read(tree.Path("keep/p2.png")), png);
 
-    viewer->ShowImageAt(1, -3);
+    viewer->Reading().ShowImageAt(1, -3);
     viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_EQ(Read(tree.Path("done/v01.cbz")), before);
     EXPECT_FALSE(QFile::exists(v01));
@@ -348,7 +348,7 @@ TEST_F(FileActionsTest, PathSettingsOpenTheirFolderAndSetTheTargets) {
     viewer->Run(Cmd::FileNew); // (the frame's: nothing here)
     answer.openFolder = tree.Path("other/ch1");
     dialogs.pathsAnswer = answer;
-    viewer->ShowImageAt(0, -5);
+    viewer->Reading().ShowImageAt(0, -5);
     viewer->Run(Cmd::PathSettings);
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -5);
     EXPECT_TRUE(viewer->Reading().Folders().isEmpty());
@@ -358,7 +358,7 @@ TEST_F(FileActionsTest, PathSettingsOpenTheirFolderAndSetTheTargets) {
 
 TEST_F(FileActionsTest, TheFileManagerGetsTheFolderAsData) {
     QStringList shown;
-    viewer->SetFileManager([&shown](const QString& folder) {
+    viewer->Files().SetFileManager([&shown](const QString& folder) {
         shown << folder;
         return true;
     });
@@ -393,11 +393,11 @@ TEST_F(FileActionsTest, AMoveDecodesOnlyThePageThatComesIntoTheStrip) {
     const int before = slots.DecodeCount();
     viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_EQ(PageAt(lastFrame, 20, 10), 2);
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(slots.DecodeCount(), before + 1) << "the page after the next one only";
     EXPECT_EQ(slots.Previous().DecodedHeight, 900); // page 0 kept
 
-    viewer->ShowImageAt(Images().LastIndex(), 0);
+    viewer->Reading().ShowImageAt(Images().LastIndex(), 0);
     Settle();
     ASSERT_FALSE(slots.Previous().IsEmpty());
     const int atLast = slots.DecodeCount();
@@ -421,7 +421,7 @@ TEST_F(FileActionsTest, ActionsBoundToOneKeyRunInTheTablesOrder) {
     t.moveFileA = keep;
     t.copyFileA = tree.MakeDir("copies");
     SetTargets(t);
-    viewer->ShowImageAt(1, 0);
+    viewer->Reading().ShowImageAt(1, 0);
     viewer->Press(KeyAction::MoveFileToPathA);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
     EXPECT_TRUE(QFile::exists(tree.Path("copies/p3.png")));

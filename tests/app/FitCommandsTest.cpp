@@ -90,7 +90,7 @@ TEST_F(FitCommandsTest, FitHeightAfterWholeWidthGivesTheScaleBack) {
 }
 
 TEST_F(FitCommandsTest, TearCommandsScrollToTheTop) {
-    viewer->ShowImageAt(0, -120);
+    viewer->Reading().ShowImageAt(0, -120);
     viewer->Run(Cmd::TearAlways);
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), 0);
     EXPECT_TRUE(viewer->IsChecked(Cmd::TearAlways));
@@ -120,16 +120,16 @@ TEST_F(FitCommandsTest, AFitChangeOrAResizeKeepsThePlace) {
          [](Viewer& v, FakeHost& h) {
              v.Run(Cmd::FitUserWidth);
              h.clientSize = {200, 600};
-             v.Resized();
-             v.Resized(); // a drag: several before a paint
+             v.Reading().Refit();
+             v.Reading().Refit(); // a drag: several before a paint
          },
          -750},
         {"a resize, then a page step before the paint: the new page from its top",
          [](Viewer& v, FakeHost& h) {
              const auto paint = std::exchange(h.onRepaint, nullptr);
              h.clientSize = {200, 600};
-             v.Resized();
-             v.NextImage();
+             v.Reading().Refit();
+             v.Reading().NextImage();
              h.onRepaint = paint;
          },
          0},
@@ -140,7 +140,7 @@ TEST_F(FitCommandsTest, AFitChangeOrAResizeKeepsThePlace) {
         viewer->InitialUpdate(PagePath(0, "tall"));
         host.clientSize = {400, 600};
         PaintOnRepaint();
-        viewer->ShowImageAt(0, -1500);
+        viewer->Reading().ShowImageAt(0, -1500);
         row.change(*viewer, host);
         host.Repaint();
         EXPECT_EQ(viewer->Reading().Scroll().Offset(), row.offset) << row.name;

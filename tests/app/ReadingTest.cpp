@@ -39,16 +39,31 @@ TEST_F(ReadingTest, SmoothScrollingAcceleratesInAFewFrames) {
     MakeBook({{400, 3000}, {400, 3000}});
     Start(0, "bSmoothShift=1\r\n");
     viewer->PageDown(); // 600 down
+    EXPECT_EQ(offsets, QList<int>{-2}); // the first frame at once, the rest from the loop
+    EXPECT_EQ(viewer->Pointer().SliderMode(), 2); // set to 2 while it runs
+    Glide();
     EXPECT_EQ(offsets, (QList<int>{-2, -14, -50, -140, -342, -600}));
     offsets.clear();
-    viewer->ShowImageAt(1, -1000);
+    viewer->Reading().ShowImageAt(1, -1000);
     offsets.clear();
     viewer->PageUp(); // 600 up
+    Glide();
     EXPECT_EQ(offsets, (QList<int>{-980, -880, -580, -400}));
     offsets.clear();
     viewer->ScrollDown(); // the 100-pixel step
+    Glide();
     EXPECT_EQ(offsets, (QList<int>{-402, -414, -450, -500}));
     EXPECT_EQ(viewer->Pointer().SliderMode(), 0); // set to 2 only while it ran
+
+    // A key while it glides: the glide ends where it was going first, and
+    // the key acts from there.
+    offsets.clear();
+    viewer->PageDown();
+    viewer->ScrollDown();
+    EXPECT_EQ(offsets.mid(0, 2), (QList<int>{-502, -1100}));
+    Glide();
+    EXPECT_EQ(offsets.last(), -1200);
+    EXPECT_EQ(viewer->Pointer().SliderMode(), 0);
 }
 
 TEST_F(ReadingTest, AStepBelowOneBeforeTheFirstPaintMovesNothing) {
@@ -121,7 +136,7 @@ TEST_F(ReadingTest, DispatchRunsEveryBoundActionInOrderThenHomeAndEnd) {
                 "id=36\r\n");
     Open(1);
     PaintOnRepaint();
-    viewer->ShowImageAt(1, -500);
+    viewer->Reading().ShowImageAt(1, -500);
     offsets.clear();
     viewer->DispatchKey(90); // bound to ScrollUp and ScrollDown: up, then back down
     EXPECT_EQ(offsets, (QList<int>{-400, -500}));
@@ -152,7 +167,7 @@ TEST_F(ReadingTest, FolderCommandsGoThroughTheDispatcher) {
 TEST_F(ReadingTest, WheelModesAndTheirCommands) {
     MakeBook({{400, 3000}, {400, 3000}});
     Start();
-    viewer->ShowImageAt(0, -1000);
+    viewer->Reading().ShowImageAt(0, -1000);
     viewer->Wheel(120, false, false); // step mode: 100 up
     EXPECT_EQ(Offset(), -900);
     viewer->Wheel(30, false, false); // a touchpad's quarter notch: a quarter step
@@ -203,21 +218,21 @@ TEST_F(ReadingTest, TheStepAutoSliderTicksSoThatAWindowTakesTheTimer) {
 TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
     MakeBook({{200, 3000}, {200, 3000}});
     Start();
-    viewer->ShowImageAt(0, -500);
+    viewer->Reading().ShowImageAt(0, -500);
     viewer->LeftPress(100, 300);
     viewer->PointerMove(130, 250);
     EXPECT_EQ(viewer->Reading().Scroll().PanX(), 30);
     EXPECT_EQ(Offset(), -550);
     EXPECT_EQ(PageAt(lastFrame, 129, 10), -1); // the image moved right by 30
     EXPECT_EQ(PageAt(lastFrame, 130, 10), 0);
-    viewer->LeftRelease();
+    viewer->Pointer().Release();
     viewer->PointerMove(200, 100); // not dragging: nothing
     EXPECT_EQ(Offset(), -550);
 
     viewer->Run(Cmd::ClickToTop);
     viewer->LeftPress(5, 300); // the pressed row moves to the top
     EXPECT_EQ(Offset(), -850);
-    viewer->LeftRelease();
+    viewer->Pointer().Release();
     viewer->LeftDoubleClick(5, 300); // a double click's second press: once is enough
     EXPECT_EQ(Offset(), -850);
     viewer->PointerMove(5, 290); // and it drags
@@ -229,8 +244,8 @@ TEST_F(ReadingTest, DraggingPansSidewaysAndScrolls) {
 TEST_F(ReadingTest, AScrollAtTheEndOfTheWalkIsShown) {
     MakeBook({{400, 900}, {400, 900}}, "only");
     Start(0);
-    viewer->OpenPath(PagePath(1, "only"));
-    viewer->ShowImageAt(1, kBottomAlign);
+    viewer->Reading().Open(PagePath(1, "only"));
+    viewer->Reading().ShowImageAt(1, kBottomAlign);
     viewer->ScrollDown(); // the end stop
     ASSERT_EQ(Offset(), -300);
     offsets.clear();
@@ -263,10 +278,10 @@ TEST_F(ReadingTest, TheWorkerStartsAfterTheFirstFrame) {
     ASSERT_TRUE(viewer->Reading().PaintPending());
     Paint(host.clientSize);
     EXPECT_EQ(slots.PrefetchCount(), 1);
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(slots.Next().DecodedHeight, 900);
     Paint(host.clientSize); // then the page after it
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(slots.Ahead().DecodedHeight, 900);
     EXPECT_FALSE(viewer->Reading().PaintPending()); // and an idle window stays idle
 }
@@ -274,17 +289,17 @@ TEST_F(ReadingTest, TheWorkerStartsAfterTheFirstFrame) {
 TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     MakeBook(std::vector<QSize>(8, QSize(400, 900)));
     Start(0);
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     const ImageSlots& slots = viewer->Reading().Slots();
     ASSERT_EQ(slots.DecodeCount(), 2); // the first page, and the second ahead
     for (int step = 1; step <= 4; ++step) {
-        viewer->NextImage(); // before the worker is asked for its page
+        viewer->Reading().NextImage(); // before the worker is asked for its page
         EXPECT_EQ(PageAt(lastFrame, 200, 10), step);
     }
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(slots.DecodeCount(), 6) << "pages 1-6 once each";
     EXPECT_EQ(slots.Next().DecodedHeight, 900);
-    viewer->PreviousImage(); // the previous page was kept
+    viewer->Reading().PreviousImage(); // the previous page was kept
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
     Settle(); // the page now before it, on the worker
     EXPECT_EQ(slots.DecodeCount(), 7);
@@ -316,13 +331,13 @@ TEST_F(ReadingTest, AStopIsForgottenWhenThePageChanges) {
     };
     for (const Row& row : rows) {
         Start(0);
-        viewer->OpenPath(PagePath(0, "c"));
+        viewer->Reading().Open(PagePath(0, "c"));
         if (row.endStop) {
-            viewer->ShowImageAt(1, kBottomAlign);
+            viewer->Reading().ShowImageAt(1, kBottomAlign);
             viewer->ScrollDown();
             ASSERT_EQ(Index(), 1) << row.name;
         } else {
-            viewer->ShowImageAt(0, 0);
+            viewer->Reading().ShowImageAt(0, 0);
             viewer->ScrollUp();
         }
         row.change(*viewer);
@@ -342,12 +357,12 @@ TEST_F(ReadingTest, PageStepsOntoAPageEdgeKeepTheIndexOnThePageShown) {
     viewer->PageDown();
     EXPECT_EQ(Index(), 2);
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 2);
-    viewer->NextImage();
+    viewer->Reading().NextImage();
     EXPECT_EQ(Index(), 3);
     viewer->PageUp();
     EXPECT_EQ(Index(), 2);
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 2);
-    viewer->NextImage();
+    viewer->Reading().NextImage();
     EXPECT_EQ(Index(), 3);
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
 }
@@ -366,12 +381,12 @@ TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
         int page; // at the top of the window afterwards
     };
     const Step steps[] = {
-        {"Right", [this] { viewer->NextImage(); }, 1},
-        {"Right", [this] { viewer->NextImage(); }, 2},
+        {"Right", [this] { viewer->Reading().NextImage(); }, 1},
+        {"Right", [this] { viewer->Reading().NextImage(); }, 2},
         {"Page Down", [this] { viewer->PageDown(); }, 2},
         {"Page Down", [this] { viewer->PageDown(); }, 3},
         {"Page Down", [this] { viewer->PageDown(); }, 4},
-        {"Left", [this] { viewer->PreviousImage(); }, 3},
+        {"Left", [this] { viewer->Reading().PreviousImage(); }, 3},
         {"End", [this] { viewer->DispatchKey(kKeyEnd); }, 11},
         {"Home", [this] { viewer->DispatchKey(kKeyHome); }, 0},
     };
@@ -382,7 +397,7 @@ TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
     // Quick presses: each repaint paints once, as the window does.
     host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
     for (int press = 1; press <= 5; ++press) {
-        viewer->NextImage();
+        viewer->Reading().NextImage();
         EXPECT_EQ(Index(), press);
         EXPECT_EQ(host.status[StatusPane::Page], QString("%1 / 12 ").arg(press + 1));
     }

@@ -84,7 +84,7 @@ TEST_F(SettingsCommandsTest, KeysCapturedAreInForceAfterCancelButNotStored) {
 }
 
 TEST_F(SettingsCommandsTest, BookmarksOpenAtTheStoredOffset) {
-    viewer->ShowImageAt(1, -120);
+    viewer->Reading().ShowImageAt(1, -120);
     BookmarkFields seen;
     dialogs.bookmarksScript = [&seen, this](const BookmarkFields& fields) {
         seen = fields;

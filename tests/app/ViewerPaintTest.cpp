@@ -20,7 +20,7 @@ TEST_F(ViewerPaintTest, OffsetZeroHidesThePreviousImage) {
     EXPECT_EQ(PageAt(canvas, 299, 10), -1); // black beside the images
     EXPECT_EQ(PageAt(canvas, 300, 10), 1);
 
-    viewer->ShowImageAt(1, 100);
+    viewer->Reading().ShowImageAt(1, 100);
     const QImage scrolled = Paint({1000, 800});
     EXPECT_EQ(PageAt(scrolled, 500, 99), 0);
     EXPECT_EQ(PageAt(scrolled, 500, 100), 1);
@@ -29,16 +29,16 @@ TEST_F(ViewerPaintTest, OffsetZeroHidesThePreviousImage) {
 TEST_F(ViewerPaintTest, NextImageOnlyWhenItReachesIntoTheWindow) {
     MakeBook({{400, 600}, {400, 600}});
     Open();
-    viewer->ShowImageAt(0, -100);
+    viewer->Reading().ShowImageAt(0, -100);
     EXPECT_EQ(PageAt(Paint({1000, 500}), 500, 499), 0); // 600 - 100 is not below 500
-    viewer->ShowImageAt(0, -101);
+    viewer->Reading().ShowImageAt(0, -101);
     EXPECT_EQ(PageAt(Paint({1000, 500}), 500, 499), 1);
 }
 
 TEST_F(ViewerPaintTest, BottomAlign) {
     MakeBook({{400, 1500}, {400, 100}});
     Open();
-    viewer->ShowImageAt(0, kBottomAlign);
+    viewer->Reading().ShowImageAt(0, kBottomAlign);
     const QImage canvas = Paint({1000, 900});
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -600);
     EXPECT_EQ(PageAt(canvas, 500, 899), 0);
@@ -55,7 +55,7 @@ TEST_F(ViewerPaintTest, OddWidthAndSingleImageMode) {
 
     viewer->Run(Cmd::SingleImage);
     EXPECT_TRUE(ReadConfig().contains("sinImg=1\r\n"));
-    viewer->ShowImageAt(0, 55);
+    viewer->Reading().ShowImageAt(0, 55);
     canvas = Paint({1001, 701});
     EXPECT_EQ(PageAt(canvas, 300, 250), 0); // centred: 350 - 100, the offset unused
     EXPECT_EQ(PageAt(canvas, 300, 249), -1);
@@ -97,13 +97,13 @@ TEST_F(ViewerPaintTest, StatusTexts) {
     // The current image's decoded size, then the next image as it is held (scaled).
     EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 800 -> W: 600, H: 400 ");
 
-    viewer->ShowImageAt(2, 0);
+    viewer->Reading().ShowImageAt(2, 0);
     Paint({600, 500});
     EXPECT_EQ(host.status[StatusPane::Page], "3 / 3 ");
     EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 10, H: 10 -> W: 0, H: 0 ");
 
     // One past the end: nothing is read past the list.
-    viewer->ShowImageAt(3, 0);
+    viewer->Reading().ShowImageAt(3, 0);
     Paint({600, 500});
     EXPECT_EQ(host.status[StatusPane::Path], "");
     EXPECT_EQ(host.status[StatusPane::Page], "4 / 3 ");
@@ -123,13 +123,13 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 
     // One in view is there at once: the current image's top is 100 rows down.
-    viewer->ShowImageAt(1, 100);
+    viewer->Reading().ShowImageAt(1, 100);
     const QImage canvas = Paint({1000, 800});
     EXPECT_EQ(PageAt(canvas, 500, 50), -1); // the broken page 0 shows nothing...
-    viewer->ShowImageAt(2, 100);
+    viewer->Reading().ShowImageAt(2, 100);
     EXPECT_EQ(PageAt(Paint({1000, 800}), 500, 50), 1); // ...page 1 does
     // A broken previous image is tried once more, then left.
-    viewer->ShowImageAt(1, 0);
+    viewer->Reading().ShowImageAt(1, 0);
     Paint({1000, 800});
     Paint({1000, 800});
     EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
@@ -150,7 +150,7 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     const qint64 current = slots.Current().source.Pixels().cacheKey();
     const qint64 next = slots.Next().source.Pixels().cacheKey();
     const int decodes = slots.DecodeCount();
-    viewer->Resized();
+    viewer->Reading().Refit();
     host.clientSize = {500, 800};
     Paint({500, 800});
     EXPECT_EQ(slots.Current().Width(), 500);
@@ -183,7 +183,7 @@ TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
     WriteConfig("[displaysetting]\r\nsoffset=1e300\r\n");
     MakeViewer();
     viewer->InitialUpdate(QString()); // nothing remembered: the offset stays
-    viewer->OpenPath(PagePath(1));
+    viewer->Reading().Open(PagePath(1));
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), std::numeric_limits<int>::max());
     Paint({400, 300}); // the arithmetic of slots and placement holds
     viewer->ScrollBy(30000);
@@ -192,7 +192,7 @@ TEST_F(ViewerPaintTest, AnOffsetAtTheLimitsIsHeldThere) {
     Paint({400, 300});
     WriteConfig("[displaysetting]\r\nsoffset=-1e300\r\n");
     MakeViewer();
-    viewer->OpenPath(PagePath(2));
+    viewer->Reading().Open(PagePath(2));
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), std::numeric_limits<int>::min());
     Paint({400, 300});
     viewer->ScrollBy(-30000);
@@ -249,21 +249,21 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     // A fit that shrinks less needs more pixels than were decoded: decoded
     // again, at the eighths it needs (5/8).
     int decodes = viewer->Reading().Slots().DecodeCount();
-    viewer->Resized();
+    viewer->Reading().Refit();
     Paint({700, 800});
-    viewer->SettlePrefetch(); // the next page too
+    viewer->Reading().SettlePrefetch(); // the next page too
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
     EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(750, 1000));
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     // It serves every smaller fit without decoding; the actual size needs
     // the whole page, which then serves every fit.
     decodes = viewer->Reading().Slots().DecodeCount();
-    viewer->Resized();
+    viewer->Reading().Refit();
     Paint({250, 800});
     EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
-    viewer->SettlePrefetch();
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(1200, 1600));
     decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Run(Cmd::FitUserWidth);
@@ -294,7 +294,7 @@ TEST_F(ViewerPaintTest, AnIdleViewAsksForNoFurtherPaint) {
         int paints = 0;
         do {
             Paint({40, 600});
-            viewer->SettlePrefetch();
+            viewer->Reading().SettlePrefetch();
         } while (viewer->Reading().PaintPending() && ++paints < 10);
         EXPECT_EQ(paints + 1, row.paints) << row.name;
     }

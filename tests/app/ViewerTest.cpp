@@ -14,7 +14,7 @@ TEST_F(ViewerResumeTest, ResumesTheLastImageAtTheLastOffset) {
     const QString second = tree.MakeImage("book/p2.png");
     MakeViewer();
     viewer->InitialUpdate(second);
-    viewer->ShowImageAt(1, -250);
+    viewer->Reading().ShowImageAt(1, -250);
     viewer.reset();
     EXPECT_TRUE(ReadConfig().contains("soffset=-250\r\n"));
 
@@ -112,7 +112,7 @@ TEST_F(ViewerResumeTest, ClosingKeySettingsOrOpeningAgainKeepsTheModes) {
         viewer->Run(Cmd::WheelImage);
         viewer->Run(Cmd::SingleImage);
         viewer->Run(Cmd::SmoothScroll);
-        viewer->ShowImageAt(0, -50);
+        viewer->Reading().ShowImageAt(0, -50);
         row.action(*viewer);
         EXPECT_FALSE(viewer->Modes().FitScreen()) << row.name;
         EXPECT_TRUE(viewer->IsChecked(Cmd::ActualSize)) << row.name;

@@ -24,6 +24,9 @@ public:
         ++repaints;
         if (onRepaint) onRepaint();
     }
+    // Worker ends delivered to the window (when a test runs the event loop).
+    int paintsSoon = 0;
+    void PaintSoon() override { ++paintsSoon; }
     QSize ClientSize() const override { return clientSize; }
     void SetStatusText(StatusPane pane, const QString& text) override { status[pane] = text; }
     void StartSliderTimer(int intervalMs) override { timerStarts << intervalMs; }

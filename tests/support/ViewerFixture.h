@@ -6,6 +6,7 @@
 #include "support/FakeHost.h"
 #include "support/PageBook.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 #include <chrono>
@@ -39,10 +40,18 @@ protected:
     // with the window's paints between (PaintOnRepaint).
     void Settle() {
         for (int i = 0; i < 100; ++i) {
-            viewer->SettlePrefetch();
+            viewer->Reading().SettlePrefetch();
             if (!viewer->Reading().Slots().NeedsReload()) return;
             host.Repaint();
         }
+    }
+
+    // Runs the loop until a smooth scroll under way has glided to its end,
+    // a frame at a time, as the window's loop does.
+    void Glide() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (viewer->Gliding() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
     // Paints until the page asked for is shown, as the window's paints

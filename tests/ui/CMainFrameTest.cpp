@@ -291,7 +291,7 @@ TEST_F(MainFrameTest, TheWindowIconAndMostButtonsComeAfterTheFirstFrame) {
 
 TEST_F(MainFrameTest, NewOpensTheSamePathAgainFromItsTop) {
     app->InitInstance(tree.Path("book/p2.png"));
-    Core().ShowImageAt(2, -80);
+    Core().Reading().ShowImageAt(2, -80);
     Trigger(Cmd::FileNew);
     EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p2.png"));
     EXPECT_EQ(Core().Reading().Scroll().Offset(), 0);
@@ -303,7 +303,7 @@ TEST_F(MainFrameTest, OpenAndBrowseFoldersUseTheirDialogs) {
     EXPECT_EQ(dialogs.fileStarts, QStringList{tree.Path("book") + PathSeparator()});
     EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
 
-    Core().ShowImageAt(1, -30);
+    Core().Reading().ShowImageAt(1, -30);
     dialogs.fileAnswer = tree.Path("book/p3.png");
     Trigger(Cmd::BrowseFiles);
     EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 2);

@@ -1,4 +1,4 @@
-#include "imagelist/NaturalOrder.h"
+#include "common/NaturalOrder.h"
 
 #include <gtest/gtest.h>
 

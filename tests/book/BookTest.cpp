@@ -1,6 +1,10 @@
-#include "imagelist/ArchiveBooks.h"
+#include "book/Book.h"
+#include "book/StreamReader.h"
 
+#include "common/ImageNames.h"
 #include "common/NativeNames.h"
+
+#include <archive.h>
 
 #include "support/ArchiveMaker.h"
 #include "support/TempTree.h"
@@ -183,7 +187,7 @@ TEST(ListArchive, ASolidBookIsDecompressedOnceReadInOrder) {
     // Past its memory budget the cache keeps pages in files, within its
     // own folder, which goes when the cache is emptied.
     const qint64 pageBytes = pages[0].bytes.size();
-    ClearArchiveCache(3 * pageBytes);
+    ClearArchiveCache({.memory = 3 * pageBytes});
     for (int i = 0; i < 12; ++i)
         EXPECT_EQ(ReadArchiveEntry(path, listed[i], 1 << 20), pages[std::size_t(i)].bytes) << i;
     const ArchiveCacheUse use = ArchiveCacheInUse();
@@ -239,18 +243,212 @@ TEST(ListArchive, NamesThatAreNotUtf8ReadInTheirCodePage) {
     }
 }
 
-TEST(SplitArchivePath, FindsTheArchiveAmongTheFolders) {
+TEST(FindBook, FindsTheArchiveAmongTheFolders) {
     TempTree tree;
     const QString book = tree.Path("Series/v01.cbz");
     ASSERT_TRUE(MakeArchive((tree.MakeDir("Series"), book), ArchiveKind::ZipStored, {{"ch1/p2.jpg", "x"}}));
-    QString archive, entry;
-    ASSERT_TRUE(SplitArchivePath(book + "/ch1/p2.jpg", archive, entry));
-    EXPECT_EQ(archive, book);
-    EXPECT_EQ(entry, "ch1/p2.jpg");
-    EXPECT_FALSE(SplitArchivePath(book, archive, entry)); // the archive itself
-    EXPECT_FALSE(SplitArchivePath(tree.Path("Series/p1.jpg"), archive, entry));
+    std::optional<BookPlace> place = FindBook(book + "/ch1/p2.jpg");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->book->Path(), book);
+    EXPECT_EQ(place->entry, "ch1/p2.jpg");
+    place = FindBook(book); // the archive itself
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->entry, "");
+    EXPECT_FALSE(FindBook(book + "/"));
+    EXPECT_FALSE(FindBook(tree.Path("Series/p1.jpg")));
     tree.MakeDir("Folder.cbz");
-    EXPECT_FALSE(SplitArchivePath(tree.Path("Folder.cbz/p1.jpg"), archive, entry)); // a folder
+    EXPECT_FALSE(FindBook(tree.Path("Folder.cbz/p1.jpg"))); // a folder
+    // Folders inside the book are found only where pages lie below them.
+    EXPECT_TRUE(FindBookFolder(book + "/ch1"));
+    EXPECT_FALSE(FindBookFolder(book + "/ch2"));
+    EXPECT_FALSE(FindBookFolder(book + "/ch1/p2.jpg/x"));
+}
+
+// A zip written field by field, for the structures the archive tools do
+// not write on request: stored entries, each with its own extras.
+struct ZipEntry {
+    QByteArray name;
+    QByteArray bytes;
+    bool zip64 = false;       // sizes and offset in a Zip64 extra field
+    quint16 commentLength = 0; // declared, with no comment behind it
+};
+
+void Put(QByteArray& out, quint64 value, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
+}
+
+QByteArray HandZip(const std::vector<ZipEntry>& entries, const QByteArray& before = {}) {
+    QByteArray out = before, directory;
+    for (const ZipEntry& e : entries) {
+        const qint64 local = out.size() - before.size();
+        Put(out, 0x04034b50, 4);
+        Put(out, 20, 2);
+        Put(out, 0, 2);
+        Put(out, 0, 2); // stored
+        Put(out, 0, 4);
+        Put(out, 0, 4); // no CRC check here
+        Put(out, quint64(e.bytes.size()), 4);
+        Put(out, quint64(e.bytes.size()), 4);
+        Put(out, quint64(e.name.size()), 2);
+        Put(out, 0, 2);
+        out += e.name + e.bytes;
+        QByteArray extra;
+        if (e.zip64) {
+            Put(extra, 1, 2);
+            Put(extra, 24, 2);
+            Put(extra, quint64(e.bytes.size()), 8);
+            Put(extra, quint64(e.bytes.size()), 8);
+            Put(extra, quint64(local), 8);
+        }
+        const quint64 full = 0xffffffffu;
+        Put(directory, 0x02014b50, 4);
+        Put(directory, 20, 2);
+        Put(directory, 20, 2);
+        Put(directory, 0, 2);
+        Put(directory, 0, 2);
+        Put(directory, 0, 4);
+        Put(directory, 0, 4);
+        Put(directory, e.zip64 ? full : quint64(e.bytes.size()), 4);
+        Put(directory, e.zip64 ? full : quint64(e.bytes.size()), 4);
+        Put(directory, quint64(e.name.size()), 2);
+        Put(directory, quint64(extra.size()), 2);
+        Put(directory, e.commentLength, 2);
+        Put(directory, 0, 2);
+        Put(directory, 0, 2);
+        Put(directory, 0, 4);
+        Put(directory, e.zip64 ? full : quint64(local), 4);
+        directory += e.name + extra;
+    }
+    const qint64 at = out.size() - before.size();
+    out += directory;
+    Put(out, 0x06054b50, 4);
+    Put(out, 0, 4);
+    Put(out, entries.size(), 2);
+    Put(out, entries.size(), 2);
+    Put(out, quint64(directory.size()), 4);
+    Put(out, quint64(at), 4);
+    Put(out, 0, 2);
+    return out;
+}
+
+// Zips read from their central directory: every page is read in place,
+// never through a stream from the start (passes stay 0), whatever stands
+// before the archive or however its fields are written; what lies in the
+// directory makes the listing stop there, not read past it.
+TEST(ZipDirectory, ReadsPagesInPlaceAndStopsAtWhatLies) {
+    const QByteArray p1 = Png(Qt::red), p2 = Png(Qt::blue);
+    const struct {
+        const char* name;
+        QByteArray zip;
+        QStringList pages;
+        bool damaged;
+    } cases[] = {
+        {"plain", HandZip({{"p1.png", p1}, {"p2.png", p2}}), {"p1.png", "p2.png"}, false},
+        {"after a self-extractor", HandZip({{"p1.png", p1}, {"p2.png", p2}}, QByteArray(4000, 'M')),
+         {"p1.png", "p2.png"}, false},
+        {"Zip64 fields", HandZip({{"p1.png", p1, true}, {"p2.png", p2, true}}), {"p1.png", "p2.png"}, false},
+        {"a comment past the directory", HandZip({{"p1.png", p1}, {"p2.png", p2, false, 0xffff}}),
+         {"p1.png"}, true},
+    };
+    TempTree tree;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearArchiveCache();
+        const QString path = tree.MakeFile(QString("z%1.cbz").arg(++n), c.zip);
+        const ArchiveListing listing = ListArchive(path);
+        EXPECT_EQ(listing.pages, c.pages);
+        EXPECT_EQ(listing.damaged, c.damaged);
+        EXPECT_EQ(ReadArchiveEntry(path, "p1.png", 1 << 20), p1);
+        if (c.pages.size() > 1) {
+            EXPECT_EQ(ReadArchiveEntry(path, "p2.png", 1 << 20), p2);
+        }
+        EXPECT_EQ(ArchiveCacheInUse().passes, 0) << "read through a stream";
+    }
+}
+
+// A deflated page that inflates to less than its directory declares is
+// damaged: refused, not shown with the rest of its buffer.
+TEST(ZipDirectory, AShortInflateIsRefused) {
+    TempTree tree;
+    const QByteArray page = Png();
+    ASSERT_TRUE(MakeArchive(tree.Path("b.cbz"), ArchiveKind::ZipDeflate, {{"p1.png", page}}));
+    QByteArray zip = ReadAll(tree.Path("b.cbz"));
+    ASSERT_EQ(ReadArchiveEntry(tree.Path("b.cbz"), "p1.png", 1 << 20), page);
+    Patch(zip, 0x02014b50, 24, quint32(page.size() + 100)); // declares more than it holds
+    const QString longer = tree.MakeFile("longer.cbz", zip);
+    ASSERT_EQ(ListArchive(longer).pages, QStringList({"p1.png"}));
+    EXPECT_FALSE(ReadArchiveEntry(longer, "p1.png", 1 << 20).has_value());
+}
+
+// A stream reader's entry whose size is not declared is cut off at the cap
+// as it grows: nothing past it is kept.
+TEST(StreamReader, AnUndeclaredSizeStopsAtTheCap) {
+    TempTree tree;
+    const QString path = tree.Path("b.cbt");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::Tar, {{"p1.png", QByteArray(300000, 'x')}}));
+    for (const qint64 cap : {qint64(299999), qint64(300000)}) {
+        ArchiveHandle reader = OpenReader(path);
+        ASSERT_TRUE(reader);
+        archive_entry* entry = nullptr;
+        ASSERT_EQ(archive_read_next_header(reader.get(), &entry), ARCHIVE_OK);
+        const std::optional<QByteArray> bytes = ReadData(reader.get(), -1, cap);
+        EXPECT_EQ(bytes.has_value(), cap >= 300000) << cap;
+        if (bytes) {
+            EXPECT_EQ(bytes->size(), 300000);
+        }
+    }
+}
+
+// The cache of a solid book keeps what its limits allow: pages past the
+// memory budget on disk up to the disk budget, no page larger than the
+// page limit (read again by a new pass when it is wanted).
+TEST(StreamCache, KeepsWithinItsLimits) {
+    TempTree tree;
+    std::vector<ArchiveItem> pages;
+    for (int i = 1; i <= 8; ++i)
+        pages.push_back({QString("p%1.png").arg(i).toUtf8(), QByteArray(10000, char('a' + i))});
+    const QString path = tree.Path("solid.cb7");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::SevenZip, pages));
+    const struct {
+        const char* name;
+        ArchiveCacheLimits limits;
+        qint64 memory, disk; // held after reading the last page, itself kept too
+        int passes;          // after reading the first page again
+    } cases[] = {
+        {"all in memory", {.memory = 1 << 20, .disk = 0, .page = 1 << 20}, 80000, 0, 1},
+        {"two pages on disk", {.memory = 0, .disk = 20000, .page = 1 << 20}, 0, 20000, 1},
+        {"pages past the page limit", {.memory = 1 << 20, .disk = 1 << 20, .page = 9999}, 10000, 0, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearArchiveCache(c.limits);
+        EXPECT_EQ(ReadArchiveEntry(path, "p8.png", 1 << 20), pages[7].bytes);
+        const ArchiveCacheUse use = ArchiveCacheInUse();
+        EXPECT_EQ(use.memory, c.memory);
+        EXPECT_EQ(use.disk, c.disk);
+        EXPECT_EQ(ReadArchiveEntry(path, "p1.png", 1 << 20), pages[0].bytes);
+        EXPECT_EQ(ArchiveCacheInUse().passes, c.passes);
+    }
+    ClearArchiveCache();
+}
+
+// A listing is made for the page-name rule in force: turning More Formats
+// on or off lists the book again.
+TEST(Book, TheListingFollowsThePageNameRule) {
+    TempTree tree;
+    const QString path = tree.Path("b.cbz");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::ZipStored, {{"p1.png", Png()}, {"p2.webp", "RIFF"}}));
+    ClearArchiveCache();
+    EXPECT_EQ(ListArchive(path).pages, QStringList({"p1.png"}));
+    SetMoreFormats(true);
+    EXPECT_EQ(ListArchive(path).pages, QStringList({"p1.png", "p2.webp"}));
+    SetMoreFormats(false);
+    EXPECT_EQ(ListArchive(path).pages, QStringList({"p1.png"}));
+    EXPECT_EQ(BookLookupCount().listed, 3);
+    // The same rule and contents: the listing kept.
+    ListArchive(path);
+    EXPECT_EQ(BookLookupCount().listed, 3);
 }
 
 } // namespace

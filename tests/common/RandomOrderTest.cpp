@@ -1,5 +1,5 @@
 // Deterministic random names for the natural order.
-#include "imagelist/NaturalOrder.h"
+#include "common/NaturalOrder.h"
 
 #include "support/RandomBytes.h"
 

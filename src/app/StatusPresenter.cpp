@@ -1,0 +1,95 @@
+#include "app/StatusPresenter.h"
+
+#include "app/ViewHost.h"
+#include "book/Book.h"
+#include "common/ImageNames.h"
+#include "common/NativeNames.h"
+#include "imagelist/ImageList.h"
+#include "render/Image.h"
+#include "render/ImageSlots.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QPainter>
+
+namespace {
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("Viewer", text);
+}
+
+// What keeps some or all of a book's pages from being read, or nothing.
+QString BookTrouble(const Book& book) {
+    const ArchiveListing& listing = book.Listing();
+    if (listing.encrypted > 0)
+        return listing.encrypted == 1 ? Tr("1 page needs a password and is passed over")
+                                      : Tr("%1 pages need a password and are passed over")
+                                            .arg(listing.encrypted);
+    if (listing.damaged) return Tr("damaged: the pages after the damage are missing");
+    if (listing.pages.isEmpty() && !listing.error.isEmpty())
+        return Tr("cannot be read: %1").arg(listing.error);
+    return {};
+}
+
+} // namespace
+
+void StatusPresenter::SetShownPage(const QString& page) {
+    const std::optional<BookPlace> place = FindBook(page);
+    bookTrouble_ = place ? BookTrouble(*place->book) : QString();
+}
+
+void StatusPresenter::Write(const ImageList& images, const ImageSlots& slots, bool sizes) {
+    if (images.IsEmpty()) return;
+    // A page shown smaller than asked says why.
+    QString path = DisplayName(images.CurrentPath());
+    if (!bookTrouble_.isEmpty()) path += QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']');
+    if (const QSize reduced = sizes ? slots.Current().reducedTo : QSize(); reduced.isValid())
+        path += Tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
+                    .arg(reduced.width())
+                    .arg(reduced.height())
+                    .arg(kDecodeLimitMiB);
+    host_.SetStatusText(StatusPane::Path, path);
+    host_.SetStatusText(StatusPane::Page,
+                        QString::asprintf("%d / %d ", images.CurrentIndex() + 1, images.Count()));
+    if (!sizes) return;
+    const ImageSlot& current = slots.Current();
+    host_.SetStatusText(StatusPane::Sizes,
+                        QString::asprintf("\t\tW: %d, H: %d -> W: %d, H: %d ", current.DecodedWidth,
+                                          current.DecodedHeight, slots.NextSize().width(),
+                                          slots.NextSize().height()));
+}
+
+void StatusPresenter::NothingIn(const QString& folder) {
+    // Pages in a format the rule leaves out: say which mode reads them.
+    if (!MoreFormats()) {
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+        for (const QString& file : files) {
+            const QString format = MoreFormatName(file);
+            if (format.isEmpty()) continue;
+            host_.SetStatusText(StatusPane::Path,
+                                Tr("This folder holds %1 pages: View > More Formats reads them").arg(format));
+            return;
+        }
+    }
+    // A book that cannot be read says why, rather than showing nothing.
+    if (const std::shared_ptr<const Book> book = IsArchiveName(folder) ? Book::Open(folder) : nullptr) {
+        if (const QString trouble = BookTrouble(*book); !trouble.isEmpty()) {
+            host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") + trouble);
+            return;
+        }
+    }
+    // Until the next paint, which writes the page's path again.
+    host_.SetStatusText(StatusPane::Path, Tr("No images in %1").arg(DisplayName(folder)));
+}
+
+void StatusPresenter::PaintHint(QPainter& painter, QSize client, double ratio) {
+    // The text at the window's own scale, as every other text of the window.
+    painter.save();
+    painter.scale(ratio, ratio);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    painter.setPen(QColor(160, 160, 160));
+    painter.drawText(QRectF(QPointF(0, 0), QSizeF(client) / ratio), Qt::AlignCenter | Qt::TextWordWrap,
+                     Tr("To open a book: Browse Folders (the first toolbar button),\n"
+                        "File > Open..., or drop a folder here."));
+    painter.restore();
+}

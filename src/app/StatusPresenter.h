@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+
+class ImageList;
+class ImageSlots;
+class QPainter;
+class ViewHost;
+
+// The texts the reading shows: the status bar's panes for the page shown,
+// why an opening found nothing, and the hint painted over an empty view.
+class StatusPresenter {
+public:
+    explicit StatusPresenter(ViewHost& host) : host_(host) {}
+
+    // The page shown moved to another folder or book: a book's trouble
+    // (pages it cannot read) stays beside each of its pages.
+    void SetShownPage(const QString& page);
+    // The panes for the current page; sizes: the decoded page's too.
+    void Write(const ImageList& images, const ImageSlots& slots, bool sizes);
+    // Says why an opening of folder (or a book) found nothing to show.
+    void NothingIn(const QString& folder);
+    // Nothing to show yet: how to open a book, at the window's own scale.
+    void PaintHint(QPainter& painter, QSize client, double ratio);
+
+private:
+    ViewHost& host_;
+    QString bookTrouble_;
+};

@@ -1,0 +1,233 @@
+#include "book/Book.h"
+
+#include "book/StreamReader.h"
+#include "book/ZipDirectory.h"
+#include "common/ImageNames.h"
+#include "common/Paths.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <atomic>
+#include <list>
+#include <mutex>
+
+namespace {
+
+constexpr const char16_t* kArchiveExtensions[] = {u".cbz", u".zip", u".cbr", u".rar",
+                                                  u".cb7", u".7z",  u".cbt", u".tar"};
+
+std::atomic<int> g_asked{0}, g_listed{0};
+
+std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp& stamp, bool rule) {
+    g_listed.fetch_add(1, std::memory_order_relaxed);
+    auto index = std::make_shared<BookIndex>();
+    index->stamp = stamp;
+    index->moreFormats = rule;
+    QFile file;
+    if (OpenByBytes(path, file) && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
+        index->direct = true;
+    } else {
+        index->listing = {};
+        index->entries.clear();
+        ListStream(path, *index);
+    }
+    if (!index->listing.pages.isEmpty()) index->listing.error.clear();
+    return index;
+}
+
+// The books read lately, each listed once for the contents it was made of
+// and the page-name rule it was listed under: walks, searches and page
+// reads all ask again.
+class BookCache {
+public:
+    std::shared_ptr<const Book> Get(const QString& path) {
+        g_asked.fetch_add(1, std::memory_order_relaxed);
+        FileStamp stamp;
+        if (!StampOf(path, stamp)) return nullptr;
+        const bool rule = MoreFormats();
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = books_.begin(); it != books_.end(); ++it) {
+                if (it->path != path) continue;
+                if (it->stamp == stamp && it->rule == rule) {
+                    books_.splice(books_.begin(), books_, it);
+                    return books_.front().book;
+                }
+                books_.erase(it);
+                break;
+            }
+        }
+        // Listed outside the lock: a long listing holds up no other book.
+        auto book = std::make_shared<const Book>(path, MakeIndex(path, stamp, rule));
+        std::lock_guard lock(mutex_);
+        books_.push_front({path, stamp, rule, book});
+        while (books_.size() > kBooks) books_.pop_back();
+        return book;
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        books_.clear();
+    }
+
+private:
+    struct Kept {
+        QString path;
+        FileStamp stamp;
+        bool rule = false;
+        std::shared_ptr<const Book> book;
+    };
+    static constexpr std::size_t kBooks = 16;
+    std::mutex mutex_;
+    std::list<Kept> books_;
+};
+
+BookCache& Books() {
+    static BookCache cache;
+    return cache;
+}
+
+// The folder part of an entry path with its trailing "/", or "" at the top.
+QString FolderPart(const QString& entry) {
+    return entry.left(entry.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+QString InnerPrefix(QString inner) {
+    inner.replace(PathSeparator(), QLatin1Char('/'));
+    if (!inner.isEmpty() && !inner.endsWith(QLatin1Char('/'))) inner += QLatin1Char('/');
+    return inner;
+}
+
+} // namespace
+
+bool IsArchiveName(const QString& name) {
+    for (const char16_t* extension : kArchiveExtensions) {
+        const QString ext = QString::fromUtf16(extension);
+        if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const Book> Book::Open(const QString& path) {
+    return Books().Get(path);
+}
+
+QString Book::PathOf(QString entry) const {
+    if (entry.isEmpty()) return path_;
+    entry.replace(QLatin1Char('/'), PathSeparator());
+    return path_ + PathSeparator() + entry;
+}
+
+QStringList Book::PagesIn(const QString& inner) const {
+    const QString prefix = InnerPrefix(inner);
+    QStringList paths;
+    for (const QString& page : Listing().pages)
+        if (FolderPart(page) == prefix) paths << PathOf(page);
+    return paths;
+}
+
+QStringList Book::Chapters(const QString& inner) const {
+    const QString prefix = InnerPrefix(inner);
+    QStringList chapters;
+    QString last;
+    for (const QString& page : Listing().pages) {
+        if (!page.startsWith(prefix)) continue;
+        const qsizetype slash = page.indexOf(QLatin1Char('/'), prefix.size());
+        if (slash < 0) continue;
+        const QString chapter = page.left(slash);
+        // A chapter's pages are one run, so each is met once in a row.
+        if (chapter == last) continue;
+        last = chapter;
+        chapters << PathOf(chapter);
+    }
+    return chapters;
+}
+
+std::optional<QString> Book::FirstChapterWithPages(const QString& inner, int direction) const {
+    const QString prefix = InnerPrefix(inner);
+    const QStringList& pages = Listing().pages;
+    // A chapter and everything in it are one run of pages.
+    const auto under = [&prefix](const QString& page) { return page.startsWith(prefix); };
+    const auto first = std::find_if(pages.begin(), pages.end(), under);
+    if (first == pages.end()) return std::nullopt;
+    const QString& end = direction > 0 ? *first : *std::find_if(pages.rbegin(), pages.rend(), under);
+    QString folder = FolderPart(end);
+    folder.chop(1);
+    return PathOf(folder);
+}
+
+bool Book::HoldsFolder(const QString& inner) const {
+    const QString prefix = InnerPrefix(inner);
+    const QStringList& pages = Listing().pages;
+    return std::any_of(pages.begin(), pages.end(),
+                       [&](const QString& page) { return page.startsWith(prefix); });
+}
+
+std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) const {
+    const auto found = index_->entries.find(entry);
+    if (found == index_->entries.end()) return std::nullopt;
+    const BookEntry& where = found->second;
+    if (where.size > maxBytes) return std::nullopt; // declared size first, before anything is read
+    if (index_->direct && (where.method == 0 || where.method == 8))
+        return ReadZipEntry(path_, where, maxBytes);
+    return ReadStreamEntry(path_, *index_, where, maxBytes);
+}
+
+std::optional<BookPlace> FindBook(const QString& path) {
+    if (IsArchiveName(path)) {
+        if (std::shared_ptr<const Book> book = Book::Open(path)) return BookPlace{book, {}};
+    }
+    const QChar separator = PathSeparator();
+    for (qsizetype at = path.indexOf(separator, 1); at > 0; at = path.indexOf(separator, at + 1)) {
+        const QString head = path.left(at);
+        if (!IsArchiveName(head)) continue;
+        std::shared_ptr<const Book> book = Book::Open(head);
+        if (!book) continue;
+        QString entry = path.mid(at + 1);
+        entry.replace(separator, QLatin1Char('/'));
+        if (entry.isEmpty()) return std::nullopt;
+        return BookPlace{std::move(book), std::move(entry)};
+    }
+    return std::nullopt;
+}
+
+std::optional<BookPlace> FindBookFolder(const QString& path) {
+    std::optional<BookPlace> place = FindBook(path);
+    if (place && !place->entry.isEmpty() && !place->book->HoldsFolder(place->entry)) return std::nullopt;
+    return place;
+}
+
+BookLookups BookLookupCount() {
+    return {g_asked.load(std::memory_order_relaxed), g_listed.load(std::memory_order_relaxed)};
+}
+
+void ClearArchiveCache(const ArchiveCacheLimits& limits) {
+    Books().Clear();
+    ClearStreamCache(limits);
+    g_asked.store(0, std::memory_order_relaxed);
+    g_listed.store(0, std::memory_order_relaxed);
+}
+
+ArchiveCacheUse ArchiveCacheInUse() {
+    return StreamCacheInUse();
+}
+
+ArchiveListing ListArchive(const QString& archive) {
+    if (std::shared_ptr<const Book> book = Book::Open(archive)) return book->Listing();
+    ArchiveListing listing;
+    listing.error = QStringLiteral("not a file that can be read");
+    return listing;
+}
+
+std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString& entry,
+                                           qint64 maxBytes) {
+    const std::shared_ptr<const Book> book = Book::Open(archive);
+    if (!book) return std::nullopt;
+    return book->Read(entry, maxBytes);
+}
+
+bool IsArchiveFile(const QString& path) {
+    FileStamp stamp;
+    return IsArchiveName(path) && StampOf(path, stamp);
+}

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "book/BookIndex.h"
+#include "book/StreamCache.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+
+// Books kept in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar), read in
+// place, never written to nor extracted to disk. An entry is named by its
+// path inside the archive, "/"-separated, its bytes kept where they are
+// not UTF-8; a page's full path is the book's path, the separator, and the
+// entry.
+
+// Whether a file name is that of an archive book, ASCII case aside.
+bool IsArchiveName(const QString& name);
+
+class Book {
+public:
+    // The book in the archive file at path, listed once for its contents and
+    // the page-name rule in force: asked again, the same listing comes back
+    // while neither changed. Nothing when path is not a regular file.
+    static std::shared_ptr<const Book> Open(const QString& path);
+
+    const QString& Path() const { return path_; }
+    const ArchiveListing& Listing() const { return index_->listing; }
+
+    // Inner folders are chapters, walked like folders; inner is a folder
+    // inside the book ("" for its top, "ch1" or "ch1/sub"). The full paths
+    // of the pages directly in inner: a chapter's own pages.
+    QStringList PagesIn(const QString& inner) const;
+    // The folders directly in inner that hold pages, in reading order.
+    QStringList Chapters(const QString& inner) const;
+    // The first (direction > 0) or last folder below inner, inner included,
+    // that holds pages, in the walk's order; the book itself for its own
+    // top-level pages.
+    std::optional<QString> FirstChapterWithPages(const QString& inner, int direction) const;
+    // Whether some page lies below inner.
+    bool HoldsFolder(const QString& inner) const;
+    // The bytes of one listed page when its declared and actual sizes are
+    // both at most maxBytes; nothing when it is missing, encrypted, larger,
+    // or cannot be read. Safe on any thread.
+    std::optional<QByteArray> Read(const QString& entry, qint64 maxBytes) const;
+    // The full path of an entry or an inner folder.
+    QString PathOf(QString entry) const;
+
+    Book(QString path, std::shared_ptr<const BookIndex> index)
+        : path_(std::move(path)), index_(std::move(index)) {}
+
+private:
+    QString path_;
+    std::shared_ptr<const BookIndex> index_;
+};
+
+// Which book a path names and where in it.
+struct BookPlace {
+    std::shared_ptr<const Book> book;
+    QString entry; // "/"-separated; empty for the book itself
+};
+// The one place a path is taken apart: the book file that path is or runs
+// through, and the rest of path inside it. Nothing when no part of path is
+// a book file.
+std::optional<BookPlace> FindBook(const QString& path);
+// The same for a folder inside a book: the book itself, or a folder of it
+// that holds pages.
+std::optional<BookPlace> FindBookFolder(const QString& path);
+
+// How often books were asked for and how often one was listed, since the
+// last ClearArchiveCache: a walk that asks again and again shows here.
+struct BookLookups {
+    int asked = 0;
+    int listed = 0;
+};
+BookLookups BookLookupCount();
+
+// Empties the kept listings and the cache of solid archives' pages, and
+// sets the cache's limits.
+void ClearArchiveCache(const ArchiveCacheLimits& limits = {});
+ArchiveCacheUse ArchiveCacheInUse();
+
+// The forms of the questions above that tests and tools ask one at a time.
+ArchiveListing ListArchive(const QString& archive);
+std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString& entry,
+                                           qint64 maxBytes);
+bool IsArchiveFile(const QString& path);

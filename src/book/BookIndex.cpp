@@ -1,0 +1,60 @@
+#include "book/BookIndex.h"
+
+#include "book/NameGuess.h"
+#include "common/ImageNames.h"
+#include "common/NativeNames.h"
+#include "common/NaturalOrder.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
+    NameGuess guess;
+    for (const RawEntry& e : raw)
+        if (!e.utf8) guess.Add(e.name);
+    // Depth-first post-order as one byte key per page, compared whole: each
+    // folder part (marked 1, ended by 0, below any continuation of a longer
+    // name), then the name (marked 2): a deeper page sorts before its
+    // parent's own pages.
+    struct Page {
+        QString path;
+        std::size_t offset = 0, length = 0;
+    };
+    std::vector<Page> pages;
+    std::string keys;
+    for (const RawEntry& e : raw) {
+        if (!e.regular) continue;
+        const QString path = CleanEntryPath(e.utf8 ? DecodeKeepingBytes(e.name) : guess.Decode(e.name));
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        const QString last = path.mid(slash + 1);
+        if (last.isEmpty() || !HasImageExtension(last.utf16(), std::size_t(last.size()))) continue;
+        if (e.encrypted) {
+            ++index.listing.encrypted;
+            continue;
+        }
+        if (!index.entries.emplace(path, e.where).second) continue;
+        Page page{path, keys.size(), 0};
+        for (qsizetype from = 0; from < slash;) {
+            qsizetype to = path.indexOf(QLatin1Char('/'), from);
+            if (to < 0 || to > slash) to = slash;
+            if (to > from) {
+                keys.append({'\0', '\1'});
+                AppendNaturalKey(keys, path.mid(from, to - from));
+                keys.append({'\0', '\0'});
+            }
+            from = to + 1;
+        }
+        keys.append({'\0', '\2'});
+        AppendNaturalKey(keys, last);
+        page.length = keys.size() - page.offset;
+        pages.push_back(std::move(page));
+    }
+    const auto before = [&keys](const Page& a, const Page& b) {
+        return std::string_view(keys).substr(a.offset, a.length) <
+               std::string_view(keys).substr(b.offset, b.length);
+    };
+    std::stable_sort(pages.begin(), pages.end(), before);
+    index.listing.pages.reserve(qsizetype(pages.size()));
+    for (const Page& p : pages) index.listing.pages << p.path;
+}

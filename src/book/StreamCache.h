@@ -1,0 +1,34 @@
+#pragma once
+
+#include "book/BookIndex.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// What the cache of solid archives' pages holds, in bytes, and how many
+// times a stream was read from its start.
+struct ArchiveCacheUse {
+    qint64 memory = 0;
+    qint64 disk = 0;
+    int passes = 0;
+    QString folder; // where pages past the memory budget are kept, once made
+};
+
+// How much the cache keeps: in memory, spilled to disk, and the largest
+// page it keeps at all (a larger one is read again when it is wanted).
+struct ArchiveCacheLimits {
+    qint64 memory = qint64(192) << 20;
+    qint64 disk = qint64(4) << 30;
+    qint64 page = qint64(64) << 20;
+};
+
+// The page wanted of an archive read as one stream (7z, RAR, tar and the
+// zip methods read through libarchive), keeping the pages passed on the way.
+// Safe on any thread.
+std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& index,
+                                          const BookEntry& wanted, qint64 maxBytes);
+ArchiveCacheUse StreamCacheInUse();
+// Empties the cache (its spill folder goes too) and sets its limits.
+void ClearStreamCache(const ArchiveCacheLimits& limits);

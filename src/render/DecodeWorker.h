@@ -1,0 +1,32 @@
+#pragma once
+
+#include "render/SlotFit.h"
+
+#include <QStringList>
+
+#include <atomic>
+#include <functional>
+
+// What a decode works with, whoever runs it.
+struct DecodeTools {
+    BufferPool& pool;
+    std::atomic<int>& decodes;
+};
+
+// Decodes path into the slot, torn as the params say, its source held for
+// a later fit; false, with the slot empty, when it does not decode.
+bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
+                const DecodeTools& tools);
+// Decodes the first entry from position on that decodes; the failures
+// before it are counted.
+int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
+                       const LoadParams& params, const DecodeTools& tools);
+
+// Runs task on the decode pool: a few threads, made when first needed and
+// never waited for at exit; a task past them waits its turn. Counted among
+// the running decodes from now until it returns.
+void RunOnDecodePool(std::function<void()> task);
+int RunningDecodeTasks();
+// The process is ending: waits for a worker's page give up.
+void EndDecodeTaskWaits();
+bool DecodeWaitsEnded();

@@ -1,0 +1,104 @@
+#include "render/SlotFit.h"
+
+#include "render/Scaling.h"
+
+#include <cstring>
+#include <utility>
+
+void TearInto(const QImage& source, QImage& target) {
+    const int w = source.width() / 2;
+    const int h = source.height();
+    Q_ASSERT(target.width() == w && target.height() == 2 * h);
+    const std::size_t rowBytes = std::size_t(w) * 4;
+    uchar* const bits = target.bits();
+    const qsizetype stride = target.bytesPerLine();
+    for (int y = 0; y < h; ++y) {
+        const uchar* row = source.constScanLine(y);
+        std::memcpy(bits + y * stride, row + rowBytes, rowBytes);
+        std::memcpy(bits + (h + y) * stride, row, rowBytes);
+    }
+}
+
+bool TearImage(Image& image, BufferPool* pool) {
+    const QSize torn(image.Width() / 2, image.Height() * 2);
+    QImage target = pool ? pool->Take(torn) : QImage(torn, QImage::Format_RGB32);
+    if (target.isNull()) return false; // one pixel wide, or too large: shown whole
+    TearInto(image.Pixels(), target);
+    QImage old = std::exchange(image.Pixels(), std::move(target));
+    if (pool) pool->Give(std::move(old));
+    return true;
+}
+
+bool TearsPage(QSize full, const LoadParams& params) {
+    // A double page is wider than it is tall: a portrait scan wider than the
+    // threshold is one page.
+    return params.tearAlways ||
+           (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold) &&
+            full.width() > full.height());
+}
+
+QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
+    const bool tear = TearsPage(full, params);
+    if (tear && full.width() < 2) return full;
+    const int factor = tear ? 2 : 1;
+    const QSize torn = tear ? QSize(full.width() / 2, full.height() * 2) : full;
+    const QSize fitted = FittedSize(torn, factor, params.fit);
+    if (fitted.width() >= torn.width() || fitted.height() >= torn.height()) return full;
+    // Torn, a decode of w x h becomes w/2 (rounded down) x 2h.
+    return tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted;
+}
+
+QSize NominalSize(const ImageSlot& slot) {
+    return slot.TearFactor == 2 ? QSize(slot.DecodedWidth / 2, slot.DecodedHeight * 2)
+                                : QSize(slot.DecodedWidth, slot.DecodedHeight);
+}
+
+bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
+    if (!slot.source.IsValid()) return false; // let go: decoded again
+    const QSize nominal = NominalSize(slot);
+    const QSize held = slot.source.Size();
+    // Nothing larger can be had than what the budget allowed.
+    if (held == nominal || slot.reducedTo.isValid()) return true;
+    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
+    return fitted != nominal && fitted.width() <= held.width() && fitted.height() <= held.height();
+}
+
+void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
+    const QSize nominal = NominalSize(slot);
+    if (slot.image.Size() == nominal) {
+        FitSlotImage(slot.image, slot.TearFactor, fit, pool);
+        return;
+    }
+    const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
+    if (fitted != slot.image.Size())
+        ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
+}
+
+void DropSource(ImageSlot& slot, BufferPool& pool) {
+    if (slot.source.Pixels().constBits() == slot.image.Pixels().constBits()) return; // shared
+    QImage source = std::move(slot.source.Pixels());
+    slot.source.Destroy();
+    pool.Give(std::move(source));
+}
+
+void EmptySlot(ImageSlot& slot, BufferPool& pool) {
+    // Both buffers back to the pool once neither shares the other's pixels.
+    QImage source = std::move(slot.source.Pixels());
+    slot.source.Destroy();
+    QImage image = std::move(slot.image.Pixels());
+    slot.image.Destroy();
+    pool.Give(std::move(image));
+    pool.Give(std::move(source));
+    slot.DecodedWidth = slot.DecodedHeight = 0;
+    slot.TearFactor = 1;
+    slot.reducedTo = QSize();
+    slot.fitPending = false;
+    slot.path.clear();
+}
+
+qint64 SlotBytes(const ImageSlot& slot) {
+    const QImage& image = slot.image.Pixels();
+    const QImage& source = slot.source.Pixels();
+    const bool shared = source.constBits() == image.constBits();
+    return image.sizeInBytes() + (shared ? 0 : source.sizeInBytes());
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "render/BufferPool.h"
+#include "render/Image.h"
+#include "render/LoadParams.h"
+
+#include <QSize>
+#include <QString>
+
+// One decoded image as it is drawn (torn and scaled), the decoded (and
+// torn) source it was scaled from, and the size the codec reported before
+// either.
+struct ImageSlot {
+    Image image;
+    Image source; // shares its pixels with image while no fit scaled it
+    int DecodedWidth = 0;
+    int DecodedHeight = 0;
+    int TearFactor = 1;
+    // Decoded smaller than the fit asked, as the whole page is beyond the
+    // decode budget: the size it was decoded at (before tearing); empty
+    // otherwise.
+    QSize reducedTo;
+    // Scaled for an earlier fit: scaled anew once it comes into view.
+    bool fitPending = false;
+    // The entry decoded: slots are matched to the list by it.
+    QString path;
+
+    bool IsEmpty() const { return !image.IsValid(); }
+    int Width() const { return image.Width(); }
+    int Height() const { return image.Height(); }
+};
+
+// Tears a page pair into a strip half as wide and twice as high: the right
+// half on top, the left half below; an odd last column is dropped. False,
+// with the image whole, when it is one pixel wide or too large to tear.
+bool TearImage(Image& image, BufferPool* pool);
+// The same into a target of the torn size.
+void TearInto(const QImage& source, QImage& target);
+
+// Whether a page of that size is torn: always, or when tearing wider pages,
+// one wider than the threshold and wider than it is tall.
+bool TearsPage(QSize full, const LoadParams& params);
+
+// The size a page of full size must be decoded at, at least, so that the
+// fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
+// down to that. full when the fit does not shrink it.
+QSize MinimumDecodeSize(QSize full, const LoadParams& params);
+
+// Tears a page pair into a strip half as wide and twice as high: the right
+// half on top, the left half below; an odd last column is dropped. False,
+// with the image whole, when it is one pixel wide or too large to tear.
+bool TearImage(Image& image, BufferPool* pool);
+// The same into a target of the torn size.
+void TearInto(const QImage& source, QImage& target);
+
+// Whether a page of that size is torn: always, or when tearing wider pages,
+// one wider than the threshold and wider than it is tall.
+bool TearsPage(QSize full, const LoadParams& params);
+
+// The size a page of full size must be decoded at, at least, so that the
+// fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
+// down to that. full when the fit does not shrink it.
+QSize MinimumDecodeSize(QSize full, const LoadParams& params);
+
+// The size the slot's page has at full scale, torn as the slot is.
+QSize NominalSize(const ImageSlot& slot);
+// Whether the slot's held source is large enough for the fit: a page decoded
+// at a reduced scale serves only fits that shrink it at least that much.
+bool SourceServes(const ImageSlot& slot, const FitParams& fit);
+// Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
+// a reduced scale goes straight to the size the whole page would get.
+void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool);
+// A page behind the one read keeps only what is shown: its source would
+// serve a fit change, which the reader makes on the page in front of them.
+void DropSource(ImageSlot& slot, BufferPool& pool);
+// Both buffers back to the pool, and the slot empty.
+void EmptySlot(ImageSlot& slot, BufferPool& pool);
+// The pixels the slot holds, in bytes.
+qint64 SlotBytes(const ImageSlot& slot);
