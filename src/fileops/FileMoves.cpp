@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 #endif
@@ -153,23 +154,53 @@ void KeepTimes(const std::string& path, const struct stat& st) {
     ::utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Puts temp in place under the name to, never replacing: a hard link where
-// the file system has them; else the name is first taken with O_EXCL and
-// temp renamed over that empty file of its own.
-int PutInPlace(const std::string& temp, const std::string& to) {
-    if (::link(temp.c_str(), to.c_str()) == 0) return 0;
-    if (!Unsupported(errno)) return errno;
+// Renames from to the name to where the file system has no no-replace
+// rename nor hard links (FAT): the name is first taken with O_EXCL, and
+// from renamed over that empty file of its own.
+int RenameOverReserved(const std::string& from, const std::string& to) {
     const int reserved = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (reserved < 0) return errno;
     ::close(reserved);
-    if (::rename(temp.c_str(), to.c_str()) == 0) return 0;
+    if (::rename(from.c_str(), to.c_str()) == 0) return 0;
     const int error = errno;
     ::unlink(to.c_str());
     return error;
 }
 
+// Puts temp in place under the name to, never replacing: a hard link where
+// the file system has them, else over a name reserved for it.
+int PutInPlace(const std::string& temp, const std::string& to) {
+    if (::link(temp.c_str(), to.c_str()) == 0) return 0;
+    if (!Unsupported(errno)) return errno;
+    return RenameOverReserved(temp, to);
+}
+
+// Writes a new file beside to by fill (an errno value back, 0 when it
+// wrote everything), with the permission bits mode, flushed to disk, then
+// puts it in place; times, when given, are set on it last.
+FileOpResult WriteIntoPlace(const std::string& to, mode_t mode, const std::function<int(int)>& fill,
+                            const struct stat* times) {
+    // A taken name is refused before anything is written.
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) return {EEXIST};
+    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
+    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (out < 0) return {errno};
+    int error = fill(out);
+    // File systems without permission bits (FAT) refuse them: not a failure.
+    if (error == 0 && ::fchmod(out, mode) != 0 && !Unsupported(errno)) error = errno;
+    if (error == 0 && ::fsync(out) != 0) error = WriteError(out, errno);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error == 0) error = PutInPlace(temp, to);
+    ::unlink(temp.c_str()); // after a rename into place, nothing is there
+    // The times last, by name, once in place: some file systems (FAT through
+    // FUSE) stamp a file when it is closed or renamed.
+    if (error == 0 && times) KeepTimes(to, *times);
+    return {error};
+}
+
 // Copies source into a new file beside destination, with the source's
-// permission bits, flushed to disk, then puts it in place with its times.
+// permission bits and times.
 FileOpResult CopyIntoPlace(const std::string& from, const std::string& to) {
     const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0) return {errno};
@@ -178,31 +209,10 @@ FileOpResult CopyIntoPlace(const std::string& from, const std::string& to) {
         ::close(in);
         return {EISDIR};
     }
-    // A taken name is refused before anything is copied.
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) {
-        ::close(in);
-        return {EEXIST};
-    }
-    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) {
-        const int error = errno;
-        ::close(in);
-        return {error};
-    }
-    int error = CopyBytes(in, out);
+    const FileOpResult result =
+        WriteIntoPlace(to, st.st_mode & 07777, [in](int out) { return CopyBytes(in, out); }, &st);
     ::close(in);
-    // File systems without permission bits (FAT) refuse them: not a failure.
-    if (error == 0 && ::fchmod(out, st.st_mode & 07777) != 0 && !Unsupported(errno)) error = errno;
-    if (error == 0 && ::fsync(out) != 0) error = WriteError(out, errno);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error == 0) error = PutInPlace(temp, to);
-    ::unlink(temp.c_str()); // after a rename into place, nothing is there
-    // The times last, by name, once in place: some file systems (FAT through
-    // FUSE) stamp a file when it is closed or renamed.
-    if (error == 0) KeepTimes(to, st);
-    return {error};
+    return result;
 }
 
 } // namespace
@@ -221,20 +231,14 @@ FileOpResult MoveFileNoReplace(const QString& source, const QString& destination
         }
         error = errno;
         if (Unsupported(error)) {
-            // Nor hard links (FAT): the name is taken with O_EXCL first, and
-            // the file renamed over that empty file of its own.
+            // Nor hard links (FAT).
             struct stat st {};
             if (::lstat(from.c_str(), &st) != 0) return {errno};
-            const int reserved =
-                ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-            if (reserved < 0) return {errno};
-            ::close(reserved);
-            if (::rename(from.c_str(), to.c_str()) == 0) {
+            error = RenameOverReserved(from, to);
+            if (error == 0) {
                 KeepTimes(to, st);
                 return {};
             }
-            error = errno;
-            ::unlink(to.c_str());
         }
     }
     if (error != EXDEV) return {error};
@@ -254,20 +258,10 @@ FileOpResult CopyFileNoReplace(const QString& source, const QString& destination
 }
 
 FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination) {
-    const std::string to = Native(destination);
-    struct stat existing {};
-    if (::lstat(to.c_str(), &existing) == 0) return {EEXIST};
-    std::string temp = FolderOfNative(to) + "/.folvane-XXXXXX";
-    const int out = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (out < 0) return {errno};
-    int error = 0;
-    if (!WriteAll(out, bytes.constData(), std::size_t(bytes.size()))) error = WriteError(out, errno);
-    if (error == 0 && ::fchmod(out, 0644) != 0 && !Unsupported(errno)) error = errno;
-    if (error == 0 && ::fsync(out) != 0) error = WriteError(out, errno);
-    if (::close(out) != 0 && error == 0) error = errno;
-    if (error == 0) error = PutInPlace(temp, to);
-    ::unlink(temp.c_str());
-    return {error};
+    const auto fill = [&bytes](int out) {
+        return WriteAll(out, bytes.constData(), std::size_t(bytes.size())) ? 0 : WriteError(out, errno);
+    };
+    return WriteIntoPlace(Native(destination), 0644, fill, nullptr);
 }
 
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {

@@ -98,6 +98,10 @@ TEST_P(DevicePixelsTest, StepsAndKeptOffsetsAreInWindowUnits) {
     viewer->PageDown();
     EXPECT_EQ(viewer->Reading().Scroll().Offset(),
               before - (host.clientSize.height() - int(20 * ratio)));
+    // A wheel notch in step mode is the same step.
+    const int wheeled = viewer->Reading().Scroll().Offset();
+    viewer->Wheel(-120, false, false);
+    EXPECT_EQ(viewer->Reading().Scroll().Offset(), wheeled - int(40 * ratio));
 
     viewer->Reading().ShowImageAt(0, std::lround(-500 * ratio));
     PaintAt(ratio);

@@ -235,18 +235,22 @@ TEST_F(FileActionsTest, UndoBringsAMovedFolderBackAndTheReaderToIt) {
 
 TEST_F(FileActionsTest, TheHistoryHoldsTheRunsLastActions) {
     TargetFolders t;
-    const int actions = 60;
+    // Two more than the history holds: the first two are past undoing.
+    const int actions = 102, kept = 100;
     for (int i = 0; i < actions; ++i) {
         t.copyFileA = tree.MakeDir(QString("copies/%1").arg(i));
         SetTargets(t);
         viewer->Press(KeyAction::CopyFileToPathA);
     }
-    for (int i = actions - 1; i >= 0; --i) {
+    for (int i = actions - 1; i >= actions - kept; --i) {
         EXPECT_EQ(viewer->Files().UndoText(), QString("Undo Copy p1.png to %1").arg(i));
         viewer->Run(Cmd::EditUndo);
         EXPECT_FALSE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(i))));
     }
     EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
+    viewer->Run(Cmd::EditUndo);
+    for (int i = 0; i < actions - kept; ++i)
+        EXPECT_TRUE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(i)))) << i;
     // A new action ends what was left to redo.
     viewer->Run(Cmd::EditRedo);
     EXPECT_FALSE(viewer->Files().RedoText().isEmpty());

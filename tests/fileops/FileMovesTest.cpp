@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <ostream>
 #include <memory>
 
 // Done, or the reason it was not.
@@ -149,6 +150,11 @@ struct VolumeCase {
     bool keepsPermissions;
     int timeSlackSeconds; // FAT keeps modification times to 2 s
 };
+
+// A failing row names its file system, not its bytes.
+void PrintTo(const VolumeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class OnEveryFileSystem : public ::testing::TestWithParam<VolumeCase> {};
 

@@ -123,20 +123,24 @@ TEST_F(PrefetchTest, AFreshResultIsTakenInWithItsDroppedEntries) {
 TEST_F(PrefetchTest, ThePageAfterTheNextIsReadAheadWithinTheBudget) {
     constexpr qint64 page = 200 * 150 * 4; // shown unscaled: one buffer each
     const struct {
-        QSize third;
+        QSize next, third;
         qint64 budget;
         bool ahead;
+        int decodes; // a page refused by its estimate is never decoded
     } cases[] = {
-        {{200, 150}, 3 * page, true},      // the current, the next and it
-        {{200, 150}, 3 * page - 1, false}, // one byte short
-        {{200, 150}, 0, false},            // read-ahead off
-        {{400, 300}, 3 * page, false},     // four times its estimate
+        {{200, 150}, {200, 150}, 3 * page, true, 3},      // the current, the next and it
+        {{200, 150}, {200, 150}, 3 * page - 1, false, 2}, // one byte short
+        {{200, 150}, {200, 150}, 0, false, 2},            // read-ahead off
+        {{200, 150}, {400, 300}, 3 * page, false, 3},     // four times its estimate
+        // Estimated by the next page, not by the current one.
+        {{400, 150}, {400, 150}, 5 * page, true, 3},
+        {{400, 150}, {400, 150}, 5 * page - 1, false, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.budget);
         ImageSlots held; // fresh for each case
         held.SetReadAheadBudget(c.budget);
-        List({{200, 150}, {200, 150}, c.third, {200, 150}});
+        List({{200, 150}, c.next, c.third, {200, 150}});
         list.SetCurrentIndex(0);
         int reloads = 0;
         for (; held.NeedsReload() && reloads < 10; ++reloads) {
@@ -144,9 +148,10 @@ TEST_F(PrefetchTest, ThePageAfterTheNextIsReadAheadWithinTheBudget) {
             Drop(held.CollectPrefetch(list, true));
         }
         EXPECT_LT(reloads, 4) << "settles";
-        EXPECT_EQ(held.Next().DecodedWidth, 200);
+        EXPECT_EQ(held.Next().DecodedWidth, c.next.width());
         EXPECT_EQ(held.Ahead().IsEmpty(), !c.ahead);
-        EXPECT_LE(held.HeldBytes(), qMax(c.budget, 2 * page));
+        EXPECT_EQ(held.DecodeCount(), c.decodes);
+        EXPECT_LE(held.HeldBytes(), qMax(c.budget, 3 * page));
         EXPECT_EQ(list.Count(), 4);
 
         // A step brings a page read ahead into view without a decode.

@@ -1,0 +1,54 @@
+#!/usr/bin/env python3
+"""Applies each mutant (a change of behaviour that a test must catch) to the
+sources, builds the tests of its layer in build/, runs the tests named for it
+and says whether they caught it; the sources are restored after each.
+    python3 scripts/mutants.py [row numbers]
+Needs a configured build/ (scripts/test.sh makes one)."""
+import os, subprocess, sys
+root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+mutants = [
+ ("zip directory entry-length bound", "src/book/ZipDirectory.cpp",
+  "if (p + 46 + qsizetype(nameLength + extraLength + commentLength) > cd.size()) {", "if (false) {", "book", "ZipDirectory.*"),
+ ("self-extractor shift", "src/book/ZipDirectory.cpp",
+  "const qint64 shift = endAt - qint64(cdOffset + cdSize);", "const qint64 shift = 0;", "book", "ZipDirectory.*"),
+ ("Zip64 extra fields", "src/book/ZipDirectory.cpp", "if (id == 1) {", "if (id == 0xffff) {", "book", "ZipDirectory.*"),
+ ("short inflate accepted", "src/book/ZipDirectory.cpp",
+  "!= LIBDEFLATE_SUCCESS ||\n        qint64(produced) != where.size)", "!= LIBDEFLATE_SUCCESS)", "book", "ZipDirectory.*"),
+ ("stream reader bomb cap", "src/book/StreamReader.cpp",
+  "if (bytes.size() + n > maxBytes) return std::nullopt;", "", "book", "StreamReader.*"),
+ ("solid cache page cap", "src/book/StreamCache.cpp",
+  "declared >= 0 && declared <= limits_.page", "declared >= 0", "book", "StreamCache.*"),
+ ("solid cache disk cap", "src/book/StreamCache.cpp",
+  "if (diskUsed_ + stored.size > limits_.disk || !SpillFolder()) return;", "if (!SpillFolder()) return;", "book", "StreamCache.*"),
+ ("solid cache memory cap", "src/book/StreamCache.cpp",
+  "if (memoryUsed_ + stored.size <= limits_.memory) {", "if (true) {", "book", "StreamCache.*:ListArchive.ASolid*"),
+ ("listing cache key", "src/book/Book.cpp",
+  "if (it->stamp == stamp && it->rule == rule) {", "if (it->stamp == stamp) {", "book", "Book.*"),
+ ("undo history cap", "src/app/FileActions.cpp",
+  "if (done_.size() > kHistoryLength) done_.erase(done_.begin());", "", "app", "FileActionsTest.TheHistory*"),
+ ("read-ahead next-page size", "src/render/ImageSlots.cpp",
+  "HeldBytes() + SlotBytes(next_) <= readAheadBudget_", "HeldBytes() + SlotBytes(current_) <= readAheadBudget_", "render", "PrefetchTest.ThePageAfter*"),
+ ("stored offset not scaled on 2x", "src/input/StripModel.cpp",
+  "scroll_.SetOffset(ScrollModel::Clamp(std::llround(units * ratio_)));", "scroll_.SetOffset(units);", "input", "*StripRatio*"),
+ ("waiting offset not scaled on a move to 2x", "src/input/StripModel.cpp",
+  "scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));", "static_cast<void>(0);", "app", "Ratios/DevicePixels*"),
+ ("waiting offset not scaled on a move to 2x, strip", "src/input/StripModel.cpp",
+  "scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));", "static_cast<void>(0);", "input", "*StripRatio*"),
+ ("wheel step in window units", "src/app/Viewer.cpp",
+  "in.step = input_.step * reader_.Strip().Ratio();", "in.step = input_.step;", "app", "Ratios/DevicePixels*"),
+]
+sel = sys.argv[1:] 
+for i,(name, f, a, b, layer, filt) in enumerate(mutants):
+    if sel and str(i) not in sel: continue
+    p = f"{root}/{f}"; s = open(p).read()
+    if a not in s:
+        print(f"[{i}] {name}: PATTERN NOT FOUND"); continue
+    open(p,'w').write(s.replace(a, b, 1))
+    try:
+        r = subprocess.run(["cmake","--build","build","--target",f"folvane_{layer}_tests"], cwd=root, capture_output=True, text=True)
+        if r.returncode != 0:
+            print(f"[{i}] {name}: BUILD FAILED"); print(r.stdout[-2000:]); continue
+        t = subprocess.run([f"build/tests/folvane_{layer}_tests", f"--gtest_filter={filt}"], cwd=root, capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+        print(f"[{i}] {name}: {'KILLED' if t.returncode != 0 else 'SURVIVED'}", flush=True)
+    finally:
+        open(p,'w').write(s)
