@@ -2,7 +2,10 @@
 
 #include "render/DecodeCancel.h"
 
-#include <QThreadPool>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -14,14 +17,46 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 // thread each at most; workers let go (kMaxAbandoned) share them.
 constexpr int kDecodeThreads = 3;
 
-QThreadPool& Pool() {
-    // Never destroyed: the end of the process does not wait for a decode no
-    // one wants any more.
-    static QThreadPool* const pool = [] {
-        auto* made = new QThreadPool;
-        made->setMaxThreadCount(kDecodeThreads);
-        return made;
-    }();
+// A few threads that take decodes from a queue, made as they are first
+// needed and then kept, waiting without a cost; never waited for at exit,
+// where a decode no one wants any more must not hold the end.
+class DecodePool {
+public:
+    void Start(std::function<void()> task) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(task));
+        if (idle_ > 0) {
+            wake_.notify_one();
+        } else if (threads_ < kDecodeThreads) {
+            ++threads_;
+            std::thread([this] { Serve(); }).detach();
+        }
+    }
+
+private:
+    void Serve() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ++idle_;
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            --idle_;
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+            task = nullptr;
+            lock.lock();
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+    int threads_ = 0, idle_ = 0;
+};
+
+DecodePool& Pool() {
+    static DecodePool* const pool = new DecodePool; // never destroyed: see above
     return *pool;
 }
 
@@ -62,7 +97,7 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 
 void RunOnDecodePool(std::function<void()> task) {
     g_running.fetch_add(1, std::memory_order_acq_rel);
-    Pool().start([task = std::move(task)]() mutable {
+    Pool().Start([task = std::move(task)]() mutable {
         task();
         task = nullptr; // what it holds goes before it counts as ended
         g_running.fetch_sub(1, std::memory_order_acq_rel);

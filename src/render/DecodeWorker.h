@@ -24,7 +24,7 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 
 // Runs task on the decode pool: a few threads, made when first needed and
 // never waited for at exit; a task past them waits its turn. Counted among
-// the running decodes from now until it returns.
+// the running decodes from now until it returns and what it held is gone.
 void RunOnDecodePool(std::function<void()> task);
 int RunningDecodeTasks();
 // The process is ending: waits for a worker's page give up.

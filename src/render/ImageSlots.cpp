@@ -246,8 +246,8 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
     ++prefetches_;
     // The worker gets its own copy of the list (shared until either side
     // writes) and its own slot; it touches nothing the UI thread reads. It
-    // writes into its mailbox and the pool, which outlive it, and tells the
-    // slots' thread it ended by a queued call.
+    // writes into its mailbox and the pool, which outlive it, and wakes the
+    // slots' thread when it ended.
     RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
                      paths = single ? QStringList{mailbox->path} : list.paths,
                      from = single ? 0 : position, single, params] {
@@ -264,10 +264,9 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
             result.dropped = 0;
         }
-        // Queued before done: the slots free what is shared only once every
-        // worker is done, so the context is there to queue to.
-        QMetaObject::invokeMethod(
-            &shared->context, [shared] { if (shared->ready) shared->ready(); }, Qt::QueuedConnection);
+        // Rung before done: the slots free what is shared only once every
+        // worker is done, so the wake-up is there to ring.
+        shared->wake.Ring();
         mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
     });
     worker_ = std::move(mailbox);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "render/SlotFit.h"
+#include "render/WakeUp.h"
 
 #include "imagelist/ImageList.h"
 
-#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -56,7 +56,7 @@ public:
     // The pixels the slots hold, in bytes.
     qint64 HeldBytes() const;
 
-    // Called on this thread, by a queued call, each time a worker ends:
+    // Called on this thread, from its event loop, when workers ended:
     // the next reload or collect then has something to take in.
     void SetPageReady(std::function<void()> ready) { shared_->ready = std::move(ready); }
 
@@ -151,9 +151,9 @@ private:
     struct Shared {
         BufferPool pool; // locks itself
         std::atomic<int> decodes{0};
-        // Lives on the slots' thread: a worker's end is queued to it.
-        QObject context;
         std::function<void()> ready; // the slots' thread alone
+        // A worker's end, called on the slots' thread from its loop.
+        WakeUp wake{[this] { if (ready) ready(); }};
     };
     // The list as a call sees it: the caller's, less what the call found
     // undecodable so far.
