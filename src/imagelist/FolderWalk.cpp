@@ -37,7 +37,7 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
     // A page of an archive book: its chapter's pages, in their reading order.
-    if (FindBook(file)) {
+    if (const std::optional<BookPlace> place = FindBook(file); place && !place->entry.isEmpty()) {
         images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
         const qsizetype at = images_.Paths().indexOf(file);
         images_.SetCurrentIndex(int(qMax<qsizetype>(at, 0)));
