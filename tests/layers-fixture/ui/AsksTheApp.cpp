@@ -1,0 +1,2 @@
+#include "app/Viewer.h"
+#include "settings/IniFile.h"

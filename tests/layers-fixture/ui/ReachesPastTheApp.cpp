@@ -1,0 +1,2 @@
+#include "app/Viewer.h"
+#include "render/ImageSlots.h"
