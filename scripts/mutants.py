@@ -24,6 +24,8 @@ mutants = [
   "if (memoryUsed_ + stored.size <= limits_.memory) {", "if (true) {", "book", "StreamCache.*:ListArchive.ASolid*"),
  ("listing cache key", "src/book/Book.cpp",
   "if (it->stamp == stamp && it->rule == rule) {", "if (it->stamp == stamp) {", "book", "Book.*"),
+ ("listing cache key, through the viewer", "src/book/Book.cpp",
+  "if (it->stamp == stamp && it->rule == rule) {", "if (it->stamp == stamp) {", "app", "*MoreFormatsRelists*"),
  ("undo history cap", "src/app/FileActions.cpp",
   "if (done_.size() > kHistoryLength) done_.erase(done_.begin());", "", "app", "FileActionsTest.TheHistory*"),
  ("read-ahead next-page size", "src/render/ImageSlots.cpp",
