@@ -3,7 +3,8 @@
 sources, builds the tests of its layer in build/, runs the tests named for it
 and says whether they caught it; the sources are restored after each.
     python3 scripts/mutants.py [row numbers]
-Needs a configured build/ (scripts/test.sh makes one)."""
+Needs a configured build/ (scripts/test.sh makes one); build again after
+it, as the objects of the last mutant stay in build/ until then."""
 import os, subprocess, sys
 root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 mutants = [

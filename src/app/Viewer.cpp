@@ -161,13 +161,18 @@ void Viewer::PathSettingsCommand() {
 }
 
 void Viewer::ScrollBy(int d) {
+    const int from = reader_.Strip().Offset();
     const std::optional<KeyAction> stop = reader_.ScrollBy(d);
     if (!stop) return;
-    // The stop's action goes on to the next folder or page; where there is
-    // none, the window still shows the offset the scroll moved to.
+    // The stop's action goes on to the next folder or page. Where there is
+    // none, a scroll down stays at the end, where the stop left it, rather
+    // than showing the black past the last page; a scroll up shows the
+    // offset it moved to.
     const QString before = reader_.Images().CurrentPath();
     Press(*stop);
-    if (reader_.Images().CurrentPath() == before) host_.Repaint();
+    if (reader_.Images().CurrentPath() != before) return;
+    if (d < 0) reader_.Strip().SetOffset(from);
+    host_.Repaint();
 }
 
 void Viewer::SmoothScroll(int amount) {

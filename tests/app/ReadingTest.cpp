@@ -254,6 +254,28 @@ TEST_F(ReadingTest, AScrollAtTheEndOfTheWalkIsShown) {
     EXPECT_EQ(offsets, QList<int>{-200});
 }
 
+// Down pressed again and again at the very end of the walk: the stop's
+// Next Folder finds nothing and the last page stays where it ended, with or
+// without smooth scrolling.
+TEST_F(ReadingTest, DownAtTheEndOfTheWalkLeavesTheLastPageWhereItIs) {
+    MakeBook({{400, 900}, {400, 900}}, "only");
+    for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(smooth);
+        Start(0, smooth ? "bSmoothShift=1\r\n" : "bSmoothShift=0\r\n");
+        viewer->Reading().Open(PagePath(1, "only"));
+        viewer->Reading().ShowImageAt(1, kBottomAlign);
+        for (int i = 0; i < 4; ++i) {
+            viewer->Press(KeyAction::ScrollDown);
+            Glide();
+            EXPECT_EQ(Offset(), -300) << i;
+            EXPECT_EQ(Index(), 1) << i;
+        }
+        viewer->Press(KeyAction::PageDown);
+        Glide();
+        EXPECT_EQ(Offset(), -300);
+    }
+}
+
 TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
     MakeBook({{800, 600}});
     WriteConfig("[displaysetting]\r\nfit_w=1\r\nscale_value=50\r\n");
