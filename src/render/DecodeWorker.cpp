@@ -25,9 +25,10 @@ public:
     void Start(std::function<void()> task) {
         std::lock_guard lock(mutex_);
         queue_.push_back(std::move(task));
-        if (idle_ > 0) {
-            wake_.notify_one();
-        } else if (threads_ < kDecodeThreads) {
+        if (idle_ > 0) wake_.notify_one();
+        // Tasks queued faster than the waiting threads wake get a thread of
+        // their own while there are fewer than the most.
+        if (queue_.size() > std::size_t(idle_) && threads_ < kDecodeThreads) {
             ++threads_;
             std::thread([this] { Serve(); }).detach();
         }
