@@ -12,21 +12,20 @@
 
 WakeUp::WakeUp(std::function<void()> call) : call_(std::move(call)) {
     if (!QCoreApplication::instance()) return;
-#ifdef _WIN32
-    context_ = std::make_unique<QObject>();
-#else
-    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
-        fds_[0] = fds_[1] = -1;
+#ifndef _WIN32
+    if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) == 0) {
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+            char drained[64];
+            while (::read(fds_[0], drained, sizeof drained) > 0) {
+            }
+            if (call_) call_();
+        });
         return;
     }
-    notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        char drained[64];
-        while (::read(fds_[0], drained, sizeof drained) > 0) {
-        }
-        if (call_) call_();
-    });
+    fds_[0] = fds_[1] = -1; // no pipe to be had (no descriptors left): a queued call
 #endif
+    context_ = std::make_unique<QObject>();
 }
 
 WakeUp::~WakeUp() {
@@ -38,14 +37,14 @@ WakeUp::~WakeUp() {
 }
 
 void WakeUp::Ring() {
-#ifdef _WIN32
-    if (context_)
-        QMetaObject::invokeMethod(context_.get(), [this] { if (call_) call_(); }, Qt::QueuedConnection);
-#else
-    // Full means a call is on its way already.
-    const char byte = 1;
+#ifndef _WIN32
     if (fds_[1] >= 0) {
+        // Full means a call is on its way already.
+        const char byte = 1;
         [[maybe_unused]] const auto written = ::write(fds_[1], &byte, 1);
+        return;
     }
 #endif
+    if (context_)
+        QMetaObject::invokeMethod(context_.get(), [this] { if (call_) call_(); }, Qt::QueuedConnection);
 }

@@ -22,12 +22,12 @@ public:
 
 private:
     std::function<void()> call_;
-#ifdef _WIN32
-    std::unique_ptr<QObject> context_;
-#else
+#ifndef _WIN32
     // A pipe read on this thread: what a thread writes into it is seen by
     // the thread that reads it, for the sanitizers as for the hardware.
     int fds_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 #endif
+    // Where there is no pipe: a call queued to this thread.
+    std::unique_ptr<QObject> context_;
 };
