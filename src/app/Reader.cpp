@@ -5,12 +5,9 @@
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
-#include "render/Image.h"
 #include "render/StripPainter.h"
 #include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
-
-#include <QDir>
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -103,12 +103,6 @@ void ImageSlots::WaitForPrefetch() {
     abandoned_.clear();
 }
 
-bool ImageSlots::PrefetchReady() const {
-    return (worker_ && worker_->Done()) ||
-           std::any_of(abandoned_.begin(), abandoned_.end(),
-                       [](const std::unique_ptr<Mailbox>& mailbox) { return mailbox->Done(); });
-}
-
 void ImageSlots::Abandon(bool cancel) {
     if (cancel) worker_->cancel.store(true, std::memory_order_relaxed);
     abandoned_.push_back(std::move(worker_));

@@ -109,8 +109,6 @@ public:
     // A worker runs, or too many whose results are no longer wanted still
     // run.
     bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }
-    // A worker ended: the next reload or collect has something to do.
-    bool PrefetchReady() const;
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
     // Workers of any slots still decoding, those let go included: a process
