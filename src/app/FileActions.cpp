@@ -138,7 +138,7 @@ void FileActions::MoveFolderTo(const QString& target) {
     const QString folder = FolderOf(*image);
     const QString destination = target + LastComponent(folder);
     const int offset = reader_.Scroll().Offset();
-    const FileOpResult result = MoveShown(*image, offset, [&] {
+    const FileOpResult result = MoveShown(*image, offset, folder, [&] {
         return MoveFolderNoReplace(folder + PathSeparator(), destination + PathSeparator());
     });
     if (!result.Done()) {
@@ -154,7 +154,7 @@ void FileActions::MoveBookTo(const QString& archive, const QString& target, cons
     const QString destination = target + LastComponent(archive);
     const int offset = reader_.Scroll().Offset();
     const FileOpResult result =
-        MoveShown(page, offset, [&] { return MoveFileNoReplace(archive, destination); });
+        MoveShown(page, offset, archive, [&] { return MoveFileNoReplace(archive, destination); });
     if (!result.Done()) {
         Failed(FailureText(result, archive, target));
         return;
@@ -163,10 +163,10 @@ void FileActions::MoveBookTo(const QString& archive, const QString& target, cons
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
-FileOpResult FileActions::MoveShown(const QString& page, int offset,
+FileOpResult FileActions::MoveShown(const QString& page, int offset, const QString& leaving,
                                     const std::function<FileOpResult()>& move) {
-    // The view steps to the next folder before the shown one goes.
-    const ListChange stepped = reader_.StepAwayFromFolder();
+    // The view steps to the next folder past the one that goes, first.
+    const ListChange stepped = reader_.StepAwayFrom(leaving);
     const FileOpResult result = move();
     if (result.Done())
         reader_.FolderMoved(stepped);
@@ -210,14 +210,16 @@ FileOpResult FileActions::Again(const FileRecord& record) {
         const auto move = [&] {
             return MoveFolderNoReplace(record.from + PathSeparator(), record.to + PathSeparator());
         };
-        if (FolderOf(current) == record.from) return MoveShown(current, reader_.Scroll().Offset(), move);
+        // Read in it or in a folder inside it: the view steps past it first.
+        if (IsWithin(current, record.from))
+            return MoveShown(current, reader_.Scroll().Offset(), record.from, move);
         return move();
     }
     case FileAction::MoveFile: {
         // The book being read: the view steps on first, as for a folder.
         const std::optional<BookPlace> place = FindBook(current);
         if (place && place->book->Path() == record.from)
-            return MoveShown(current, reader_.Scroll().Offset(),
+            return MoveShown(current, reader_.Scroll().Offset(), record.from,
                              [&] { return MoveFileNoReplace(record.from, record.to); });
         const FileOpResult result = MoveFileNoReplace(record.from, record.to);
         if (!result.Done()) return result;

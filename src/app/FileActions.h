@@ -76,9 +76,11 @@ private:
     void MoveFolderTo(const QString& target);
     // Moves the archive book the page shown is in, as one file.
     void MoveBookTo(const QString& archive, const QString& target, const QString& page);
-    // Runs move, which takes away the folder or book of page (shown at
-    // offset): the view steps away from it first, and back on a failure.
-    FileOpResult MoveShown(const QString& page, int offset, const std::function<FileOpResult()>& move);
+    // Runs move, which takes away leaving, the folder or book that holds
+    // page (shown at offset): the view steps past it first, and back on a
+    // failure.
+    FileOpResult MoveShown(const QString& page, int offset, const QString& leaving,
+                           const std::function<FileOpResult()>& move);
     // Runs a record's action again (redo) or backwards (undo).
     FileOpResult Again(const FileRecord& record);
     FileOpResult Back(const FileRecord& record);

@@ -49,6 +49,7 @@ void Reader::OpenFirst(const QString& path) {
     walked_.reset();
     if (ahead_.IsFor(path)) {
         const ListChange change = ahead_.TakeInto(walk_);
+        Opened(change);
         Show(change);
         // A book that cannot be read says why even at start-up.
         if (IsArchiveFile(path)) OpenedNothing(path, change);
@@ -58,25 +59,34 @@ void Reader::OpenFirst(const QString& path) {
     }
 }
 
-bool Reader::Open(const QString& path) {
+bool Reader::Open(const QString& path, std::optional<int> storedUnits) {
     const ListChange change = walk_.OpenPath(path);
-    if (change != ListChange::Unchanged) walked_.reset();
+    Opened(change);
+    // An image opened keeps the offset given; a folder opens from its top.
+    if (change == ListChange::Reload && storedUnits) strip_.SetStoredOffset(*storedUnits);
     Show(change);
     return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
 
 bool Reader::OpenFolder(const QString& folder) {
     const ListChange change = walk_.OpenFolder(folder);
-    if (change != ListChange::Unchanged) walked_.reset();
+    Opened(change);
     Show(change);
     return !OpenedNothing(folder, change);
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file);
-    if (change != ListChange::Unchanged) walked_.reset();
+    Opened(change);
     Show(change);
     return !OpenedNothing(IsArchiveFile(file) ? file : FolderOf(file), change);
+}
+
+void Reader::Opened(ListChange change) {
+    // A folder opened whose pages all fail to decode is passed over as a
+    // walk forward passes one over; with nothing readable after it, nothing
+    // is shown.
+    if (change != ListChange::Unchanged) walked_ = Walked{+1, false, QString(), 0, true};
 }
 
 bool Reader::OpenedNothing(const QString& folder, ListChange change) {
@@ -183,7 +193,8 @@ void Reader::LoadSlots(QSize client) {
         const bool lost = Images().Count() < count && !Images().HasCurrent();
         // A step forward goes on as it went; without anything readable ahead
         // the view goes back where it started.
-        if (walked_ && (Images().IsEmpty() || (lost && walked_->direction > 0)) && PassOn())
+        if (walked_ && (Images().IsEmpty() || (lost && walked_->direction > 0 && !walked_->opening)) &&
+            PassOn())
             continue;
         if (!lost || Images().IsEmpty()) break;
         // Else the last page left is shown in the current one's place.
@@ -312,8 +323,8 @@ void Reader::RemoveCurrent() {
     host_.Repaint();
 }
 
-ListChange Reader::StepAwayFromFolder() {
-    const ListChange stepped = WalkStep(+1, false, [this] { return walk_.NavigateFolder(+1); });
+ListChange Reader::StepAwayFrom(const QString& folder) {
+    const ListChange stepped = WalkStep(+1, false, [&] { return walk_.StepPast(folder); });
     // The folder left is on its way elsewhere: nothing to come back to.
     if (walked_) walked_->path.clear();
     ReportScanNotes();

@@ -63,7 +63,8 @@ public:
     void OpenFirst(const QString& path);
     // These three say whether anything was opened; without images the
     // current book stays and the status bar says why.
-    bool Open(const QString& path);
+    // An image path opens at storedUnits (window units) when given.
+    bool Open(const QString& path, std::optional<int> storedUnits = std::nullopt);
     bool OpenFolder(const QString& folder);
     bool OpenFileInItsFolder(const QString& file);
 
@@ -104,10 +105,11 @@ public:
     // The current file left its folder: the following image takes its place
     // at the same offset, without decoding again what the slots hold.
     void RemoveCurrent();
-    // The current folder is about to be moved: the view goes on to the next
-    // folder. Then, as the move went, the folder it left is gone (nothing is
-    // shown when there was no next folder) or back where it was.
-    ListChange StepAwayFromFolder();
+    // folder (the current one, a folder holding it, or the current book)
+    // is about to be moved: the view goes on to the next folder past it.
+    // Then, as the move went, the folder it left is gone (nothing is shown
+    // when there was no next folder) or back where it was.
+    ListChange StepAwayFrom(const QString& folder);
     void FolderMoved(ListChange stepped);
     // The folder stayed: back to path at offset.
     void FolderStayed(ListChange stepped, const QString& path, int offset);
@@ -130,6 +132,7 @@ private:
     // Whether an opening in folder found no images: if so, the view stays
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
+    void Opened(ListChange change);
     // Fills the slots for the paint; a folder a walk stepped into whose
     // images all failed to decode is passed over.
     void LoadSlots(QSize client);
@@ -164,6 +167,7 @@ private:
         bool toFirstPage = false;
         QString path; // the page left, and its offset
         int offset = 0;
+        bool opening = false; // an opening: only a folder that failed whole goes on
     };
     std::optional<Walked> walked_;
     bool loopInFolder_ = false;

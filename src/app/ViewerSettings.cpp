@@ -47,8 +47,6 @@ void Viewer::BookmarksCommand() {
     const BookmarkEnd end = dialogs_->Bookmarks(bookmarkFields_);
     bookmarkFields_ = end.fields;
     if (!end.load) return;
-    reader_.SetAnchorPath(end.path);
-    reader_.Strip().SetStoredOffset(end.offset);
-    // An image keeps the offset; a folder opens from its top.
-    reader_.Open(end.path);
+    // A place that is gone leaves the reading exactly as it was.
+    reader_.Open(end.path, end.offset);
 }

@@ -9,6 +9,25 @@
 #include <string>
 #include <string_view>
 
+namespace {
+
+// Folders another system leaves in archives (resource forks under
+// "__MACOSX", "."-named caches) hold no pages, as hidden folders on disk.
+bool InPassedOverFolder(const QString& path, qsizetype slash) {
+    for (qsizetype from = 0; from < slash;) {
+        qsizetype to = path.indexOf(QLatin1Char('/'), from);
+        if (to < 0 || to > slash) to = slash;
+        const QStringView part = QStringView(path).mid(from, to - from);
+        const bool dots = part == QLatin1String(".") || part == QLatin1String("..");
+        if ((part.startsWith(QLatin1Char('.')) && !dots) || part == QLatin1String("__MACOSX"))
+            return true;
+        from = to + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
     NameGuess guess;
     for (const RawEntry& e : raw)
@@ -16,7 +35,8 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
     // Depth-first post-order as one byte key per page, compared whole: each
     // folder part (marked 1, ended by 0, below any continuation of a longer
     // name), then the name (marked 2): a deeper page sorts before its
-    // parent's own pages.
+    // parent's own pages. The book's own top-level pages (marked 0) come
+    // first: a cover, then the chapters.
     struct Page {
         QString path;
         std::size_t offset = 0, length = 0;
@@ -29,6 +49,7 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
         const QString last = path.mid(slash + 1);
         if (last.isEmpty() || !HasImageExtension(last.utf16(), std::size_t(last.size()))) continue;
+        if (InPassedOverFolder(path, slash)) continue;
         if (e.encrypted) {
             ++index.listing.encrypted;
             continue;
@@ -45,7 +66,7 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
             }
             from = to + 1;
         }
-        keys.append({'\0', '\2'});
+        keys.append({'\0', slash < 0 ? '\0' : '\2'});
         AppendNaturalKey(keys, last);
         page.length = keys.size() - page.offset;
         pages.push_back(std::move(page));

@@ -18,3 +18,8 @@ QString JoinPath(const QString& folder, const QString& name) {
 bool HasSeparator(const QString& path) {
     return path.contains(PathSeparator());
 }
+
+bool IsWithin(const QString& path, const QString& folder) {
+    return path == folder || (path.startsWith(folder) && path.size() > folder.size() &&
+                              path.at(folder.size()) == PathSeparator());
+}

@@ -15,3 +15,5 @@ inline QChar PathSeparator() {
 QString FolderOf(const QString& path);
 QString JoinPath(const QString& folder, const QString& name);
 bool HasSeparator(const QString& path);
+// Whether path is folder or lies below it.
+bool IsWithin(const QString& path, const QString& folder);

@@ -313,12 +313,13 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
 }
 
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
-    if (TooLong(folder, notes)) return;
-    // A book's chapters stand as its sub-folders.
+    // A book's chapters stand as its sub-folders, at any depth the archive
+    // holds: the length limit is the file system's.
     if (const std::optional<BookPlace> book = FindBookFolder(folder)) {
         list += book->book->Chapters(book->entry);
         return;
     }
+    if (TooLong(folder, notes)) return;
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     for (const FolderEntry& e : entries) {
@@ -330,9 +331,9 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
-    if (TooLong(folder, notes)) return std::nullopt;
     if (const std::optional<BookPlace> book = FindBookFolder(folder))
         return book->book->FirstChapterWithPages(book->entry, direction);
+    if (TooLong(folder, notes)) return std::nullopt;
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;
     return ImageFolderSearch(notes, root, progress).Find(folder, direction);

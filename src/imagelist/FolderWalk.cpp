@@ -131,10 +131,20 @@ QString& HomeFolder() {
     return home;
 }
 
-bool IsInside(const QString& path, const QString& folder) {
-    return path == folder || (path.startsWith(folder) && path.size() > folder.size() &&
-                              path.at(folder.size()) == PathSeparator());
+// Where child stands among siblings for a step in direction d: its own
+// place, or, when it is no longer listed (moved away while it was read),
+// the place it held in the natural order, so that the step goes on to the
+// sibling that followed (or preceded) it.
+int PlaceAmong(const QStringList& siblings, const QString& child, int d) {
+    const qsizetype at = siblings.indexOf(child);
+    if (at >= 0) return int(at);
+    const qsizetype after =
+        std::partition_point(siblings.begin(), siblings.end(),
+                             [&child](const QString& s) { return CompareNatural(s, child) < 0; }) -
+        siblings.begin();
+    return int(d > 0 ? after - 1 : after);
 }
+
 
 } // namespace
 
@@ -144,7 +154,7 @@ void FolderWalk::SetHomeFolder(const QString& folder) {
 
 QString FolderWalk::WalkLimit(const QString& folder) {
     const QString& home = HomeFolder();
-    if (!home.isEmpty() && home != QString(PathSeparator()) && IsInside(folder, home)) return home;
+    if (!home.isEmpty() && home != QString(PathSeparator()) && IsWithin(folder, home)) return home;
     // The mount point: the highest folder on the same device.
     QString top = folder;
     FolderId here;
@@ -164,8 +174,16 @@ bool FolderWalk::TakeImagesOf(const QString& folder) {
 }
 
 ListChange FolderWalk::NavigateFolder(int direction) {
+    return Step(direction, QString());
+}
+
+ListChange FolderWalk::StepPast(const QString& folder) {
+    return Step(+1, folder);
+}
+
+ListChange FolderWalk::Step(int direction, const QString& leaving) {
     return Keeping([&] {
-        if (!Walk(direction)) return ListChange::Unchanged;
+        if (!Walk(direction, leaving)) return ListChange::Unchanged;
         if (direction > 0) {
             images_.SetCurrentIndex(0);
             images_.SetAnchorPath(images_.Paths().first());
@@ -177,12 +195,12 @@ ListChange FolderWalk::NavigateFolder(int direction) {
     });
 }
 
-bool FolderWalk::Walk(int d) {
-    const QString anchor = images_.AnchorPath();
+bool FolderWalk::Walk(int d, const QString& leaving) {
+    const QString anchor = leaving.isEmpty() ? images_.AnchorPath() : leaving;
     if (anchor.isEmpty() || !HasSeparator(anchor)) return false;
     // A book and its chapters are walked as folders of those names; the
     // limit and the file system are those of the folder holding the book.
-    const QString start = FolderOf(anchor);
+    const QString start = leaving.isEmpty() ? FolderOf(anchor) : leaving;
     const std::optional<BookPlace> book = FindBookFolder(start);
     const QString realStart = book ? FolderOf(book->book->Path()) : start;
     const QString limit = WalkLimit(realStart);
@@ -215,23 +233,26 @@ bool FolderWalk::Walk(int d) {
     // The walk is the post-order of the tree: a folder's sub-folders before
     // its own images. Backward it is the same order reversed, so that a step
     // back returns to where a step forward came from: before a folder's own
-    // images come its sub-folders, from the last.
-    if (d < 0) {
+    // images come its sub-folders, from the last. A book's own top-level
+    // pages (its cover) come before its chapters instead.
+    const bool startIsBookTop = book && book->entry.isEmpty();
+    if (leaving.isEmpty() && (d < 0) != startIsBookTop) {
         QStringList children;
-        ScanSubfolders(start, children, &notes_);
-        if (searchFrom(children, int(children.size()) - 1)) return true;
+        if (book)
+            children = book->book->Chapters(book->entry);
+        else
+            ScanSubfolders(start, children, &notes_);
+        if (searchFrom(children, d < 0 ? int(children.size()) - 1 : 0)) return true;
     }
     for (QString child = start; child != limit && !child.isEmpty();) {
         const QString parent = FolderOf(child);
         QStringList siblings;
         ScanSubfolders(parent, siblings, &notes_);
-        // A start no longer listed (gone while it was read) counts as after
-        // the parent's last sub-folder.
-        int pos = int(siblings.indexOf(child));
-        if (pos < 0) pos = int(siblings.size());
-        if (searchFrom(siblings, pos + d)) return true;
-        // After the parent's last sub-folder come its own images.
-        if (d > 0) {
+        if (searchFrom(siblings, PlaceAmong(siblings, child, d) + d)) return true;
+        // Past the parent's last sub-folder come its own images; before the
+        // first chapter of a book, the book's own pages.
+        const std::optional<BookPlace> parentBook = IsArchiveName(parent) ? FindBook(parent) : std::nullopt;
+        if ((d > 0) != (parentBook && parentBook->entry.isEmpty())) {
             images_.Clear();
             if (TakeImagesOf(parent)) {
                 folderPaths_ = siblings;

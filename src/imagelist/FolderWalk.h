@@ -53,6 +53,10 @@ public:
     // folder that holds images: FromTop at its first image, or FromBottom at
     // its last. A walk that finds none leaves everything as it was.
     ListChange NavigateFolder(int direction);
+    // The first folder with images after folder and everything in it (a
+    // folder, a book, or a chapter of one), as NavigateFolder(+1) goes on
+    // from there: what a reader of folder moves on to when it goes away.
+    ListChange StepPast(const QString& folder);
 
     // The walk never climbs above this folder: the user's home folder for a
     // folder inside it, else the root of the file system holding it.
@@ -68,8 +72,10 @@ private:
     // when it holds none.
     ListChange OpenBook(const QString& book);
     bool ListFolderOfFile(const QString& file);
-    // One step of the walk; false when it ran out of folders.
-    bool Walk(int direction);
+    ListChange Step(int direction, const QString& leaving);
+    // One step of the walk, from the anchor's folder, or past leaving and
+    // all it holds; false when it ran out of folders.
+    bool Walk(int direction, const QString& leaving);
     // The images of folder, sorted, into the list; false when it has none.
     bool TakeImagesOf(const QString& folder);
 

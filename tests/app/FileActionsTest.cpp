@@ -265,7 +265,9 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     const QByteArray png = EncodedImage(40, 30, Qt::green);
     tree.MakeDir("lib");
     const QString v01 = tree.Path("lib/v01.cbz"), v02 = tree.Path("lib/v02.cbz");
-    ASSERT_TRUE(MakeArchive(v01, ArchiveKind::ZipDeflate, {{"ch1/p1.png", png}, {"ch1/p2.png", png}}));
+    // Two chapters: a move while the first is read leaves the whole book.
+    ASSERT_TRUE(MakeArchive(v01, ArchiveKind::ZipDeflate,
+                            {{"ch1/p1.png", png}, {"ch1/p2.png", png}, {"ch2/p1.png", png}}));
     ASSERT_TRUE(MakeArchive(v02, ArchiveKind::ZipDeflate, {{"p1.png", png}}));
     QFile archive(v01);
     ASSERT_TRUE(archive.open(QIODevice::ReadOnly));
@@ -307,6 +309,30 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     viewer->Run(Cmd::EditRedo);
     EXPECT_FALSE(QFile::exists(v01));
     EXPECT_EQ(Images().CurrentPath(), v02 + sep + "p1.png");
+}
+
+// A folder moved while one of its sub-folders is read (a redo after the
+// reader went on into it): the view steps past the whole folder.
+TEST_F(FileActionsTest, RedoOfAFolderMoveLeavesItsSubFolders) {
+    tree.MakeImage("ser/sub/p1.png");
+    tree.MakeImage("ser/p1.png");
+    tree.MakeImage("tail/p1.png");
+    tree.MakeDir("done");
+    TargetFolders t;
+    t.moveFolderA = tree.Path("done");
+    SetTargets(t);
+    viewer->Reading().Open(tree.Path("ser/p1.png"));
+    viewer->Press(KeyAction::MoveFolderToPathA);
+    EXPECT_EQ(Images().CurrentPath(), tree.Path("tail/p1.png"));
+    viewer->Run(Cmd::EditUndo);
+    EXPECT_EQ(Images().CurrentPath(), tree.Path("ser/p1.png"));
+    viewer->Reading().Open(tree.Path("ser/sub/p1.png"));
+    viewer->Run(Cmd::EditRedo);
+    EXPECT_TRUE(QFile::exists(tree.Path("done/ser/sub/p1.png")));
+    EXPECT_EQ(Images().CurrentPath(), tree.Path("tail/p1.png"));
+    EXPECT_EQ(Images().Count(), 1);
+    viewer->Reading().PreviousFolder();
+    EXPECT_TRUE(Images().CurrentPath().startsWith(tree.Path("scan"))) << Images().CurrentPath().toStdString();
 }
 
 TEST_F(FileActionsTest, QuickCommandsPickATargetForOneAction) {

@@ -121,10 +121,27 @@ TEST_F(SettingsCommandsTest, BookmarksOpenAtTheStoredOffset) {
         end.offset = 33;
         return end;
     };
-    viewer->Run(Cmd::Bookmarks);
-    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(0));
-    EXPECT_EQ(viewer->Reading().Scroll().Offset(), 33);
-    EXPECT_TRUE(viewer->Reading().Images().AnchorPath().isEmpty());
+    // A place that is gone (an empty path, a folder or a book moved away)
+    // leaves the page, the offset and the walk exactly as they were.
+    viewer->Reading().ShowImageAt(1, -20);
+    const QString anchor = viewer->Reading().Images().AnchorPath();
+    for (const QString& gone : {QString(), tree.Path("moved-away"), tree.Path("moved-away/p1.png"),
+                                tree.Path("moved.cbz/ch1/p1.png")}) {
+        dialogs.bookmarksScript = [&gone](const BookmarkFields& fields) {
+            BookmarkEnd end;
+            end.fields = fields;
+            end.load = true;
+            end.path = gone;
+            end.offset = 33;
+            return end;
+        };
+        viewer->Run(Cmd::Bookmarks);
+        EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(1)) << gone.toStdString();
+        EXPECT_EQ(viewer->Reading().Scroll().Offset(), -20) << gone.toStdString();
+        EXPECT_EQ(viewer->Reading().Images().AnchorPath(), anchor) << gone.toStdString();
+    }
+    viewer->Reading().NextImage();
+    EXPECT_EQ(viewer->Reading().Images().CurrentPath(), PagePath(2));
 }
 
 } // namespace

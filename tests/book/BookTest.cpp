@@ -24,9 +24,10 @@ TEST(IsArchiveName, TheEightExtensionsInAnyCase) {
         EXPECT_FALSE(IsArchiveName(name)) << name;
 }
 
-// Stored order is not reading order: chapters depth first, sub-folders
-// before their parent's own pages, natural order among siblings; only plain
-// files named like images.
+// Stored order is not reading order: the book's own pages (a cover) first,
+// then chapters depth first, sub-folders before their parent's own pages,
+// natural order among siblings; only plain files named like images, none
+// from the folders other systems leave ("__MACOSX", "."-named).
 TEST(ListArchive, PagesInReadingOrderInEveryFormat) {
     const std::vector<ArchiveItem> items = {
         {"p10.jpg", Png()},           {"ch2/p1.png", Png()},  {"p9.jpg", Png()},
@@ -34,9 +35,11 @@ TEST(ListArchive, PagesInReadingOrderInEveryFormat) {
         {"ch1/", {}, ArchiveItem::Folder}, {"ch1/p2.png", Png()}, {"ch1/p1.png", Png()},
         {"inner.cbz", "PK"},          {"link.png", "p9.jpg", ArchiveItem::Link},
         {"p9.jpg", Png(Qt::blue)}, // a duplicate: the first stands
+        {"__MACOSX/ch1/._p1.png", "AppleDouble"}, {"__MACOSX/._p9.jpg", "AppleDouble"},
+        {".thumbs/p1.png", Png()}, {"ch1/.cache/t.png", Png()},
     };
-    const QStringList expected = {"ch1/p1.png", "ch1/p2.png", "ch2/sub/x.png", "ch2/p1.png",
-                                  "ch10/p1.png", "p9.jpg", "p10.jpg"};
+    const QStringList expected = {"p9.jpg", "p10.jpg", "ch1/p1.png", "ch1/p2.png",
+                                  "ch2/sub/x.png", "ch2/p1.png", "ch10/p1.png"};
     TempTree tree;
     const struct {
         const char* file;
@@ -227,7 +230,7 @@ TEST(ListArchive, NamesThatAreNotUtf8ReadInTheirCodePage) {
     } cases[] = {
         {"\x83\x65\x83\x58\x83\x67.png", QString::fromUtf8("テスト.png"), false},
         {"caf\x82 \x8e.png", QString::fromUtf8("café Ä.png"), true},
-        {"ch\x83\x65/\x83\x58.png", QString::fromUtf8("chテ/ス.png"), true}, // a chapter
+        {"ch\x83\x65/\x83\x58.png", QString::fromUtf8("chテ/ス.png"), false}, // a chapter, after the book's own pages
     };
     TempTree tree;
     int n = 0;

@@ -207,14 +207,29 @@ TEST_F(FolderWalkTest, AFolderOnAnotherFileSystemIsPassedOver) {
     EXPECT_EQ(Folder(), "S/a");
 }
 
-TEST_F(FolderWalkTest, AStartFolderNoLongerListedGoesOnAfterItsSiblings) {
-    // Removed while it was read: the walk goes on as after the parent's last
-    // sub-folder (here to the parent's own pages), never back to its first.
-    Make({"S/ch1", "S/ch2", "S/ch3", "S"});
-    OpenAt("S/ch2");
-    ASSERT_TRUE(QDir(tree.Path("S/ch2")).removeRecursively());
-    EXPECT_EQ(walk.NextFolder(), ListChange::FromTop);
-    EXPECT_EQ(Folder(), "S");
+TEST_F(FolderWalkTest, AStartFolderNoLongerListedGoesOnFromWhereItStood) {
+    // Moved away while it was read: a step goes on from the place it held
+    // among its siblings, both ways; the last one goes on to the parent's
+    // own pages.
+    const struct {
+        const char* gone;
+        int direction;
+        const char* expected;
+    } cases[] = {{"L/B", +1, "L/B2"},    {"L/B", -1, "L/A"},     {"L/B2", +1, "L/B10"},
+                 {"L/B10", -1, "L/B2"}, {"L/B10", +1, "L/C"}, {"L/D", +1, "L"},
+                 {"L/A", -1, nullptr}};
+    for (const auto& c : cases) {
+        Make({"L/A", "L/B", "L/B2", "L/B10", "L/C", "L/D", "L"});
+        OpenAt(c.gone);
+        ASSERT_TRUE(QDir(tree.Path(c.gone)).removeRecursively());
+        const ListChange change = c.direction > 0 ? walk.NextFolder() : walk.PreviousFolder();
+        if (!c.expected) {
+            EXPECT_EQ(change, ListChange::Unchanged) << c.gone;
+            continue;
+        }
+        EXPECT_NE(change, ListChange::Unchanged) << c.gone << " " << c.direction;
+        EXPECT_EQ(Folder(), QString(c.expected)) << c.gone << " " << c.direction;
+    }
 }
 
 // Hidden folders (".cache", ".thumbnails") are no books: walks and searches
@@ -242,8 +257,8 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     };
     book("Lib/v10.cbz", {{"p1.png", "x"}});
     book("Lib/v2.cb7", {{"p1.png", "x"}, {"p2.png", "x"}});
-    // Stored out of order, a folder implied by its entries only, the
-    // book's own pages after its chapters.
+    // Stored out of order, a folder implied by its entries only; the
+    // book's own pages (a cover) before its chapters.
     book("Lib/v1.cbz", {{"cover.png", "x"}, {"ch2/p1.png", "x"}, {"ch10/x/p1.png", "x"},
                         {"ch1/p2.png", "x"}, {"ch1/p1.png", "x"}});
     book("Lib/v3.cbz", {{"readme.txt", "no pages"}}); // holds no page: passed over
@@ -256,8 +271,8 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     };
     QStringList seen;
     while (walk.NextFolder() != ListChange::Unchanged) seen << here();
-    const QStringList forward = {"Lib/v1.cbz/ch1/p1.png", "Lib/v1.cbz/ch2/p1.png",
-                                 "Lib/v1.cbz/ch10/x/p1.png", "Lib/v1.cbz/cover.png",
+    const QStringList forward = {"Lib/v1.cbz/cover.png",     "Lib/v1.cbz/ch1/p1.png",
+                                 "Lib/v1.cbz/ch2/p1.png",    "Lib/v1.cbz/ch10/x/p1.png",
                                  "Lib/v2.cb7/p1.png",        "Lib/v10.cbz/p1.png"};
     EXPECT_EQ(seen, forward);
     QStringList back;
@@ -266,15 +281,21 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     std::reverse(backward.begin(), backward.end());
     backward << "Lib/a-folder/p1.png";
     EXPECT_EQ(back, backward);
-    // A book opens at its first chapter; Right at a chapter's last page goes
-    // on to the next chapter, and from the book's last to the next book.
+    // A book opens at its cover; Right goes on to the first chapter, at a
+    // chapter's last page to the next chapter, and from the book's last to
+    // the next book; Left from the first chapter back to the cover.
     walk.OpenPath(tree.Path("Lib/v1.cbz"));
-    EXPECT_EQ(walk.Images().Count(), 2);
+    EXPECT_EQ(here(), "Lib/v1.cbz/cover.png");
+    EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
     EXPECT_EQ(here(), "Lib/v1.cbz/ch1/p1.png");
+    EXPECT_EQ(walk.Images().Count(), 2);
     walk.NextImage(false);
     EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
     EXPECT_EQ(here(), "Lib/v1.cbz/ch2/p1.png");
-    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "cover.png");
+    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch1" + sep + "p1.png");
+    EXPECT_EQ(walk.PreviousImage(false), ListChange::FromBottom);
+    EXPECT_EQ(here(), "Lib/v1.cbz/cover.png");
+    walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch10" + sep + "x" + sep + "p1.png");
     EXPECT_EQ(walk.NextImage(false), ListChange::FromTop);
     EXPECT_EQ(walk.Images().CurrentPath(), tree.Path("Lib/v2.cb7") + sep + "p1.png");
     // A chapter opened by its path, and a page by its path.

@@ -459,9 +459,9 @@ TEST_F(MainFrameTest, TheTitleNamesTheFolderShown) {
     const QByteArray png = EncodedImage(8, 8, Qt::red);
     ASSERT_TRUE(MakeArchive(tree.Path("v01.cbz"), ArchiveKind::ZipStored, {{"ch1/p1.png", png}, {"p2.png", png}}));
     app->OpenDocumentFile(tree.Path("v01.cbz"));
-    EXPECT_EQ(frame->windowTitle(), "v01.cbz/ch1 - folvane");
-    Core().Run(Cmd::NextFolder);
     EXPECT_EQ(frame->windowTitle(), "v01.cbz - folvane");
+    Core().Run(Cmd::NextFolder);
+    EXPECT_EQ(frame->windowTitle(), "v01.cbz/ch1 - folvane");
 }
 
 TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
