@@ -51,8 +51,8 @@ void Reader::OpenFirst(const QString& path) {
         const ListChange change = ahead_.TakeInto(walk_);
         Opened(change);
         Show(change);
-        // A book that cannot be read says why even at start-up.
-        if (IsArchiveFile(path)) OpenedNothing(path, change);
+        // A folder or book with nothing to show says why even at start-up.
+        OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
     } else {
         ahead_.Drop();
         Open(path);
@@ -76,7 +76,7 @@ bool Reader::OpenFolder(const QString& folder) {
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
-    const ListChange change = walk_.OpenFileInItsFolder(file);
+    const ListChange change = walk_.OpenFileInItsFolder(file, true);
     Opened(change);
     Show(change);
     return !OpenedNothing(IsArchiveFile(file) ? file : FolderOf(file), change);
@@ -111,19 +111,23 @@ void Reader::EndSearch() {
     host_.Repaint();
 }
 
-void Reader::ReportScanNotes() {
+ScanNotes Reader::ReportScanNotes() {
     EndSearch();
-    const int tooLong = walk_.TakeNotes().tooLong;
-    for (int i = 0; i < tooLong; ++i)
+    ScanNotes notes = walk_.TakeNotes();
+    for (int i = 0; i < notes.tooLong; ++i)
         message_(QCoreApplication::translate("Viewer", kPathTooLongMessage));
+    return notes;
 }
 
 void Reader::Show(ListChange change) {
-    ReportScanNotes();
+    const ScanNotes notes = ReportScanNotes();
     if (change != ListChange::Unchanged) {
         strip_.ClearStops();
         TellShownFolder();
     }
+    // A list made anew says what its folder holds beyond what is shown.
+    if (change == ListChange::Reload || change == ListChange::FromTop || change == ListChange::FromBottom)
+        status_.SetFolderFormats(notes.shownFormat, notes.hiddenFormat);
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;

@@ -124,7 +124,8 @@ private:
     void PlaceFrame(QSize client);
     // Shows what a walk or an opening changed, after what its scan noted.
     void Show(ListChange change);
-    void ReportScanNotes();
+    // Says what the scans met, and hands their notes on.
+    ScanNotes ReportScanNotes();
     void EndSearch();
     void Drop(const SlotsOutcome& outcome);
     // Tells the window which folder is shown, when it changed.

@@ -38,11 +38,21 @@ void StatusPresenter::SetShownPage(const QString& page) {
     bookTrouble_ = place ? BookTrouble(*place->book) : QString();
 }
 
+void StatusPresenter::SetFolderFormats(const QString& shown, const QString& hidden) {
+    if (!shown.isEmpty())
+        folderNote_ = Tr("%1 pages are shown as opened: View > More Formats reads them all").arg(shown);
+    else if (!hidden.isEmpty())
+        folderNote_ = Tr("this folder also holds %1 pages: View > More Formats reads them").arg(hidden);
+    else
+        folderNote_.clear();
+}
+
 void StatusPresenter::Write(const ImageList& images, const ImageSlots& slots, bool sizes) {
     if (images.IsEmpty()) return;
     // A page shown smaller than asked says why.
     QString path = DisplayName(images.CurrentPath());
-    if (!bookTrouble_.isEmpty()) path += QStringLiteral("  [") + bookTrouble_ + QLatin1Char(']');
+    for (const QString* note : {&bookTrouble_, &folderNote_})
+        if (!note->isEmpty()) path += QStringLiteral("  [") + *note + QLatin1Char(']');
     if (const QSize reduced = sizes ? slots.Current().reducedTo : QSize(); reduced.isValid())
         path += Tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
                     .arg(reduced.width())

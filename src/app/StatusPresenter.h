@@ -17,6 +17,11 @@ public:
     // The page shown moved to another folder or book: a book's trouble
     // (pages it cannot read) stays beside each of its pages.
     void SetShownPage(const QString& page);
+    // A list made anew: shown, the format (a More Formats one) whose pages
+    // it holds only because one was opened on purpose; hidden, the format
+    // of pages its folder holds that the rule leaves out. Said beside each
+    // of its pages; both empty: nothing to say.
+    void SetFolderFormats(const QString& shown, const QString& hidden);
     // The panes for the current page; sizes: the decoded page's too.
     void Write(const ImageList& images, const ImageSlots& slots, bool sizes);
     // Says why an opening of folder (or a book) found nothing to show.
@@ -27,4 +32,5 @@ public:
 private:
     ViewHost& host_;
     QString bookTrouble_;
+    QString folderNote_;
 };

@@ -25,9 +25,27 @@ bool IsImageName(const QString& text);
 // True when the text after the last "." of a file name begins with one of the
 // six image extensions, or, with More Formats on, is one of the others.
 // Works on UTF-16 units and on raw file-name bytes.
-template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
+template <typename Char> std::size_t ExtensionStart(const Char* name, std::size_t length) {
     std::size_t dot = length;
     while (dot > 0 && name[dot - 1] != Char('.')) --dot;
+    return dot;
+}
+
+// True when the text after the last "." is one of the extensions More
+// Formats adds, whether it is on or not.
+template <typename Char> bool HasMoreImageExtension(const Char* name, std::size_t length) {
+    const std::size_t dot = ExtensionStart(name, length);
+    if (dot == 0) return false;
+    for (const char16_t* candidate : kMoreImageExtensions) {
+        std::size_t i = 0;
+        while (dot + i < length && candidate[i] != 0 && FoldAscii(char16_t(name[dot + i])) == candidate[i]) ++i;
+        if (dot + i == length && candidate[i] == 0) return true;
+    }
+    return false;
+}
+
+template <typename Char> bool HasImageExtension(const Char* name, std::size_t length) {
+    const std::size_t dot = ExtensionStart(name, length);
     if (dot == 0 || length - dot < 3) return false;
     const Char* ext = name + dot;
     for (const char16_t* candidate : kImageExtensions) {
@@ -36,13 +54,7 @@ template <typename Char> bool HasImageExtension(const Char* name, std::size_t le
             FoldAscii(char16_t(ext[2])) == candidate[2])
             return true;
     }
-    if (!MoreFormats()) return false;
-    for (const char16_t* candidate : kMoreImageExtensions) {
-        std::size_t i = 0;
-        while (dot + i < length && candidate[i] != 0 && FoldAscii(char16_t(ext[i])) == candidate[i]) ++i;
-        if (dot + i == length && candidate[i] == 0) return true;
-    }
-    return false;
+    return MoreFormats() && HasMoreImageExtension(name, length);
 }
 bool HasImageExtension(const QString& fileName);
 

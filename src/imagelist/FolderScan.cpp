@@ -195,9 +195,17 @@ QString EntryPath(const QString& folder, NameRef name) {
 }
 
 // Calls reserve(count) once, then visit(isDirectory, isFile, name) for the kept
-// entries of folder in name order.
+// entries of folder in name order. hidden, when given, learns the format of
+// a page More Formats would read, while it is off.
 template <typename Reserve, typename Visit>
-bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visit visit) {
+bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visit visit,
+                 QString* hidden = nullptr) {
+    const auto noteHidden = [hidden](const auto* name, std::size_t length, bool imageName) {
+        if (imageName || !hidden || !hidden->isEmpty() || MoreFormats() ||
+            !HasMoreImageExtension(name, length))
+            return;
+        *hidden = MoreFormatName(NameText(NameRef(name, length)));
+    };
 #ifdef _WIN32
     const QString root = folder.isEmpty() ? QStringLiteral("\\") : folder + QLatin1Char('\\');
     if (!QFileInfo(root).isDir()) return false;
@@ -208,6 +216,8 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
         const QFileInfo info = it.fileInfo();
         const QString name = info.fileName();
         if (info.isDir() && info.isHidden()) continue; // hidden folders are passed over
+        noteHidden(reinterpret_cast<const char16_t*>(name.utf16()), std::size_t(name.size()),
+                   HasImageExtension(name));
         if (!Keep(filter, info.isDir(), info.isFile() && HasImageExtension(name))) continue;
         entries.push_back({info.isDir() ? FolderEntry::kDirectoryBit
                                         : (info.isFile() ? FolderEntry::kRegularBit : 0u),
@@ -239,6 +249,7 @@ bool VisitFolder(const QString& folder, ListFilter filter, Reserve reserve, Visi
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
         const std::size_t length = std::strlen(name);
         const bool imageName = HasImageExtension(name, length);
+        noteHidden(name, length, imageName);
         if (filter == ListFilter::ImageFiles && !imageName) continue;
         bool isDir = e->d_type == DT_DIR;
         bool isFile = e->d_type == DT_REG;
@@ -288,10 +299,13 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
     if (TooLong(folder, notes)) return;
     const bool all = WildcardAll(pattern);
     auto reserve = [&list](std::size_t n) { list.reserve(list.size() + qsizetype(n)); };
-    VisitFolder(folder, ListFilter::ImageFiles, reserve, [&](bool, bool, NameRef name) {
-        if (!all && !QDir::match(pattern, NameText(name))) return;
-        list.append(EntryPath(folder, name));
-    });
+    VisitFolder(
+        folder, ListFilter::ImageFiles, reserve,
+        [&](bool, bool, NameRef name) {
+            if (!all && !QDir::match(pattern, NameText(name))) return;
+            list.append(EntryPath(folder, name));
+        },
+        notes ? &notes->hiddenFormat : nullptr);
 }
 
 bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& subfolders,
@@ -309,7 +323,8 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
                                else if (IsArchiveName(path))
                                    subfolders.append(path); // a book, as a sub-folder
                            }
-                       });
+                       },
+                       notes ? &notes->hiddenFormat : nullptr);
 }
 
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {

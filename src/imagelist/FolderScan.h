@@ -21,6 +21,12 @@ inline const char* const kPathTooLongMessage =
 // counts once. The caller shows the message; scans show nothing.
 struct ScanNotes {
     int tooLong = 0;
+    // A page in a format More Formats adds, opened on purpose while it is
+    // off: the format whose pages were listed with it ("WebP").
+    QString shownFormat;
+    // The folder listed holds pages in a format More Formats adds, while it
+    // is off ("WebP"); empty when it holds none.
+    QString hiddenFormat;
 };
 
 // Identity of a directory (device or volume, and inode or file index), to

@@ -33,7 +33,7 @@ template <typename Open> ListChange FolderWalk::Keeping(Open open) {
     return change;
 }
 
-bool FolderWalk::ListFolderOfFile(const QString& file) {
+bool FolderWalk::ListFolderOfFile(const QString& file, bool onPurpose) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
     // A page of an archive book: its chapter's pages, in their reading order.
@@ -45,6 +45,7 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
     }
     images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
     qsizetype at = images_.Paths().indexOf(file);
+    if (at < 0 && onPurpose && TakeFormatOf(file)) at = images_.Paths().indexOf(file);
     if (at < 0) {
         // Not listed (gone, or not an image): the page that took its place
         // in the natural order, the last one past the end.
@@ -59,11 +60,34 @@ bool FolderWalk::ListFolderOfFile(const QString& file) {
     return true;
 }
 
+bool FolderWalk::TakeFormatOf(const QString& file) {
+    // A file opened on purpose in a format More Formats adds is shown with
+    // its folder's pages of that format, even while the rule is off.
+    const QString format = MoreFormats() ? QString() : MoreFormatName(file);
+    if (format.isEmpty()) return false;
+    const QString folder = FolderOf(file);
+    std::vector<FolderEntry> entries;
+    if (!ListFolder(folder, entries)) return false;
+    QStringList paths = images_.Paths();
+    for (const FolderEntry& e : entries)
+        if (e.IsRegular() && MoreFormatName(e.name) == format) paths << JoinPath(folder, e.name);
+    if (!paths.contains(file)) return false;
+    SortPathList(paths);
+    images_.SetPaths(paths);
+    notes_.shownFormat = format;
+    return true;
+}
+
 ListChange FolderWalk::OpenPath(const QString& path) {
     return Keeping([&] {
         if (path.isEmpty()) return ListChange::Unchanged;
         folderPaths_.clear();
         if (FindBookFolder(path)) return OpenBook(path);
+        if (!IsImageName(path) && !MoreFormats() && !MoreFormatName(path).isEmpty() &&
+            ListFolderOfFile(path, true) && images_.CurrentPath() == path) {
+            images_.SetAnchorPath(path);
+            return ListChange::Reload;
+        }
         if (!IsImageName(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
@@ -93,6 +117,7 @@ ListChange FolderWalk::OpenFolderHere(const QString& folder) {
         SortPathList(files);
         images_.SetPaths(files);
     } else {
+        notes_.hiddenFormat.clear();
         images_.SetPaths(SortedImagesOf(*found, &notes_));
     }
     images_.SetAnchorPath(images_.PathAt(0));
@@ -109,12 +134,12 @@ ListChange FolderWalk::OpenBook(const QString& book) {
     return ListChange::FromTop;
 }
 
-ListChange FolderWalk::OpenFileInItsFolder(const QString& file) {
+ListChange FolderWalk::OpenFileInItsFolder(const QString& file, bool onPurpose) {
     return Keeping([&] {
         // An archive book chosen as a file opens at its first page.
         if (FindBookFolder(file)) return OpenBook(file);
         // The file is not tested for an image extension.
-        if (!ListFolderOfFile(file) || images_.IsEmpty()) return ListChange::Unchanged;
+        if (!ListFolderOfFile(file, onPurpose) || images_.IsEmpty()) return ListChange::Unchanged;
         images_.SetAnchorPath(file);
         return ListChange::FromTop;
     });
@@ -169,8 +194,13 @@ QString FolderWalk::WalkLimit(const QString& folder) {
 }
 
 bool FolderWalk::TakeImagesOf(const QString& folder) {
-    images_.SetPaths(SortedImagesOf(folder, &notes_));
-    return !images_.IsEmpty();
+    // What the folder hides is noted only for the folder shown.
+    ScanNotes notes;
+    images_.SetPaths(SortedImagesOf(folder, &notes));
+    notes_.tooLong += notes.tooLong;
+    if (images_.IsEmpty()) return false;
+    notes_.hiddenFormat = notes.hiddenFormat;
+    return true;
 }
 
 ListChange FolderWalk::NavigateFolder(int direction) {

@@ -39,8 +39,9 @@ public:
     // Lists the folder of file and makes file current (when the scan did not
     // list it, the page that sorts after it, or the last); the anchor becomes
     // file. The folder list stays. Unchanged, with everything as it was, when
-    // the folder holds no images or file has no folder part.
-    ListChange OpenFileInItsFolder(const QString& file);
+    // the folder holds no images or file has no folder part. A file chosen
+    // on purpose in a format More Formats adds is listed while it is off.
+    ListChange OpenFileInItsFolder(const QString& file, bool onPurpose = false);
 
     // The image steps; at either end of the folder they wrap around with
     // loop on, and go on to the neighbouring folder with it off.
@@ -71,7 +72,10 @@ private:
     // An archive book, or a chapter in one, from its first page; Unchanged
     // when it holds none.
     ListChange OpenBook(const QString& book);
-    bool ListFolderOfFile(const QString& file);
+    bool ListFolderOfFile(const QString& file, bool onPurpose = false);
+    // Adds file's folder's pages of file's format when More Formats is off
+    // and file is one of them; false when it is not.
+    bool TakeFormatOf(const QString& file);
     ListChange Step(int direction, const QString& leaving);
     // One step of the walk, from the anchor's folder, or past leaving and
     // all it holds; false when it ran out of folders.
