@@ -320,7 +320,8 @@ void FileActions::EditPaths() {
 }
 
 void FileActions::ShowInFileManager() {
-    const QString folder = FolderOf(reader_.Images().AnchorPath());
+    // A page in a book: the book file, selected in its folder.
+    const QString folder = reader_.HolderOnDisk();
     if (fileManager_)
         fileManager_(folder);
     else

@@ -41,6 +41,18 @@ void Reader::SetDeviceRatio(double ratio) {
         slots_.Refit();
 }
 
+QString Reader::HolderOnDisk() const {
+    const QString anchor = Images().AnchorPath();
+    if (const std::optional<BookPlace> place = FindBook(anchor)) return place->book->Path();
+    return FolderOf(anchor);
+}
+
+QString Reader::FolderOnDisk() const {
+    const QString anchor = Images().AnchorPath();
+    if (const std::optional<BookPlace> place = FindBook(anchor)) return FolderOf(place->book->Path());
+    return FolderOf(anchor);
+}
+
 void Reader::PrepareOpen(const QString& path) {
     if (!path.isEmpty()) ahead_.Start(walk_, path);
 }

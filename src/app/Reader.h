@@ -53,6 +53,12 @@ public:
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
     void SetReadAheadBudget(qint64 bytes) { slots_.SetReadAheadBudget(bytes); }
 
+    // What holds the page read, on disk: the book file for a page in a
+    // book, else the page's folder; empty with nothing read.
+    QString HolderOnDisk() const;
+    // The folder on disk that holds the book or page read.
+    QString FolderOnDisk() const;
+
     // A path inside the folder that folder steps start from.
     void SetAnchorPath(const QString& path) { walk_.Images().SetAnchorPath(path); }
     void ClearFolders() { walk_.ClearFolders(); }

@@ -96,8 +96,9 @@ bool Viewer::IsChecked(Cmd command) const {
 }
 
 void Viewer::OpenFileCommand() {
-    const QString anchor = reader_.Images().AnchorPath();
-    const QString start = anchor.isEmpty() ? QString() : FolderOf(anchor) + PathSeparator();
+    // In the folder that holds the book or page read.
+    const QString folder = reader_.FolderOnDisk();
+    const QString start = folder.isEmpty() ? QString() : folder + PathSeparator();
     pointer_.StopSlider();
     const QString chosen =
         dialogs_->ChooseImageFile(start, QCoreApplication::translate("Viewer", kOpenFilters) +
@@ -108,7 +109,7 @@ void Viewer::OpenFileCommand() {
 }
 
 void Viewer::BrowseFoldersCommand() {
-    const QString chosen = dialogs_->ChooseFolder(FolderOf(reader_.Images().AnchorPath()));
+    const QString chosen = dialogs_->ChooseFolder(reader_.FolderOnDisk());
     if (!chosen.isEmpty() && reader_.Open(chosen)) host_.RecordOpening(chosen);
 }
 

@@ -7,6 +7,7 @@
 #include "app/Viewer.h"
 #include "common/Paths.h"
 #include "ui/CAboutDlg.h"
+#include "ui/PathPane.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -151,7 +152,7 @@ void CMainFrame::BuildMenus() {
 }
 
 void CMainFrame::BuildStatusBar() {
-    pathPane_ = new QLabel(this);
+    pathPane_ = new PathPane(this);
     pathPane_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sizesPane_ = new QLabel(InitialSizesPaneText(), this);
     pagePane_ = new QLabel(InitialPagePaneText(), this);

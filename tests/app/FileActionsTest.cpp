@@ -394,6 +394,18 @@ TEST_F(FileActionsTest, TheFileManagerGetsTheFolderAsData) {
     });
     viewer->Run(Cmd::ShowInFileManager);
     EXPECT_EQ(shown, QStringList{tree.Path("scan")});
+    // A page in a book: the book file is shown; the Open dialog and the
+    // folder picker start in the folder that holds it.
+    tree.MakeDir("lib");
+    const QString book = tree.Path("lib/v1.cbz");
+    ASSERT_TRUE(MakeArchive(book, ArchiveKind::ZipStored, {{"ch1/p1.png", EncodedImage(8, 8, Qt::red)}}));
+    viewer->Reading().Open(book);
+    viewer->Run(Cmd::ShowInFileManager);
+    EXPECT_EQ(shown.last(), book);
+    viewer->Run(Cmd::FileOpen);
+    EXPECT_EQ(dialogs.fileStarts.last(), tree.Path("lib") + PathSeparator());
+    viewer->Run(Cmd::BrowseFolders);
+    EXPECT_EQ(dialogs.folderStarts.last(), tree.Path("lib"));
 
     const QString hostile = "/books/it's \"; rm -rf $(echo x)\n-name";
     const FileManagerRequest request = FileManagerRequestFor(hostile);

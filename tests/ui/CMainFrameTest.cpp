@@ -3,6 +3,7 @@
 #include "ui/CMsgBox.h"
 #include "ui/CfolvaneApp.h"
 #include "ui/CfolvaneView.h"
+#include "ui/PathPane.h"
 
 #include "support/ArchiveMaker.h"
 #include "support/FakeDialogs.h"
@@ -443,6 +444,31 @@ namespace {
 
 // The title names the folder shown, whatever brought it: an opening, a
 // folder step; an opening that finds nothing leaves it.
+// A narrow window shows the path shortened in its middle: the page name at
+// its end stays; the notes after it give way first.
+TEST(PathPaneTest, ThePageNameStaysVisible) {
+    const QFontMetrics metrics(QApplication::font());
+    const QString path = "/home/reader/Comics/A very long series name/Volume 12/Chapter 104/page 017.png";
+    const QString note = "  [2 pages need a password and are passed over]";
+    const struct {
+        QString text;
+        int width;
+        bool whole, notesKept;
+    } rows[] = {{path, metrics.horizontalAdvance(path) + 4, true, false},
+                {path, metrics.horizontalAdvance("M") * 12, false, false},
+                {path + note, metrics.horizontalAdvance(path + note), true, true},
+                {path + note, metrics.horizontalAdvance(path + "  [2 pages"), false, true},
+                {path + note, metrics.horizontalAdvance(path) / 2, false, false}};
+    for (const auto& row : rows) {
+        const QString shown = FitPathText(row.text, metrics, row.width);
+        EXPECT_LE(metrics.horizontalAdvance(shown), row.width) << shown.toStdString();
+        EXPECT_EQ(shown == row.text, row.whole) << shown.toStdString();
+        EXPECT_TRUE(shown.contains("17.png")) << shown.toStdString();
+        EXPECT_TRUE(shown.startsWith("/ho")) << shown.toStdString();
+        EXPECT_EQ(shown.contains("  [2"), row.notesKept) << shown.toStdString();
+    }
+}
+
 TEST_F(MainFrameTest, TheTitleNamesTheFolderShown) {
     EXPECT_EQ(frame->windowTitle(), "Untitled - folvane");
     app->InitInstance(tree.Path("book/p2.png"));
