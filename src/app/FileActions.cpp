@@ -50,11 +50,31 @@ QString Tr(const char* text) {
 
 } // namespace
 
+namespace {
+
+// Whether a FAT or exFAT volume can hold a file of that name: those refuse
+// some characters and a name ending in a dot or a space.
+bool FatCanHold(const QString& name) {
+    for (const QChar c : name)
+        if (c.unicode() < 0x20 || QStringView(u"\"*/:<>?\\|").contains(c)) return false;
+    return !name.endsWith(QLatin1Char('.')) && !name.endsWith(QLatin1Char(' '));
+}
+
+} // namespace
+
 QString FailureText(FileOpResult result, const QString& source, const QString& target) {
     QString leaf = LastComponent(source);
     if (leaf.startsWith(PathSeparator())) leaf.remove(0, 1);
     const QString name = DisplayName(leaf);
     const QString folder = DisplayName(target);
+    // A name the target's file system refuses reads as a refusal of the
+    // folder (EACCES through FUSE) or as a bad argument (EINVAL from the
+    // kernel's vfat and exfat): said as it is when the folder can be written.
+    const bool refusedName = result.error == EINVAL || result.error == EACCES || result.error == EPERM;
+    if (refusedName && !FatCanHold(leaf) && QFileInfo(target).isWritable())
+        return Tr("FAT volumes cannot hold the name %1: they refuse \" * : < > ? \\ | and a name "
+                  "ending in a dot or a space.")
+            .arg(name);
     switch (result.error) {
     case EEXIST: return Tr("%1 is already in %2: nothing was replaced.").arg(name, folder);
     case ENOENT:
@@ -66,7 +86,9 @@ QString FailureText(FileOpResult result, const QString& source, const QString& t
     case EROFS: return Tr("The folder %1 cannot be written to.").arg(folder);
     case ENOSPC: return Tr("The disk holding %1 is full.").arg(folder);
     case EXDEV: return Tr("%1 is on another drive: a folder moves only within one drive.").arg(folder);
-    case EINVAL: return Tr("A folder cannot be moved into itself.");
+    case EINVAL:
+        if (IsWithin(target, source)) return Tr("A folder cannot be moved into itself.");
+        return Tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
     default: return Tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
     }
 }

@@ -3,6 +3,7 @@
 #include "imagelist/FolderWalk.h"
 
 #include "support/ArchiveMaker.h"
+#include "support/Volumes.h"
 #include "support/ViewerFixture.h"
 
 namespace {
@@ -63,6 +64,49 @@ TEST_F(FileActionsTest, MovingTheImageShowsTheNextInItsPlace) {
     EXPECT_EQ(Images().CurrentIndex(), 0);
     viewer->Press(KeyAction::MoveFileToPathA); // nothing left: nothing happens
     EXPECT_EQ(dialogs.notices.size(), 3);
+}
+
+// A name a FAT volume refuses is said to be the trouble, whichever error
+// the file system gave for it; EINVAL is a folder moved into itself only
+// when it is one.
+TEST_F(FileActionsTest, FailureTextsNameTheRealTrouble) {
+    const QString fat = "FAT volumes cannot hold the name ";
+    const struct {
+        int error;
+        const char* source;
+        QString target;
+        QString starts;
+    } rows[] = {
+        {EINVAL, "/b/what?.jpg", keep, fat + "what?.jpg"},
+        {EACCES, "/b/a:b.png", keep, fat + "a:b.png"},
+        {EPERM, "/b/dot.", keep, fat + "dot."},
+        {EACCES, "/b/plain.png", keep, "The folder " + keep + " cannot be written to."},
+        {EINVAL, "/b/plain.png", keep, "plain.png could not be put in " + keep + ": "},
+        {EINVAL, "/b/ser", "/b/ser/inner", "A folder cannot be moved into itself."},
+        {EACCES, "/b/a:b.png", "/nowhere/at/all", "The folder /nowhere/at/all cannot be written to."},
+    };
+    for (const auto& row : rows) {
+        const QString text = FailureText(FileOpResult{row.error}, row.source, row.target);
+        EXPECT_TRUE(text.startsWith(row.starts)) << text.toStdString();
+    }
+}
+
+// The same on a real FAT volume: a page named as FAT cannot hold stays
+// where it is, and the notice names the name.
+TEST_F(FileActionsTest, AMoveToAFatVolumeSaysWhichNameItRefuses) {
+    const std::unique_ptr<Volume> fat = Volume::Fat();
+    if (fat->Path().isEmpty()) GTEST_SKIP() << fat->Why().toStdString();
+    tree.MakeImage("odd/what?.jpg");
+    const QStringList before = Entries(fat->Path()); // the volume's label
+    viewer->Reading().Open(tree.Path("odd/what?.jpg"));
+    TargetFolders t;
+    t.moveFileA = fat->Path();
+    SetTargets(t);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    EXPECT_TRUE(dialogs.notices.last().startsWith("Action Failed: FAT volumes cannot hold the name what?.jpg"))
+        << dialogs.notices.last().toStdString();
+    EXPECT_TRUE(QFile::exists(tree.Path("odd/what?.jpg")));
+    EXPECT_EQ(Entries(fat->Path()), before); // nothing half-made left behind
 }
 
 TEST_F(FileActionsTest, FailuresSayWhyAndChangeNothing) {
