@@ -51,7 +51,12 @@ int SectionNumber(const QString& name) {
 int Count(const IniFile& ini) {
     int highest = 0;
     for (const auto& section : ini.Sections()) highest = qMax(highest, SectionNumber(section->Name()));
-    return qBound(0, LeadingInteger(ini.GetValue(kSection, kCount)), qMin(highest, kMaxBookmarks));
+    const int most = qMin(highest, kMaxBookmarks);
+    // Sections written without their count (by hand, by another program)
+    // are listed all the same, and never written over by the next add.
+    const IniSection* head = ini.FindSection(kSection);
+    if (!head || !head->FindEntry(kCount)) return most;
+    return qBound(0, LeadingInteger(ini.GetValue(kSection, kCount)), most);
 }
 
 bool HoldsBookmarks(const IniFile& ini) {
@@ -98,7 +103,9 @@ BookmarkOutcome AddBookmark(const QString& name, const QString& path, int offset
     // never written over.
     if (exists && QFileInfo(BookmarkPath()).size() > 0 && !HoldsBookmarks(ini))
         return BookmarkOutcome::NotBookmarks;
+    // A row past those read would be written where it is never listed.
     const int n = Count(ini) + 1;
+    if (n > kMaxBookmarks) return BookmarkOutcome::Full;
     IniSection& section = ini.GetOrAddSection(Section(n));
     section.GetOrAddEntry(kName).value = name;
     section.GetOrAddEntry(kPath).value = path;

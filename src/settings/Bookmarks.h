@@ -16,7 +16,8 @@ inline constexpr int kMaxBookmarks = 10000;
 
 // The bookmarks of bookmark.ini in their numbered order; none when the file
 // is missing or cannot be read. The stored count is believed only up to the
-// highest numbered section the file holds, and kMaxBookmarks.
+// highest numbered section the file holds, and kMaxBookmarks; without a
+// count, the sections up to the highest numbered one are listed.
 QList<Bookmark> ReadBookmarks();
 // The same from a document already read.
 class IniFile;
@@ -25,8 +26,9 @@ QList<Bookmark> BookmarksIn(const IniFile& ini);
 // How a change of bookmark.ini went. Done: stored. Otherwise the file is as
 // it was: it cannot be read, or written (NotStored), a text holds a line
 // break (LineBreak), the file holds something else than bookmarks
-// (NotBookmarks), or the row is no longer the one shown (Changed).
-enum class BookmarkOutcome { Done, FileUnreadable, NotStored, LineBreak, NotBookmarks, Changed };
+// (NotBookmarks), the row is no longer the one shown (Changed), or the file
+// holds as many bookmarks as are read (Full).
+enum class BookmarkOutcome { Done, FileUnreadable, NotStored, LineBreak, NotBookmarks, Changed, Full };
 // Appends a bookmark as number count + 1, keeping everything else of the
 // file.
 BookmarkOutcome AddBookmark(const QString& name, const QString& path, int offset);

@@ -111,6 +111,11 @@ void CBookmarkDlg::Tell(BookmarkOutcome outcome, bool adding) {
         message_(tr("bookmark.ini holds something other than bookmarks and was left as it is: "
                     "the bookmark was not added. Move the file away to start a new one."));
         return;
+    case BookmarkOutcome::Full:
+        message_(tr("bookmark.ini holds %1 bookmarks, as many as are kept: the bookmark was not "
+                    "added. Delete one to make room.")
+                     .arg(kMaxBookmarks));
+        return;
     case BookmarkOutcome::Changed:
         message_(tr("bookmark.ini has changed since the list was shown: nothing was deleted. "
                     "The list shows the file as it is now."));

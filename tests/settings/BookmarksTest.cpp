@@ -93,6 +93,20 @@ TEST_F(BookmarksTest, TheCountIsBelievedUpToTheLastSection) {
     // A few bytes that name a section far out make no list of that length.
     WriteFile("[bookmark]\r\ncount=999999999\r\n[bookmark999999999]\r\nname=far\r\n");
     EXPECT_EQ(ReadBookmarks().size(), kMaxBookmarks);
+    // As many as are read: the next add is refused and the file stays.
+    const QByteArray full = ReadFile();
+    EXPECT_EQ(AddBookmark("one more", "/r", 0), BookmarkOutcome::Full);
+    EXPECT_EQ(ReadFile(), full);
+
+    // Sections without a count are listed, and an add goes after them.
+    WriteFile("[bookmark1]\r\nname=a\r\npath=/a\r\n[bookmark2]\r\nname=b\r\npath=/b\r\n");
+    ASSERT_EQ(ReadBookmarks().size(), 2);
+    EXPECT_EQ(ReadBookmarks()[1].name, "b");
+    EXPECT_EQ(AddBookmark("c", "/c", 0), BookmarkOutcome::Done);
+    const QList<Bookmark> three = ReadBookmarks();
+    ASSERT_EQ(three.size(), 3);
+    EXPECT_EQ(three[0].name, "a");
+    EXPECT_EQ(three[2].name, "c");
 }
 
 // Whatever stops a change, the file stays byte for byte and says why.
