@@ -21,14 +21,19 @@ QString Tr(const char* text) {
 // What keeps some or all of a book's pages from being read, or nothing.
 QString BookTrouble(const Book& book) {
     const ArchiveListing& listing = book.Listing();
+    QStringList troubles;
     if (listing.encrypted > 0)
-        return listing.encrypted == 1 ? Tr("1 page needs a password and is passed over")
-                                      : Tr("%1 pages need a password and are passed over")
-                                            .arg(listing.encrypted);
-    if (listing.damaged) return Tr("damaged: the pages after the damage are missing");
+        troubles << (listing.encrypted == 1 ? Tr("1 page needs a password and is passed over")
+                                            : Tr("%1 pages need a password and are passed over")
+                                                  .arg(listing.encrypted));
+    if (listing.unreadable > 0)
+        troubles << (listing.unreadable == 1 ? Tr("1 page cannot be read and is passed over")
+                                             : Tr("%1 pages cannot be read and are passed over")
+                                                   .arg(listing.unreadable));
+    if (listing.damaged) troubles << Tr("damaged: the pages after the damage are missing");
     if (listing.pages.isEmpty() && !listing.error.isEmpty())
-        return Tr("cannot be read: %1").arg(listing.error);
-    return {};
+        troubles << Tr("cannot be read: %1").arg(listing.error);
+    return troubles.join(QStringLiteral("; "));
 }
 
 } // namespace

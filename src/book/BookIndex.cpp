@@ -54,6 +54,10 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
             ++index.listing.encrypted;
             continue;
         }
+        if (e.refused) {
+            ++index.listing.unreadable;
+            continue;
+        }
         if (!index.entries.emplace(path, e.where).second) continue;
         Page page{path, keys.size(), 0};
         for (qsizetype from = 0; from < slash;) {

@@ -16,6 +16,7 @@ struct ArchiveListing {
     // own pages, natural order among siblings. Not the stored order.
     QStringList pages;
     int encrypted = 0;     // image entries passed over: they need a password
+    int unreadable = 0;    // image entries passed over: what they claim cannot be so
     bool damaged = false;  // the listing stopped at damage; the pages before it stand
     QString error;         // why it could not be read at all, else empty
 };
@@ -27,6 +28,7 @@ struct BookEntry {
     qint64 packed = 0;       // zip read directly: its compressed size
     qint64 size = -1;        // its declared size, -1 when not declared
     int method = -1;         // zip read directly: 0 stored, 8 deflated
+    quint32 crc = 0;         // zip read directly: the CRC-32 of its bytes
 };
 
 // A book's listing and where each page lies, made once for the contents
@@ -45,6 +47,7 @@ struct RawEntry {
     bool utf8 = false;
     bool regular = true;
     bool encrypted = false;
+    bool refused = false; // cannot be what it claims: passed over and counted
     BookEntry where;
 };
 

@@ -20,6 +20,31 @@ quint64 U64(const uchar* p) {
     return quint64(U32(p)) | quint64(U32(p + 4)) << 32;
 }
 
+// Deflate gives at most 1032 bytes for one.
+constexpr qint64 kMaxDeflateRatio = 1032;
+
+// Entries that cannot be what they claim are refused before anything is
+// read: data inside or past the directory, a size deflate cannot reach
+// from the bytes given, and every entry after the first that shares its
+// data with another (the overlapping entries of a bomb: each read would
+// inflate the same bytes again).
+void RefuseWhatLies(std::vector<RawEntry>& raw, qint64 directoryAt) {
+    std::vector<std::pair<qint64, std::size_t>> starts;
+    for (std::size_t i = 0; i < raw.size(); ++i) {
+        BookEntry& where = raw[i].where;
+        if (!raw[i].regular) continue;
+        if (where.localHeader >= directoryAt ||
+            (where.method == 8 && where.size > where.packed * kMaxDeflateRatio + 1024) ||
+            (where.method == 0 && where.size != where.packed))
+            raw[i].refused = true;
+        starts.push_back({where.localHeader, i});
+    }
+    // In stored order among equal starts: the first keeps the bytes.
+    std::sort(starts.begin(), starts.end());
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        if (starts[k].first == starts[k - 1].first) raw[starts[k].second].refused = true;
+}
+
 } // namespace
 
 bool LooksLikeZip(const QString& path, QFile& file) {
@@ -94,6 +119,7 @@ bool ListZipDirectory(QFile& file, BookIndex& index) {
                         !(unixMade && (mode & 0170000) != 0 && (mode & 0170000) != 0100000);
         entry.where.order = int(i);
         entry.where.method = int(U16(c + p + 10));
+        entry.where.crc = U32(c + p + 16);
         quint64 packed = U32(c + p + 20), size = U32(c + p + 24), local = U32(c + p + 42);
         // Zip64 sizes and offset, each present only where its field is full.
         const uchar* x = c + p + 46 + nameLength;
@@ -120,6 +146,7 @@ bool ListZipDirectory(QFile& file, BookIndex& index) {
         p += 46 + qsizetype(nameLength + extraLength + commentLength);
     }
     if (raw.empty() && index.listing.damaged) return false;
+    RefuseWhatLies(raw, qint64(cdOffset) + shift);
     KeepPages(raw, index);
     return true;
 }
@@ -134,11 +161,18 @@ std::optional<QByteArray> ReadZipEntry(const QString& path, const BookEntry& whe
     if (header.size() != 30 || U32(h) != 0x04034b50) return std::nullopt;
     const qint64 dataAt = where.localHeader + 30 + U16(h + 26) + U16(h + 28);
     if (where.packed > file.size() - dataAt || !file.seek(dataAt)) return std::nullopt;
+    // A page whose bytes are not those stored (bit rot, a cut copy) is
+    // refused like a damaged one.
+    const auto checked = [&where](QByteArray bytes) -> std::optional<QByteArray> {
+        if (libdeflate_crc32(0, bytes.constData(), std::size_t(bytes.size())) != where.crc)
+            return std::nullopt;
+        return bytes;
+    };
     if (where.method == 0) {
         if (where.packed > maxBytes) return std::nullopt;
         QByteArray bytes = file.read(where.packed);
         if (bytes.size() != where.packed) return std::nullopt;
-        return bytes;
+        return checked(std::move(bytes));
     }
     // Deflated: read whole, then inflated in one call into exactly the
     // declared size; a stream that would give more (a header that
@@ -157,6 +191,6 @@ std::optional<QByteArray> ReadZipEntry(const QString& path, const BookEntry& whe
                                       out.data(), std::size_t(out.size()), &produced) != LIBDEFLATE_SUCCESS ||
         qint64(produced) != where.size)
         return std::nullopt;
-    return out;
+    return checked(std::move(out));
 }
 

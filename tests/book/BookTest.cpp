@@ -274,7 +274,19 @@ struct ZipEntry {
     QByteArray bytes;
     bool zip64 = false;       // sizes and offset in a Zip64 extra field
     quint16 commentLength = 0; // declared, with no comment behind it
+    quint32 crcFlip = 0;       // bits of the stored CRC-32 turned over
+    int sharesWith = -1;       // no data of its own: the local header of that entry
+    qint64 sizeDeclared = -1;  // the size the directory claims, when not the real one
 };
+
+quint32 Crc32(const QByteArray& bytes) {
+    quint32 crc = 0xffffffffu;
+    for (const char c : bytes) {
+        crc ^= quint8(c);
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
 
 void Put(QByteArray& out, quint64 value, int bytes) {
     for (int i = 0; i < bytes; ++i) out.append(char((value >> (8 * i)) & 0xff));
@@ -282,19 +294,27 @@ void Put(QByteArray& out, quint64 value, int bytes) {
 
 QByteArray HandZip(const std::vector<ZipEntry>& entries, const QByteArray& before = {}) {
     QByteArray out = before, directory;
+    std::vector<qint64> locals;
     for (const ZipEntry& e : entries) {
-        const qint64 local = out.size() - before.size();
-        Put(out, 0x04034b50, 4);
-        Put(out, 20, 2);
-        Put(out, 0, 2);
-        Put(out, 0, 2); // stored
-        Put(out, 0, 4);
-        Put(out, 0, 4); // no CRC check here
-        Put(out, quint64(e.bytes.size()), 4);
-        Put(out, quint64(e.bytes.size()), 4);
-        Put(out, quint64(e.name.size()), 2);
-        Put(out, 0, 2);
-        out += e.name + e.bytes;
+        qint64 local = out.size() - before.size();
+        const quint32 crc = Crc32(e.bytes) ^ e.crcFlip;
+        if (e.sharesWith >= 0) {
+            local = locals.at(std::size_t(e.sharesWith));
+        } else {
+            Put(out, 0x04034b50, 4);
+            Put(out, 20, 2);
+            Put(out, 0, 2);
+            Put(out, 0, 2); // stored
+            Put(out, 0, 4);
+            Put(out, crc, 4);
+            Put(out, quint64(e.bytes.size()), 4);
+            Put(out, quint64(e.bytes.size()), 4);
+            Put(out, quint64(e.name.size()), 2);
+            Put(out, 0, 2);
+            out += e.name + e.bytes;
+        }
+        locals.push_back(local);
+        const quint64 declared = e.sizeDeclared >= 0 ? quint64(e.sizeDeclared) : quint64(e.bytes.size());
         QByteArray extra;
         if (e.zip64) {
             Put(extra, 1, 2);
@@ -310,9 +330,9 @@ QByteArray HandZip(const std::vector<ZipEntry>& entries, const QByteArray& befor
         Put(directory, 0, 2);
         Put(directory, 0, 2);
         Put(directory, 0, 4);
-        Put(directory, 0, 4);
+        Put(directory, crc, 4);
         Put(directory, e.zip64 ? full : quint64(e.bytes.size()), 4);
-        Put(directory, e.zip64 ? full : quint64(e.bytes.size()), 4);
+        Put(directory, e.zip64 ? full : declared, 4);
         Put(directory, quint64(e.name.size()), 2);
         Put(directory, quint64(extra.size()), 2);
         Put(directory, e.commentLength, 2);
@@ -367,6 +387,41 @@ TEST(ZipDirectory, ReadsPagesInPlaceAndStopsAtWhatLies) {
             EXPECT_EQ(ReadArchiveEntry(path, "p2.png", 1 << 20), p2);
         }
         EXPECT_EQ(ArchiveCacheInUse().passes, 0) << "read through a stream";
+    }
+}
+
+// Entries that cannot be what they claim are passed over and counted: a
+// stored page whose bytes fail their CRC-32, entries sharing one local
+// header (each read would inflate the same bytes again), a stored size
+// that is not the stored bytes' size.
+TEST(ZipDirectory, EntriesThatLieArePassedOverAndCounted) {
+    const QByteArray p1 = Png(Qt::red), p2 = Png(Qt::blue);
+    std::vector<ZipEntry> shared = {{"p1.png", p1}};
+    for (int i = 2; i <= 300; ++i) shared.push_back({QString("p%1.png").arg(i).toUtf8(), p1, false, 0, 0, 0});
+    const struct {
+        const char* name;
+        QByteArray zip;
+        QStringList pages;
+        int unreadable;
+        bool p2Read;
+    } cases[] = {
+        {"a flipped CRC", HandZip({{"p1.png", p1}, {"p2.png", p2, false, 0, 0x10}}), {"p1.png", "p2.png"}, 0, false},
+        {"300 entries on one header", HandZip(shared), {"p1.png"}, 299, false},
+        {"a stored size that lies", HandZip({{"p1.png", p1}, {"p2.png", p2, false, 0, 0, -1, 250 << 20}}),
+         {"p1.png"}, 1, false},
+        {"all well", HandZip({{"p1.png", p1}, {"p2.png", p2}}), {"p1.png", "p2.png"}, 0, true},
+    };
+    TempTree tree;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearArchiveCache();
+        const QString path = tree.MakeFile(QString("l%1.cbz").arg(++n), c.zip);
+        const ArchiveListing listing = ListArchive(path);
+        EXPECT_EQ(listing.pages, c.pages);
+        EXPECT_EQ(listing.unreadable, c.unreadable);
+        EXPECT_EQ(ReadArchiveEntry(path, "p1.png", 1 << 20), p1);
+        EXPECT_EQ(ReadArchiveEntry(path, "p2.png", 1 << 20).has_value(), c.p2Read);
     }
 }
 
