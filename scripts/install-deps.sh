@@ -18,8 +18,9 @@ packages=(
   desktop-file-utils appstream
   # the screenshot, reading and start-up scripts: a virtual display, screen grabs, key presses
   xvfb xauth imagemagick xdotool fonts-dejavu-core
-  # the archive demo makes its books with bsdtar
-  libarchive-tools
+  # the archive demo makes its books with bsdtar; 7z makes a book whose
+  # names are encrypted, which libarchive cannot write
+  libarchive-tools p7zip-full
   # the encoders the format tests make their pages with
   webp libavif-bin libjxl-tools
 )

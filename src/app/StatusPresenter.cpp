@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QPainter>
 
 namespace {
@@ -30,8 +31,9 @@ QString BookTrouble(const Book& book) {
         troubles << (listing.unreadable == 1 ? Tr("1 page cannot be read and is passed over")
                                              : Tr("%1 pages cannot be read and are passed over")
                                                    .arg(listing.unreadable));
+    if (listing.locked) troubles << Tr("needs a password: even the names of its pages are locked");
     if (listing.damaged) troubles << Tr("damaged: the pages after the damage are missing");
-    if (listing.pages.isEmpty() && !listing.error.isEmpty())
+    if (listing.pages.isEmpty() && !listing.error.isEmpty() && !listing.locked)
         troubles << Tr("cannot be read: %1").arg(listing.error);
     return troubles.join(QStringLiteral("; "));
 }
@@ -92,6 +94,12 @@ void StatusPresenter::NothingIn(const QString& folder) {
             host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") + trouble);
             return;
         }
+    } else if (const QFileInfo info(folder); IsArchiveName(folder) && info.exists() && !info.isDir()) {
+        // A pipe or a device named like a book is never opened: it could
+        // block the reading for good.
+        host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") +
+                                                  Tr("cannot be read: it is not a regular file"));
+        return;
     }
     // Until the next paint, which writes the page's path again.
     host_.SetStatusText(StatusPane::Path, Tr("No images in %1").arg(DisplayName(folder)));

@@ -18,6 +18,7 @@ struct ArchiveListing {
     int encrypted = 0;     // image entries passed over: they need a password
     int unreadable = 0;    // image entries passed over: what they claim cannot be so
     bool damaged = false;  // the listing stopped at damage; the pages before it stand
+    bool locked = false;   // even its names need a password: nothing can be listed
     QString error;         // why it could not be read at all, else empty
 };
 

@@ -35,6 +35,13 @@ void ListStream(const QString& path, BookIndex& index) {
         const int status = archive_read_next_header(a.get(), &entry);
         if (status == ARCHIVE_EOF) break;
         if (status < ARCHIVE_WARN) {
+            // Names that are themselves encrypted (7z and RAR can do it)
+            // stop the listing before its first entry: no damage, a lock.
+            if (raw.empty() && archive_read_has_encrypted_entries(a.get()) > 0) {
+                index.listing.locked = true;
+                index.listing.error = QStringLiteral("it needs a password");
+                break;
+            }
             index.listing.damaged = true;
             index.listing.error = QString::fromLocal8Bit(archive_error_string(a.get()));
             break;
