@@ -8,7 +8,10 @@
 #include <cerrno>
 #include <cstring>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <QFileInfo>
+#else
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -31,6 +34,25 @@ QString CurrentFolder() {
 #endif
 }
 
+bool IsRegularFile(const QString& path) {
+#ifdef _WIN32
+    return QFileInfo(path).isFile();
+#else
+    struct stat st {};
+    return ::stat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+#endif
+}
+
+// Cleaned as text, "v1.cbz/../x.png" would leave the book for a file beside
+// it: past a file, the rest names an entry inside it and stays as it is.
+QString CleanPath(const QString& path) {
+    const QChar separator = QLatin1Char('/');
+    for (qsizetype at = path.indexOf(separator, 1); at > 0; at = path.indexOf(separator, at + 1)) {
+        if (IsRegularFile(path.left(at))) return QDir::cleanPath(path.left(at)) + path.mid(at);
+    }
+    return QDir::cleanPath(path);
+}
+
 } // namespace
 
 QString PathArgument(int argc, const char* const* argv) {
@@ -45,7 +67,7 @@ QString PathArgument(int argc, const char* const* argv) {
         QString path = DecodeKeepingBytes(arg, qsizetype(std::strlen(arg)));
         if (QDir::isRelativePath(path))
             path = JoinPath(QDir::fromNativeSeparators(CurrentFolder()), path);
-        return QDir::toNativeSeparators(QDir::cleanPath(path));
+        return QDir::toNativeSeparators(CleanPath(QDir::fromNativeSeparators(path)));
     }
     return QString();
 }

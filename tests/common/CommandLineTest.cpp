@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -32,5 +33,29 @@ TEST(PathArgument, KeepsTheBytesOfTheNameItIsGiven) {
             EXPECT_TRUE(path.isEmpty());
         else
             EXPECT_EQ(NativePath(path), expected) << row.args.back();
+    }
+}
+
+// Past a file (a book), ".." names an entry of the book: the path is never
+// cleaned out of the book into a file beside it; before the book it is.
+TEST(PathArgument, NeverCleansAPathOutOfABook) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile book(dir.filePath("v1.cbz"));
+    ASSERT_TRUE(book.open(QIODevice::WriteOnly));
+    book.write("PK");
+    book.close();
+    QDir().mkpath(dir.filePath("a"));
+    const QByteArray root = QFile::encodeName(dir.path());
+    const struct {
+        QByteArray arg, expected;
+    } rows[] = {
+        {root + "/v1.cbz/../x.png", root + "/v1.cbz/../x.png"},
+        {root + "/a/../v1.cbz/ch1/p1.png", root + "/v1.cbz/ch1/p1.png"},
+        {root + "/a/./../x.png", root + "/x.png"},
+    };
+    for (const auto& row : rows) {
+        const char* args[] = {"folvane", row.arg.constData()};
+        EXPECT_EQ(NativePath(PathArgument(2, args)), row.expected) << row.arg.constData();
     }
 }
