@@ -105,7 +105,9 @@ FileOpResult CopyPage(const QString& source, const QString& destination) {
     const std::optional<BookPlace> place = FindBook(source);
     if (!place) return CopyFileNoReplace(source, destination);
     const std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxArchivePageBytes);
-    return bytes ? WriteFileNoReplace(*bytes, destination) : FileOpResult{EIO};
+    // The copy keeps its entry's time, as a copy of a file keeps the file's.
+    return bytes ? WriteFileNoReplace(*bytes, destination, place->book->Modified(place->entry))
+                 : FileOpResult{EIO};
 }
 
 } // namespace
@@ -126,13 +128,14 @@ void FileActions::MoveFileTo(const QString& target) {
     }
     const QString destination = target + LastComponent(*source);
     const int offset = reader_.Scroll().Offset();
+    const std::optional<unsigned> bits = PermissionBits(*source);
     const FileOpResult result = MoveFileNoReplace(*source, destination);
     if (!result.Done()) {
         Failed(FailureText(result, *source, target));
         return;
     }
     reader_.RemoveCurrent();
-    Record({FileAction::MoveFile, *source, destination, *source, offset});
+    Record({FileAction::MoveFile, *source, destination, *source, offset, bits});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
@@ -146,7 +149,7 @@ void FileActions::CopyFileTo(const QString& target) {
         return;
     }
     reader_.Refresh();
-    Record({FileAction::CopyFile, *source, destination, *source, reader_.Scroll().Offset()});
+    Record({FileAction::CopyFile, *source, destination, *source, reader_.Scroll().Offset(), std::nullopt});
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
 
@@ -167,7 +170,7 @@ void FileActions::MoveFolderTo(const QString& target) {
         Failed(FailureText(result, folder, target));
         return;
     }
-    Record({FileAction::MoveFolder, folder, destination, *image, offset});
+    Record({FileAction::MoveFolder, folder, destination, *image, offset, std::nullopt});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
@@ -175,13 +178,14 @@ void FileActions::MoveBookTo(const QString& archive, const QString& target, cons
     // The archive file as a whole, by the safe route of a page.
     const QString destination = target + LastComponent(archive);
     const int offset = reader_.Scroll().Offset();
+    const std::optional<unsigned> bits = PermissionBits(archive);
     const FileOpResult result =
         MoveShown(page, offset, archive, [&] { return MoveFileNoReplace(archive, destination); });
     if (!result.Done()) {
         Failed(FailureText(result, archive, target));
         return;
     }
-    Record({FileAction::MoveFile, archive, destination, page, offset});
+    Record({FileAction::MoveFile, archive, destination, page, offset, bits});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
@@ -207,7 +211,11 @@ FileOpResult FileActions::Back(const FileRecord& record) {
     FileOpResult result;
     switch (record.action) {
     case FileAction::None: return result;
-    case FileAction::MoveFile: result = MoveFileNoReplace(record.to, record.from); break;
+    case FileAction::MoveFile:
+        result = MoveFileNoReplace(record.to, record.from);
+        // Back from a volume without permission bits (FAT): its own again.
+        if (result.Done() && record.bits) SetPermissionBits(record.from, *record.bits);
+        break;
     case FileAction::CopyFile: {
         const std::optional<BookPlace> place = FindBook(record.from);
         if (!place) return RemoveIdenticalCopy(record.to, record.from);

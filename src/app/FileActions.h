@@ -30,6 +30,7 @@ struct FileRecord {
     QString to;     // where it went
     QString page;   // the page shown then
     int offset = 0; // and the place on it
+    std::optional<unsigned> bits; // a moved page's permission bits before it went
 };
 
 // The file actions: the current image moved or copied, or its folder moved,

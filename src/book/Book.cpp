@@ -174,6 +174,12 @@ std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) cons
     return ReadStreamEntry(path_, *index_, where, maxBytes);
 }
 
+std::optional<qint64> Book::Modified(const QString& entry) const {
+    const auto found = index_->entries.find(entry);
+    if (found == index_->entries.end() || found->second.modified < 0) return std::nullopt;
+    return found->second.modified;
+}
+
 std::optional<BookPlace> FindBook(const QString& path) {
     if (IsArchiveName(path)) {
         if (std::shared_ptr<const Book> book = Book::Open(path)) return BookPlace{book, {}};

@@ -45,6 +45,9 @@ public:
     // both at most maxBytes; nothing when it is missing, encrypted, larger,
     // or cannot be read. Safe on any thread.
     std::optional<QByteArray> Read(const QString& entry, qint64 maxBytes) const;
+    // When a listed page was last changed, in seconds since the epoch, as
+    // the archive keeps it; nothing when it does not.
+    std::optional<qint64> Modified(const QString& entry) const;
     // The full path of an entry or an inner folder.
     QString PathOf(QString entry) const;
 

@@ -30,6 +30,7 @@ struct BookEntry {
     qint64 size = -1;        // its declared size, -1 when not declared
     int method = -1;         // zip read directly: 0 stored, 8 deflated
     quint32 crc = 0;         // zip read directly: the CRC-32 of its bytes
+    qint64 modified = -1;    // when it was last changed, in seconds since the epoch; -1 unknown
 };
 
 // A book's listing and where each page lies, made once for the contents

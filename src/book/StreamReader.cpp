@@ -58,6 +58,7 @@ void ListStream(const QString& path, BookIndex& index) {
         e.encrypted = archive_entry_is_encrypted(entry);
         e.where.order = order;
         e.where.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        if (archive_entry_mtime_is_set(entry)) e.where.modified = qint64(archive_entry_mtime(entry));
         raw.push_back(std::move(e));
     }
     KeepPages(raw, index);

@@ -2,6 +2,7 @@
 
 #include <libdeflate.h>
 
+#include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -18,6 +19,15 @@ quint32 U32(const uchar* p) {
 }
 quint64 U64(const uchar* p) {
     return quint64(U32(p)) | quint64(U32(p + 4)) << 32;
+}
+
+// An MS-DOS date and time (local time, two-second steps) in seconds since
+// the epoch; -1 when it names no day.
+qint64 DosTime(quint32 date, quint32 time) {
+    const QDate day(1980 + int(date >> 9), int((date >> 5) & 15), int(date & 31));
+    const QTime at(int(time >> 11), int((time >> 5) & 63), int(time & 31) * 2);
+    if (!day.isValid() || !at.isValid()) return -1;
+    return QDateTime(day, at).toSecsSinceEpoch();
 }
 
 // Deflate gives at most 1032 bytes for one.
@@ -120,12 +130,15 @@ bool ListZipDirectory(QFile& file, BookIndex& index) {
         entry.where.order = int(i);
         entry.where.method = int(U16(c + p + 10));
         entry.where.crc = U32(c + p + 16);
+        entry.where.modified = DosTime(U16(c + p + 14), U16(c + p + 12));
         quint64 packed = U32(c + p + 20), size = U32(c + p + 24), local = U32(c + p + 42);
         // Zip64 sizes and offset, each present only where its field is full.
         const uchar* x = c + p + 46 + nameLength;
         for (const uchar* xe = x + extraLength; x + 4 <= xe;) {
             const quint32 id = U16(x), length = U16(x + 2);
             if (x + 4 + length > xe) break;
+            if (id == 0x5455 && length >= 5 && (x[4] & 1)) // the exact time, in UTC
+                entry.where.modified = qint64(qint32(U32(x + 5)));
             if (id == 1) {
                 const uchar* v = x + 4;
                 const uchar* ve = v + length;

@@ -2,6 +2,7 @@
 
 #include "common/NativeNames.h"
 
+#include <QDateTime>
 #include <QFile>
 
 #include <cerrno>
@@ -60,7 +61,8 @@ FileOpResult CopyFileNoReplace(const QString& source, const QString& destination
     return Result(::CopyFileW(Wide(source), Wide(destination), TRUE));
 }
 
-FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination) {
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination,
+                                std::optional<qint64> modifiedSecs) {
     QFile file(destination);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return {QFile::exists(destination) ? EEXIST : EACCES};
@@ -69,8 +71,15 @@ FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destinat
         file.remove();
         return {ENOSPC};
     }
+    if (modifiedSecs) file.setFileTime(QDateTime::fromSecsSinceEpoch(*modifiedSecs), QFileDevice::FileModificationTime);
     return {};
 }
+
+std::optional<unsigned> PermissionBits(const QString&) {
+    return std::nullopt;
+}
+
+void SetPermissionBits(const QString&, unsigned) {}
 
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {
     return Result(::MoveFileExW(Wide(source), Wide(destination), 0));
@@ -257,11 +266,24 @@ FileOpResult CopyFileNoReplace(const QString& source, const QString& destination
     return CopyIntoPlace(Native(source), Native(destination));
 }
 
-FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination) {
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination,
+                                std::optional<qint64> modifiedSecs) {
     const auto fill = [&bytes](int out) {
         return WriteAll(out, bytes.constData(), std::size_t(bytes.size())) ? 0 : WriteError(out, errno);
     };
-    return WriteIntoPlace(Native(destination), 0644, fill, nullptr);
+    struct stat times {};
+    if (modifiedSecs) times.st_atim = times.st_mtim = {time_t(*modifiedSecs), 0};
+    return WriteIntoPlace(Native(destination), 0644, fill, modifiedSecs ? &times : nullptr);
+}
+
+std::optional<unsigned> PermissionBits(const QString& path) {
+    struct stat st {};
+    if (::stat(Native(path).c_str(), &st) != 0) return std::nullopt;
+    return unsigned(st.st_mode & 07777);
+}
+
+void SetPermissionBits(const QString& path, unsigned bits) {
+    ::chmod(Native(path).c_str(), mode_t(bits)); // where there are none (FAT), nothing to give back
 }
 
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination) {

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 // File operations that never replace what is already there and never leave
 // a partial file behind: on any failure the source is as it was and the
 // target folder holds nothing new. They work on every file system the
@@ -25,8 +27,13 @@ FileOpResult MoveFileNoReplace(const QString& source, const QString& destination
 // Copies a file (contents, times, permission bits) by the same route.
 FileOpResult CopyFileNoReplace(const QString& source, const QString& destination);
 // Writes bytes as a new file by the same route (a page copied out of an
-// archive book).
-FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination);
+// archive book), modified at modifiedSecs (since the epoch) when given.
+FileOpResult WriteFileNoReplace(const QByteArray& bytes, const QString& destination,
+                                std::optional<qint64> modifiedSecs = std::nullopt);
+// A file's permission bits, and the same given back (a page that went
+// through a FAT volume, which keeps none of its own). Nothing on Windows.
+std::optional<unsigned> PermissionBits(const QString& path);
+void SetPermissionBits(const QString& path, unsigned bits);
 // Renames a folder on one file system; fails across file systems and into
 // the folder itself.
 FileOpResult MoveFolderNoReplace(const QString& source, const QString& destination);

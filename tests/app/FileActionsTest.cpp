@@ -109,6 +109,40 @@ TEST_F(FileActionsTest, AMoveToAFatVolumeSaysWhichNameItRefuses) {
     EXPECT_EQ(Entries(fat->Path()), before); // nothing half-made left behind
 }
 
+// A page copied out of a book keeps its entry's time, in every kind of
+// book; a page moved to a FAT volume and back gets its permission bits back.
+TEST_F(FileActionsTest, FilesKeepTheirTimesAndBits) {
+    const qint64 when = 1300000000; // 2011-03-13
+    TargetFolders t;
+    t.copyFileA = keep;
+    SetTargets(t);
+    const struct {
+        const char* book;
+        ArchiveKind kind;
+    } books[] = {{"t.cbz", ArchiveKind::ZipDeflate}, {"t.cb7", ArchiveKind::SevenZip}, {"t.cbt", ArchiveKind::Tar}};
+    for (const auto& b : books) {
+        ASSERT_TRUE(MakeArchive(tree.Path(b.book), b.kind,
+                                {{"p.png", EncodedImage(8, 8, Qt::red), ArchiveItem::File, when}}));
+        viewer->Reading().Open(tree.Path(b.book));
+        viewer->Press(KeyAction::CopyFileToPathA);
+        EXPECT_EQ(QFileInfo(tree.Path("keep/p.png")).lastModified().toSecsSinceEpoch(), when) << b.book;
+        ASSERT_TRUE(QFile::remove(tree.Path("keep/p.png")));
+    }
+
+    const std::unique_ptr<Volume> fat = Volume::Fat();
+    if (fat->Path().isEmpty()) GTEST_SKIP() << fat->Why().toStdString();
+    const QString page = PagePath(1, "scan");
+    ASSERT_TRUE(QFile::setPermissions(page, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    t.moveFileA = fat->Path();
+    SetTargets(t);
+    viewer->Reading().Open(page);
+    viewer->Press(KeyAction::MoveFileToPathA);
+    ASSERT_FALSE(QFile::exists(page));
+    viewer->Run(Cmd::EditUndo);
+    ASSERT_TRUE(QFile::exists(page));
+    EXPECT_EQ(PermissionBits(page), 0640u);
+}
+
 TEST_F(FileActionsTest, FailuresSayWhyAndChangeNothing) {
     tree.MakeFile("keep/p1.png", "already here");
     const QString readOnly = tree.MakeDir("locked");

@@ -19,6 +19,7 @@ struct ArchiveItem {
     QByteArray name; // the stored bytes of the path
     QByteArray bytes;
     enum Kind { File, Folder, Link } kind = File;
+    qint64 modified = 0; // seconds since the epoch; 0: left unset
 };
 
 enum class ArchiveKind { ZipDeflate, ZipStored, ZipEncrypted, SevenZip, Tar };
@@ -56,6 +57,7 @@ inline bool MakeArchive(const QString& path, ArchiveKind kind, const std::vector
         archive_entry* entry = archive_entry_new();
         archive_entry_copy_pathname(entry, item.name.constData());
         archive_entry_set_perm(entry, 0644);
+        if (item.modified != 0) archive_entry_set_mtime(entry, time_t(item.modified), 0);
         if (item.kind == ArchiveItem::Folder) {
             archive_entry_set_filetype(entry, AE_IFDIR);
         } else if (item.kind == ArchiveItem::Link) {
