@@ -2,11 +2,13 @@
 
 #include "app/KeyActions.h"
 #include "app/ViewHost.h"
+#include "book/StreamCache.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "input/WheelRules.h"
 
 #include <QCoreApplication>
+#include <QThreadPool>
 #include <QPainter>
 
 #include <cstdlib>
@@ -49,6 +51,13 @@ void Viewer::InitialUpdate(const QString& documentPath) {
     // The modes stay as the reader left them: the records were copied at start.
     if (!documentPath.isEmpty()) reader_.Strip().SetOffset(0);
     reader_.OpenFirst(InitialPath(documentPath));
+    // Once a run, off the window's thread: the pages a killed viewer left
+    // in the user's cache go.
+    static const bool swept = [] {
+        QThreadPool::globalInstance()->start([] { SweepLeftSpills(); });
+        return true;
+    }();
+    static_cast<void>(swept);
 }
 
 void Viewer::PrepareInitialUpdate(const QString& documentPath) {

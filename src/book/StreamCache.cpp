@@ -7,16 +7,48 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include <list>
 #include <map>
 #include <memory>
+#include <utility>
 #include <mutex>
 #include <vector>
 
 namespace {
+
+const QString kSpillPrefix = QStringLiteral("books-");
+const QString kSpillLock = QStringLiteral(".lock");
+
+// The folder under the user's cache that holds the spill folders, made
+// private; empty when it is not a folder of the user's own (a link planted
+// there is never followed: pages of a private book would land where it
+// points).
+QString CacheBase() {
+    const QString parent = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    if (parent.isEmpty() || !QDir().mkpath(parent)) return {};
+    const QString base = parent + QStringLiteral("/folvane");
+#ifdef _WIN32
+    QDir().mkpath(base);
+    return QFileInfo(base).isDir() && !QFileInfo(base).isSymLink() ? base : QString();
+#else
+    const QByteArray native = QFile::encodeName(base);
+    ::mkdir(native.constData(), 0700);
+    struct stat st {};
+    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        return {};
+    return base;
+#endif
+}
 
 // Pages of archives read as one stream (7z, RAR, tar and the zip methods
 // read through libarchive). A solid archive must be decompressed from its
@@ -84,7 +116,9 @@ public:
         books_.clear();
         memoryUsed_ = diskUsed_ = 0;
         passes_ = 0;
+        spillLock_.reset();
         spill_.reset();
+        spillTried_ = false;
     }
 
 private:
@@ -146,7 +180,10 @@ private:
             if (diskUsed_ + stored.size > limits_.disk || !SpillFolder()) return;
             stored.file = spill_->filePath(QString::number(++spilled_));
             QFile file(stored.file);
-            if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+            // A private book's pages are for the reader alone.
+            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                           QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+                file.write(bytes) != bytes.size() || !file.flush()) {
                 file.remove();
                 return;
             }
@@ -166,11 +203,16 @@ private:
     }
 
     bool SpillFolder() {
-        if (spill_) return spill_->isValid();
-        const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
-        QDir().mkpath(base + QStringLiteral("/folvane"));
-        spill_ = std::make_unique<QTemporaryDir>(base + QStringLiteral("/folvane/books-XXXXXX"));
-        return spill_->isValid();
+        if (std::exchange(spillTried_, true)) return spill_ && spillLock_;
+        const QString base = CacheBase();
+        if (base.isEmpty()) return false;
+        spill_ = std::make_unique<QTemporaryDir>(base + QLatin1Char('/') + kSpillPrefix + QStringLiteral("XXXXXX"));
+        if (!spill_->isValid()) return false;
+        // Held while this program runs: a folder whose lock is free was
+        // left by one that was killed, and the next start sweeps it.
+        auto lock = std::make_unique<QLockFile>(spill_->filePath(kSpillLock));
+        if (lock->tryLock(0)) spillLock_ = std::move(lock);
+        return spillLock_ != nullptr;
     }
 
     std::mutex mutex_;
@@ -180,6 +222,8 @@ private:
     int spilled_ = 0;
     int passes_ = 0; // streams started from the top
     std::unique_ptr<QTemporaryDir> spill_; // removed with everything in it at exit
+    std::unique_ptr<QLockFile> spillLock_;  // let go first
+    bool spillTried_ = false;
 };
 
 
@@ -197,6 +241,23 @@ std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& 
 
 ArchiveCacheUse StreamCacheInUse() {
     return Streams().Use();
+}
+
+int SweepLeftSpills() {
+    const QString base = CacheBase();
+    if (base.isEmpty()) return 0;
+    int swept = 0;
+    const QStringList left = QDir(base).entryList({kSpillPrefix + QLatin1Char('*')},
+                                                  QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
+    for (const QString& name : left) {
+        const QString folder = base + QLatin1Char('/') + name;
+        QLockFile lock(folder + QLatin1Char('/') + kSpillLock);
+        // Taken only from a program that is gone (or never locked it).
+        if (!lock.tryLock(0)) continue;
+        lock.unlock();
+        if (QDir(folder).removeRecursively()) ++swept;
+    }
+    return swept;
 }
 
 void ClearStreamCache(const ArchiveCacheLimits& limits) {

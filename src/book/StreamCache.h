@@ -30,5 +30,9 @@ struct ArchiveCacheLimits {
 std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& index,
                                           const BookEntry& wanted, qint64 maxBytes);
 ArchiveCacheUse StreamCacheInUse();
+// Removes the spill folders that programs killed before their end left in
+// the user's cache (their lock is free); never one a running program holds.
+// How many went.
+int SweepLeftSpills();
 // Empties the cache (its spill folder goes too) and sets its limits.
 void ClearStreamCache(const ArchiveCacheLimits& limits);

@@ -1,4 +1,5 @@
 #include "book/Book.h"
+#include "book/StreamCache.h"
 #include "book/StreamReader.h"
 
 #include "common/ImageNames.h"
@@ -489,6 +490,51 @@ TEST(StreamCache, KeepsWithinItsLimits) {
         EXPECT_EQ(ArchiveCacheInUse().passes, c.passes);
     }
     ClearArchiveCache();
+}
+
+// Spilled pages stay the reader's: files only they can read, in a folder
+// of their own cache that is never a planted link; folders a killed viewer
+// left are swept at the next start, never one a running viewer holds.
+TEST(StreamCache, SpillFoldersArePrivateAndSweptWhenLeft) {
+    TempTree tree;
+    const QByteArray kept = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tree.Path("cache")));
+    std::vector<ArchiveItem> pages;
+    for (int i = 1; i <= 3; ++i) pages.push_back({QString("p%1.png").arg(i).toUtf8(), QByteArray(5000, char('a' + i))});
+    const QString path = tree.Path("solid.cb7");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::SevenZip, pages));
+    ClearArchiveCache({.memory = 0, .disk = 1 << 20, .page = 1 << 20});
+    EXPECT_EQ(ReadArchiveEntry(path, "p3.png", 1 << 20), pages[2].bytes);
+    const QString running = ArchiveCacheInUse().folder;
+    ASSERT_FALSE(running.isEmpty());
+    EXPECT_TRUE(running.startsWith(tree.Path("cache/folvane/books-")));
+    for (const QFileInfo& spilled : QDir(running).entryInfoList(QDir::Files))
+        EXPECT_EQ(spilled.permissions() & (QFile::ReadGroup | QFile::ReadOther), 0) << spilled.fileName().toStdString();
+    // A folder left by a killed viewer (its lock names a process long gone),
+    // and an older one without a lock.
+    for (const char* left : {"cache/folvane/books-dead01", "cache/folvane/books-old002"}) {
+        tree.MakeFile(QString(left) + "/1", "page");
+        if (QString(left).endsWith("dead01"))
+            tree.MakeFile(QString(left) + "/.lock", "2147483600\nfolvane\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+    EXPECT_EQ(SweepLeftSpills(), 2);
+    EXPECT_TRUE(QFileInfo::exists(running + "/.lock"));
+    EXPECT_FALSE(QFileInfo::exists(tree.Path("cache/folvane/books-dead01")));
+    EXPECT_FALSE(QFileInfo::exists(tree.Path("cache/folvane/books-old002")));
+    EXPECT_EQ(ReadArchiveEntry(path, "p1.png", 1 << 20), pages[0].bytes); // the running one still serves
+
+    // A link planted where the cache folder goes is never followed.
+    ClearArchiveCache({.memory = 0, .disk = 1 << 20, .page = 1 << 20});
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tree.Path("planted")));
+    tree.MakeDir("elsewhere");
+    tree.MakeDir("planted");
+    ASSERT_TRUE(QFile::link(tree.Path("elsewhere"), tree.Path("planted/folvane")));
+    EXPECT_EQ(ReadArchiveEntry(path, "p3.png", 1 << 20), pages[2].bytes); // read all the same
+    EXPECT_TRUE(ArchiveCacheInUse().folder.isEmpty());
+    EXPECT_TRUE(QDir(tree.Path("elsewhere")).isEmpty());
+    ClearArchiveCache();
+    qputenv("XDG_CACHE_HOME", kept);
+    if (kept.isEmpty()) qunsetenv("XDG_CACHE_HOME");
 }
 
 // A listing is made for the page-name rule in force: turning More Formats
