@@ -281,7 +281,10 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
 }
 
 void Reader::Drop(const SlotsOutcome& outcome) {
-    for (const DroppedEntries& dropped : outcome.dropped) walk_.Images().RemoveAt(dropped);
+    for (const DroppedEntries& dropped : outcome.dropped) {
+        status_.PassedOver(Images().Paths().mid(dropped.position, dropped.count));
+        walk_.Images().RemoveAt(dropped);
+    }
 }
 
 void Reader::Paint(QPainter& painter, QSize client) {

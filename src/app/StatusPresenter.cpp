@@ -4,6 +4,7 @@
 #include "book/Book.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
+#include "common/Paths.h"
 #include "imagelist/ImageList.h"
 #include "render/Image.h"
 #include "render/ImageSlots.h"
@@ -19,18 +20,19 @@ QString Tr(const char* text) {
     return QCoreApplication::translate("Viewer", text);
 }
 
-// What keeps some or all of a book's pages from being read, or nothing.
-QString BookTrouble(const Book& book) {
+// What keeps some or all of a book's pages from being read, or nothing;
+// failed: its pages that failed to decode.
+QString BookTrouble(const Book& book, int failed = 0) {
     const ArchiveListing& listing = book.Listing();
+    const int unreadable = listing.unreadable + failed;
     QStringList troubles;
     if (listing.encrypted > 0)
         troubles << (listing.encrypted == 1 ? Tr("1 page needs a password and is passed over")
                                             : Tr("%1 pages need a password and are passed over")
                                                   .arg(listing.encrypted));
-    if (listing.unreadable > 0)
-        troubles << (listing.unreadable == 1 ? Tr("1 page cannot be read and is passed over")
-                                             : Tr("%1 pages cannot be read and are passed over")
-                                                   .arg(listing.unreadable));
+    if (unreadable > 0)
+        troubles << (unreadable == 1 ? Tr("1 page cannot be read and is passed over")
+                                     : Tr("%1 pages cannot be read and are passed over").arg(unreadable));
     if (listing.locked) troubles << Tr("needs a password: even the names of its pages are locked");
     if (listing.damaged) troubles << Tr("damaged: the pages after the damage are missing");
     if (listing.pages.isEmpty() && !listing.error.isEmpty() && !listing.locked)
@@ -42,7 +44,12 @@ QString BookTrouble(const Book& book) {
 
 void StatusPresenter::SetShownPage(const QString& page) {
     const std::optional<BookPlace> place = FindBook(page);
-    bookTrouble_ = place ? BookTrouble(*place->book) : QString();
+    shownBook_ = place ? place->book : nullptr;
+}
+
+void StatusPresenter::PassedOver(const QStringList& pages) {
+    for (const QString& page : pages)
+        if (FindBook(page)) passedOver_.insert(page);
 }
 
 void StatusPresenter::SetFolderFormats(const QString& shown, const QString& hidden) {
@@ -58,7 +65,14 @@ void StatusPresenter::Write(const ImageList& images, const ImageSlots& slots, bo
     if (images.IsEmpty()) return;
     // A page shown smaller than asked says why.
     QString path = DisplayName(images.CurrentPath());
-    for (const QString* note : {&bookTrouble_, &folderNote_})
+    QString bookTrouble;
+    if (shownBook_) {
+        const QString inside = shownBook_->Path() + PathSeparator();
+        int failed = 0;
+        for (const QString& page : passedOver_) failed += page.startsWith(inside);
+        bookTrouble = BookTrouble(*shownBook_, failed);
+    }
+    for (const QString* note : {&bookTrouble, &folderNote_})
         if (!note->isEmpty()) path += QStringLiteral("  [") + *note + QLatin1Char(']');
     if (const QSize reduced = sizes ? slots.Current().reducedTo : QSize(); reduced.isValid())
         path += Tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")

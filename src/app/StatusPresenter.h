@@ -1,8 +1,12 @@
 #pragma once
 
+#include <QSet>
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
+class Book;
 class ImageList;
 class ImageSlots;
 class QPainter;
@@ -17,6 +21,9 @@ public:
     // The page shown moved to another folder or book: a book's trouble
     // (pages it cannot read) stays beside each of its pages.
     void SetShownPage(const QString& page);
+    // Pages that could not be decoded left the list: those of a book are
+    // counted in its note.
+    void PassedOver(const QStringList& pages);
     // A list made anew: shown, the format (a More Formats one) whose pages
     // it holds only because one was opened on purpose; hidden, the format
     // of pages its folder holds that the rule leaves out. Said beside each
@@ -31,6 +38,7 @@ public:
 
 private:
     ViewHost& host_;
-    QString bookTrouble_;
+    std::shared_ptr<const Book> shownBook_;
+    QSet<QString> passedOver_; // pages of books that failed, this run
     QString folderNote_;
 };

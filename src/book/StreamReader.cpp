@@ -56,6 +56,9 @@ void ListStream(const QString& path, BookIndex& index) {
         // Only plain files: no folders, links or devices.
         e.regular = archive_entry_filetype(entry) == AE_IFREG;
         e.encrypted = archive_entry_is_encrypted(entry);
+        // A sparse page is mostly holes: a small file that reads as a huge
+        // one, the shape of a bomb, never a page a tool writes.
+        e.refused = archive_entry_sparse_count(entry) > 0;
         e.where.order = order;
         e.where.size = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
         if (archive_entry_mtime_is_set(entry)) e.where.modified = qint64(archive_entry_mtime(entry));
