@@ -242,10 +242,10 @@ void Reader::Refresh() {
 
 void Reader::SettlePage() {
     if (!slots_.PagePending()) return;
-    Drop(slots_.CollectPrefetch(Images(), true));
+    DropOutsideLoad(slots_.CollectPrefetch(Images(), true));
     // Not started yet (too many let go still run): decoded here.
     if (slots_.PagePending() && !Images().IsEmpty())
-        Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), strip_.Offset(), false));
+        DropOutsideLoad(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), strip_.Offset(), false));
 }
 
 std::optional<KeyAction> Reader::ScrollBy(int d) {
@@ -287,6 +287,15 @@ void Reader::Drop(const SlotsOutcome& outcome) {
     }
 }
 
+void Reader::DropOutsideLoad(const SlotsOutcome& outcome) {
+    Drop(outcome);
+    // Past the end of what is left: the last page left is shown in its place.
+    ImageList& images = walk_.Images();
+    if (images.HasCurrent() || images.IsEmpty()) return;
+    images.SetCurrentIndex(images.LastIndex());
+    DropSlots();
+}
+
 void Reader::Paint(QPainter& painter, QSize client) {
     client_ = client;
     const ImageList& images = Images();
@@ -318,14 +327,14 @@ void Reader::PlaceFrame(QSize client) {
     const SlotsOutcome collected = slots_.CollectPrefetch(
         images, slots_.Next().IsEmpty() && NextIsVisible(client.height(), slots_.Current().Height(),
                                                          strip_.Offset(), modes_.SingleImage()));
-    Drop(collected);
+    DropOutsideLoad(collected);
     if (collected.reload)
-        Drop(slots_.ReloadSlots(images, modes_.ParamsFor(client), strip_.Offset(), false));
+        DropOutsideLoad(slots_.ReloadSlots(images, modes_.ParamsFor(client), strip_.Offset(), false));
     lastFrame_ = {strip_.Offset(), strip_.Scroll().PanX(), strip_.Scroll().PanY()};
 }
 
 void Reader::SettlePrefetch() {
-    Drop(slots_.CollectPrefetch(Images(), true));
+    DropOutsideLoad(slots_.CollectPrefetch(Images(), true));
 }
 
 void Reader::RemoveCurrent() {

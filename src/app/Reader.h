@@ -133,7 +133,10 @@ private:
     // Says what the scans met, and hands their notes on.
     ScanNotes ReportScanNotes();
     void EndSearch();
+    // Takes the entries the slots found undecodable out of the list.
     void Drop(const SlotsOutcome& outcome);
+    // The same outside LoadSlots, which sees to a current page that went.
+    void DropOutsideLoad(const SlotsOutcome& outcome);
     // Tells the window which folder is shown, when it changed.
     void TellShownFolder();
     // Whether an opening in folder found no images: if so, the view stays

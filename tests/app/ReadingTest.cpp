@@ -5,6 +5,8 @@
 
 #include "imagelist/FolderWalk.h"
 
+#include <QDir>
+
 #include <functional>
 
 namespace {
@@ -327,6 +329,32 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     EXPECT_EQ(slots.DecodeCount(), 7);
     EXPECT_FALSE(slots.Previous().IsEmpty());
     EXPECT_EQ(slots.HereDecodeCount(), 1) << "the first page only on the UI thread";
+}
+
+// Pages that fail on the worker after a step leave the list, the index,
+// the offset and the picture in step, at whatever moment they are found:
+// the last page left is shown, the counter names it.
+TEST_F(ReadingTest, PagesThatFailOnTheWorkerLeaveEverythingInStep) {
+    for (const int broken : {1, 30}) {
+        tree.MakeImage("b/p1.png", 400, 900, ColourOf(0));
+        for (int i = 2; i <= broken + 1; ++i) tree.MakeFile(QString("b/p%1.png").arg(i), "not a page");
+        viewer.reset();
+        MakeViewer();
+        viewer->InitialUpdate(tree.Path("b/p1.png"));
+        Paint(host.clientSize);
+        if (viewer->Reading().PaintPending()) Paint(host.clientSize);
+        viewer->Press(KeyAction::PageDown); // onto the first that fails, while the worker reads it
+        viewer->Press(KeyAction::PageDown);
+        Settle();
+        lastFrame = Paint(host.clientSize);
+        const ImageList& images = viewer->Reading().Images();
+        EXPECT_EQ(images.Count(), 1) << broken;
+        EXPECT_EQ(images.CurrentIndex(), 0) << broken;
+        EXPECT_EQ(host.status[StatusPane::Page], "1 / 1 ") << broken;
+        EXPECT_EQ(PageAt(lastFrame, 200, 590), 0) << broken; // the page fills the window's bottom
+        EXPECT_GE(Offset(), 600 - 900) << broken;
+        QDir(tree.Path("b")).removeRecursively();
+    }
 }
 
 // A stop raised at either end of a folder is void once the page or folder
