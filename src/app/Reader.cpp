@@ -291,7 +291,7 @@ void Reader::DropOutsideLoad(const SlotsOutcome& outcome) {
     Drop(outcome);
     // Past the end of what is left: the last page left is shown in its place.
     ImageList& images = walk_.Images();
-    if (images.HasCurrent() || images.IsEmpty()) return;
+    if (outcome.dropped.empty() || images.HasCurrent() || images.IsEmpty()) return;
     images.SetCurrentIndex(images.LastIndex());
     DropSlots();
 }
