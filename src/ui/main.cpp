@@ -20,12 +20,19 @@ namespace {
 
 void Describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(
-        "main", "Reads a folder of images as one continuous vertical strip."));
+        "main",
+        "Reads a folder of images as one continuous vertical strip.\n"
+        "Books in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar) read like folders.\n\n"
+        "Keys: Up and Down scroll, Page Up and Page Down page, Left and Right turn\n"
+        "the page, keypad 1 and 2 go to the previous and next folder or chapter\n"
+        "(without a keypad, as on most laptops, bind other keys in Keyboard\n"
+        "Settings), Home and End the first and last page, Delete full screen."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("path"),
-        QCoreApplication::translate("main", "An image file or a folder to open."),
+        QCoreApplication::translate("main", "An image file, a folder, a book (an archive), or a page "
+                                            "in a book (book.cbz/ch1/p01.jpg) to open."),
         QStringLiteral("[path]"));
 }
 
