@@ -25,10 +25,10 @@ xvfb-run -a -s '-screen 0 1280x900x24' bash -c "
   '$work/app/folvane' -qwindowgeometry 1280x900+0+0 '$work/Series' &
   sleep 3
   shot() { import -window root '$out/'\$1.png; }
-  shot 01-series-opens-v01-chapter-1
-  xdotool key Right; sleep 0.7; shot 02-right-c1-p2
-  xdotool key Right; sleep 0.7; shot 03-right-chapter-2
-  xdotool key Right; sleep 0.7; shot 04-right-the-books-own-cover
+  shot 01-series-opens-v01-its-cover
+  xdotool key Right; sleep 0.7; shot 02-right-chapter-1
+  xdotool key Right; sleep 0.7; shot 03-right-c1-p2
+  xdotool key Right; sleep 0.7; shot 04-right-chapter-2
   xdotool key Right; sleep 0.7; shot 05-right-solid-v02
   xdotool key Next; sleep 0.7; shot 06-page-down-v02-p2
   xdotool key Right; sleep 0.7; shot 07-right-v10-tar
