@@ -9,6 +9,7 @@
 #include "fileops/FileManager.h"
 #include "fileops/FileMoves.h"
 #include "book/Book.h"
+#include "input/StripModel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,6 +1,8 @@
 #include "app/Reader.h"
 
 #include "app/ViewHost.h"
+#include "input/StripModel.h"
+#include "render/ImageSlots.h"
 #include "book/Book.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
@@ -17,28 +19,49 @@
 #include <utility>
 
 Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const QString&)> message)
-    : host_(host), modes_(modes), message_(std::move(message)) {
+    : host_(host), modes_(modes), message_(std::move(message)), slots_(std::make_unique<ImageSlots>()),
+      strip_(std::make_unique<StripModel>()) {
     walk_.SetSearchProgress({[this](const QString& folder) {
         searching_ = true;
         host_.ShowSearchProgress(folder);
     }});
-    slots_.SetPageReady([this] { host_.PaintSoon(); });
+    slots_->SetPageReady([this] { host_.PaintSoon(); });
 }
 
 Reader::~Reader() {
     const QString current = Images().CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, strip_.LogicalOffset());
+    if (!current.isEmpty()) StoreLastPosition(current, strip_->LogicalOffset());
+}
+
+const ScrollModel& Reader::Scroll() const {
+    return strip_->Scroll();
+}
+
+double Reader::ClientHeightUnits() const {
+    return client_.height() / strip_->Ratio();
+}
+
+void Reader::SetReadAheadBudget(qint64 bytes) {
+    slots_->SetReadAheadBudget(bytes);
+}
+
+void Reader::DropSlots() {
+    slots_->DropSlots();
+}
+
+bool Reader::PaintPending() const {
+    return slots_->NeedsReload() && !slots_->PrefetchBusy() && !Images().IsEmpty();
 }
 
 void Reader::SetDeviceRatio(double ratio) {
     // A page on screen keeps its top line through the refit; an offset
     // waiting for its page (the resume position) follows the new pixels.
-    const bool shown = slots_.Current().Height() > 0;
-    if (!strip_.SetRatio(ratio, shown)) return;
+    const bool shown = slots_->Current().Height() > 0;
+    if (!strip_->SetRatio(ratio, shown)) return;
     if (shown)
         Refit();
     else
-        slots_.Refit();
+        slots_->Refit();
 }
 
 QString Reader::HolderOnDisk() const {
@@ -75,7 +98,7 @@ bool Reader::Open(const QString& path, std::optional<int> storedUnits) {
     const ListChange change = walk_.OpenPath(path);
     Opened(change);
     // An image opened keeps the offset given; a folder opens from its top.
-    if (change == ListChange::Reload && storedUnits) strip_.SetStoredOffset(*storedUnits);
+    if (change == ListChange::Reload && storedUnits) strip_->SetStoredOffset(*storedUnits);
     Show(change);
     return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
 }
@@ -134,7 +157,7 @@ ScanNotes Reader::ReportScanNotes() {
 void Reader::Show(ListChange change) {
     const ScanNotes notes = ReportScanNotes();
     if (change != ListChange::Unchanged) {
-        strip_.ClearStops();
+        strip_->ClearStops();
         TellShownFolder();
     }
     // A list made anew says what its folder holds beyond what is shown.
@@ -143,12 +166,12 @@ void Reader::Show(ListChange change) {
     switch (change) {
     case ListChange::Unchanged: return;
     case ListChange::Reload: break;
-    case ListChange::FromTop: strip_.SetOffset(0); break;
-    case ListChange::FromBottom: strip_.RequestBottomAlign(); break;
+    case ListChange::FromTop: strip_->SetOffset(0); break;
+    case ListChange::FromBottom: strip_->RequestBottomAlign(); break;
     case ListChange::MovedForward:
     case ListChange::MovedBack:
-        strip_.SetOffset(0);
-        slots_.IndexMoved();
+        strip_->SetOffset(0);
+        slots_->IndexMoved();
         host_.Repaint();
         return;
     }
@@ -173,7 +196,7 @@ void Reader::PreviousFolder() {
 
 ListChange Reader::WalkStep(int direction, bool toFirstPage,
                             const std::function<ListChange()>& step) {
-    const Walked from{direction, toFirstPage, Images().CurrentPath(), strip_.Offset()};
+    const Walked from{direction, toFirstPage, Images().CurrentPath(), strip_->Offset()};
     const ListChange change = step();
     walked_.reset();
     if (change != ListChange::Unchanged) walked_ = from;
@@ -192,9 +215,9 @@ bool Reader::PassOn() {
         if (next == ListChange::Unchanged) return false;
         offset = from.offset;
     }
-    strip_.ClearStops();
-    strip_.SetOffset(offset);
-    if (next == ListChange::FromBottom) strip_.RequestBottomAlign();
+    strip_->ClearStops();
+    strip_->SetOffset(offset);
+    if (next == ListChange::FromBottom) strip_->RequestBottomAlign();
     TellShownFolder();
     DropSlots();
     return true;
@@ -203,8 +226,8 @@ bool Reader::PassOn() {
 void Reader::LoadSlots(QSize client) {
     for (;;) {
         const int count = Images().Count();
-        if (slots_.NeedsReload() && !Images().IsEmpty())
-            Drop(slots_.ReloadSlots(Images(), modes_.ParamsFor(client), strip_.Offset(), true));
+        if (slots_->NeedsReload() && !Images().IsEmpty())
+            Drop(slots_->ReloadSlots(Images(), modes_.ParamsFor(client), strip_->Offset(), true));
         // Dropped: the current page and all after it did not decode.
         const bool lost = Images().Count() < count && !Images().HasCurrent();
         // A step forward goes on as it went; without anything readable ahead
@@ -218,21 +241,21 @@ void Reader::LoadSlots(QSize client) {
         DropSlots();
     }
     // A step whose page is still on its way may yet have to go on.
-    if (!Images().IsEmpty() && !slots_.PagePending()) walked_.reset();
+    if (!Images().IsEmpty() && !slots_->PagePending()) walked_.reset();
 }
 
 void Reader::ShowImageAt(int index, int offset) {
-    strip_.ClearStops();
+    strip_->ClearStops();
     walk_.Images().SetCurrentIndex(index);
-    strip_.SetOffset(offset);
-    slots_.IndexMoved(); // what is held serves, the rest is decoded
+    strip_->SetOffset(offset);
+    slots_->IndexMoved(); // what is held serves, the rest is decoded
     host_.Repaint();
 }
 
 void Reader::Refit() {
     SettlePage(); // the share is of the page the index shows
-    strip_.KeepPlace(Images().CurrentPath(), slots_.Current().Height());
-    slots_.Refit();
+    strip_->KeepPlace(Images().CurrentPath(), slots_->Current().Height());
+    slots_->Refit();
 }
 
 void Reader::Refresh() {
@@ -241,28 +264,28 @@ void Reader::Refresh() {
 }
 
 void Reader::SettlePage() {
-    if (!slots_.PagePending()) return;
-    DropOutsideLoad(slots_.CollectPrefetch(Images(), true));
+    if (!slots_->PagePending()) return;
+    DropOutsideLoad(slots_->CollectPrefetch(Images(), true));
     // Not started yet (too many let go still run): decoded here.
-    if (slots_.PagePending() && !Images().IsEmpty())
-        DropOutsideLoad(slots_.ReloadSlots(Images(), modes_.ParamsFor(client_), strip_.Offset(), false));
+    if (slots_->PagePending() && !Images().IsEmpty())
+        DropOutsideLoad(slots_->ReloadSlots(Images(), modes_.ParamsFor(client_), strip_->Offset(), false));
 }
 
 std::optional<KeyAction> Reader::ScrollBy(int d) {
     SettlePage();        // the crossings need the current page's height
-    slots_.FitPending(); // and the heights of the fit
+    slots_->FitPending(); // and the heights of the fit
     const ImageList& images = Images();
     StripView strip;
     strip.index = images.CurrentIndex();
     strip.count = images.Count();
-    strip.previousHeight = slots_.Previous().Height();
-    strip.currentHeight = slots_.Current().Height();
-    strip.nextHeight = slots_.Next().Height();
-    strip.nextEmpty = slots_.Next().IsEmpty();
+    strip.previousHeight = slots_->Previous().Height();
+    strip.currentHeight = slots_->Current().Height();
+    strip.nextHeight = slots_->Next().Height();
+    strip.nextEmpty = slots_->Next().IsEmpty();
     strip.clientHeight = host_.ClientSize().height();
     strip.loop = loopInFolder_;
 
-    const ScrollResult result = strip_.ScrollBy(d, strip);
+    const ScrollResult result = strip_->ScrollBy(d, strip);
     using Action = ScrollResult::Action;
     switch (result.action) {
     case Action::NextFolder: return KeyAction::NextFolder;
@@ -272,7 +295,7 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
     case Action::None:
         if (result.index != images.CurrentIndex()) {
             walk_.Images().SetCurrentIndex(result.index);
-            slots_.IndexMoved();
+            slots_->IndexMoved();
         }
         break;
     }
@@ -302,39 +325,39 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // The next image is decoded ahead on the worker whenever it is not yet
     // in the window, so that no scroll waits for it; from the paint after
     // the first page's frame on, so that the worker does not slow that one.
-    slots_.HoldPrefetch(!pageShown_);
+    slots_->HoldPrefetch(!pageShown_);
     LoadSlots(client);
     // While the page asked for is on its way the last frame stays, its pages
     // where they were; the status already names the page to come.
-    const bool pending = slots_.PagePending();
+    const bool pending = slots_->PagePending();
     if (!pending) PlaceFrame(client);
     // A scroll since the last refit may have brought one put off into view.
-    slots_.FitVisible(lastFrame_.offset, client.height());
-    PaintStrip(painter, client, slots_,
-               PlaceStrip(client, SizesOf(slots_), lastFrame_.offset, lastFrame_.panX,
+    slots_->FitVisible(lastFrame_.offset, client.height());
+    PaintStrip(painter, client, *slots_,
+               PlaceStrip(client, SizesOf(*slots_), lastFrame_.offset, lastFrame_.panX,
                           lastFrame_.panY, modes_.SingleImage()));
-    if (images.IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_.Ratio());
-    status_.Write(images, slots_, !pending);
-    pageShown_ = pageShown_ || !slots_.Current().IsEmpty();
+    if (images.IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_->Ratio());
+    status_.Write(images, *slots_, !pending);
+    pageShown_ = pageShown_ || !slots_->Current().IsEmpty();
 }
 
 void Reader::PlaceFrame(QSize client) {
     const ImageList& images = Images();
-    strip_.Place(images.CurrentPath(), slots_.Current().Height(), client.height());
+    strip_->Place(images.CurrentPath(), slots_->Current().Height(), client.height());
     // A result of the worker is taken in when ready, or waited for when its
     // image reaches into the window.
     // A result decoded too small for a fit chosen meanwhile is decoded again.
-    const SlotsOutcome collected = slots_.CollectPrefetch(
-        images, slots_.Next().IsEmpty() && NextIsVisible(client.height(), slots_.Current().Height(),
-                                                         strip_.Offset(), modes_.SingleImage()));
+    const SlotsOutcome collected = slots_->CollectPrefetch(
+        images, slots_->Next().IsEmpty() && NextIsVisible(client.height(), slots_->Current().Height(),
+                                                         strip_->Offset(), modes_.SingleImage()));
     DropOutsideLoad(collected);
     if (collected.reload)
-        DropOutsideLoad(slots_.ReloadSlots(images, modes_.ParamsFor(client), strip_.Offset(), false));
-    lastFrame_ = {strip_.Offset(), strip_.Scroll().PanX(), strip_.Scroll().PanY()};
+        DropOutsideLoad(slots_->ReloadSlots(images, modes_.ParamsFor(client), strip_->Offset(), false));
+    lastFrame_ = {strip_->Offset(), strip_->Scroll().PanX(), strip_->Scroll().PanY()};
 }
 
 void Reader::SettlePrefetch() {
-    DropOutsideLoad(slots_.CollectPrefetch(Images(), true));
+    DropOutsideLoad(slots_->CollectPrefetch(Images(), true));
 }
 
 void Reader::RemoveCurrent() {
@@ -344,10 +367,10 @@ void Reader::RemoveCurrent() {
     // with the rest.
     SettlePrefetch();
     images.RemoveAt(images.CurrentIndex());
-    strip_.ClearStops();
+    strip_->ClearStops();
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
-    slots_.IndexMoved();
+    slots_->IndexMoved();
     host_.Repaint();
 }
 
@@ -360,11 +383,11 @@ ListChange Reader::StepAwayFrom(const QString& folder) {
 }
 
 void Reader::FolderMoved(ListChange stepped) {
-    strip_.ClearStops();
+    strip_->ClearStops();
     // Without a next folder nothing is left to show.
     if (stepped == ListChange::Unchanged) walk_.Images().Clear();
     TellShownFolder();
-    strip_.SetOffset(0);
+    strip_->SetOffset(0);
     Refresh();
 }
 
@@ -375,9 +398,9 @@ void Reader::FolderStayed(ListChange stepped, const QString& path, int offset) {
 
 bool Reader::ShowPlace(const QString& path, int offset) {
     walked_.reset();
-    strip_.ClearStops();
+    strip_->ClearStops();
     const bool listed = walk_.OpenFileInItsFolder(path) != ListChange::Unchanged;
-    if (listed) strip_.SetOffset(offset);
+    if (listed) strip_->SetOffset(offset);
     TellShownFolder();
     Refresh();
     return listed;

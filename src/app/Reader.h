@@ -4,18 +4,21 @@
 #include "imagelist/OpenAhead.h"
 #include "input/KeyAction.h"
 #include "app/StatusPresenter.h"
-#include "input/StripModel.h"
-#include "render/ImageSlots.h"
 
 #include <QSize>
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
+class ImageSlots;
 class QPainter;
+class ScrollModel;
+class StripModel;
 class ViewHost;
 class ViewModes;
+struct SlotsOutcome;
 
 // The reading: the image list and its current index, the folder walk that
 // replaces the list, the slots that hold the pages around the current one,
@@ -33,25 +36,25 @@ public:
 
     const ImageList& Images() const { return walk_.Images(); }
     const QStringList& Folders() const { return walk_.Folders(); }
-    const ImageSlots& Slots() const { return slots_; }
-    const ScrollModel& Scroll() const { return strip_.Scroll(); }
+    const ImageSlots& Slots() const { return *slots_; }
+    const ScrollModel& Scroll() const;
     // The strip's place in the window and the device ratio: set here as
     // the offset alone changes, without the slots.
-    const StripModel& Strip() const { return strip_; }
-    StripModel& Strip() { return strip_; }
+    const StripModel& Strip() const { return *strip_; }
+    StripModel& Strip() { return *strip_; }
     // The client size of the last paint, in device pixels: pages are fitted
     // and drawn 1:1 to the screen's pixels, whatever its scale.
     QSize Client() const { return client_; }
     // The client height of the last paint in window units, as the settings'
     // steps are given.
-    double ClientHeightUnits() const { return client_.height() / strip_.Ratio(); }
+    double ClientHeightUnits() const;
     // The screen's scale changed: the line of the page at the top of the
     // window stays there, and the offsets follow the new pixels.
     void SetDeviceRatio(double ratio);
     // The image steps and scrolls wrap around within the folder.
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
-    void SetReadAheadBudget(qint64 bytes) { slots_.SetReadAheadBudget(bytes); }
+    void SetReadAheadBudget(qint64 bytes);
 
     // What holds the page read, on disk: the book file for a page in a
     // book, else the page's folder; empty with nothing read.
@@ -86,7 +89,7 @@ public:
     std::optional<KeyAction> ScrollBy(int d);
 
     // Empties every slot so that the next paint loads them anew.
-    void DropSlots() { slots_.DropSlots(); }
+    void DropSlots();
     // The same, and a repaint.
     void Refresh();
     // The window or the fit changed: every page is scaled anew from what
@@ -99,9 +102,7 @@ public:
     // What the last paint put off (a page out of view) wants a paint of its
     // own; with nothing to show, nothing does: an idle view never repaints.
     // While a worker runs, the paint that takes its page in does that.
-    bool PaintPending() const {
-        return slots_.NeedsReload() && !slots_.PrefetchBusy() && !Images().IsEmpty();
-    }
+    bool PaintPending() const;
     // Waits for the page being decoded ahead and takes it in.
     void SettlePrefetch();
     // The page the index shows is held, waited for when it is on its way:
@@ -160,8 +161,10 @@ private:
     std::function<void(const QString&)> message_;
     FolderWalk walk_;
     OpenAhead ahead_;
-    ImageSlots slots_;
-    StripModel strip_;
+    // Held apart, so that what includes the reading is not built again
+    // with every change of the slots or the strip model.
+    std::unique_ptr<ImageSlots> slots_;
+    std::unique_ptr<StripModel> strip_;
     StatusPresenter status_{host_};
     QSize client_;
     bool pageShown_ = false; // a page was painted: the worker may start

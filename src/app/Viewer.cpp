@@ -6,6 +6,8 @@
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "input/WheelRules.h"
+#include "input/StripModel.h"
+#include "render/ImageSlots.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>

@@ -5,6 +5,7 @@
 #include "app/ViewHost.h"
 #include "common/NumberText.h"
 #include "settings/Bookmarks.h"
+#include "input/StripModel.h"
 
 void Viewer::DisplaySettingsCommand() {
     pointer_.StopSlider();

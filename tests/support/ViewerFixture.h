@@ -6,6 +6,10 @@
 #include "support/FakeHost.h"
 #include "support/PageBook.h"
 
+// The tests look into the slots and the strip the reading keeps.
+#include "input/StripModel.h"
+#include "render/ImageSlots.h"
+
 #include <QCoreApplication>
 #include <QPainter>
 

@@ -9,6 +9,8 @@
 #include "support/FakeDialogs.h"
 #include "support/SettingsFolder.h"
 #include "support/TempTree.h"
+#include "input/StripModel.h"
+#include "render/ImageSlots.h"
 
 #include <QAction>
 #include <QApplication>
