@@ -1,10 +1,10 @@
 # One static library per folder, each linking only the folders below it:
 # common and input at the bottom, then book, then imagelist, settings,
-# render, fileops, then app, then ui. Each sees the headers of its own folder and of the
+# render, fileops, library, then app, then ui. Each sees the headers of its own folder and of the
 # folders below it only (a tree of links in the build folder per library), so
 # that an include pointing up fails to build; Layers.cmake catches the
 # spellings a search path cannot stop ("../app/...").
-set(FOLVANE_LAYERS common input book imagelist settings render fileops app ui)
+set(FOLVANE_LAYERS common input book imagelist settings render fileops library app ui)
 set(FOLVANE_LAYERS_BELOW_common "")
 set(FOLVANE_LAYERS_BELOW_input common)
 set(FOLVANE_LAYERS_BELOW_book common)
@@ -12,8 +12,9 @@ set(FOLVANE_LAYERS_BELOW_imagelist common book)
 set(FOLVANE_LAYERS_BELOW_settings common input)
 set(FOLVANE_LAYERS_BELOW_render common book imagelist)
 set(FOLVANE_LAYERS_BELOW_fileops common)
-set(FOLVANE_LAYERS_BELOW_app common input book imagelist settings render fileops)
-set(FOLVANE_LAYERS_BELOW_ui common input book imagelist settings render fileops app)
+set(FOLVANE_LAYERS_BELOW_library common)
+set(FOLVANE_LAYERS_BELOW_app common input book imagelist settings render fileops library)
+set(FOLVANE_LAYERS_BELOW_ui common input book imagelist settings render fileops library app)
 # What a layer's own files may include, where that is less than what its
 # headers need from below: the widgets ask the app, never the books, lists
 # or slots behind it.

@@ -45,6 +45,8 @@ enum class Cmd : int {
     ShowInFileManager = 32824,
     SingleImage = 32826,
     MoreFormats = 32830,
+    BookPlaces = 32831,
+    ClearReadingHistory = 32832,
     FileNew = 57600,
     FileOpen = 57601,
     FilePrintSetup = 57606,

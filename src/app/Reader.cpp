@@ -31,6 +31,7 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
 Reader::~Reader() {
     const QString current = Images().CurrentPath();
     if (!current.isEmpty()) StoreLastPosition(current, strip_->LogicalOffset());
+    places_.Flush();
 }
 
 const ScrollModel& Reader::Scroll() const {
@@ -77,11 +78,21 @@ QString Reader::FolderOnDisk() const {
 }
 
 void Reader::PrepareOpen(const QString& path) {
-    if (!path.isEmpty()) ahead_.Start(walk_, path);
+    if (path.isEmpty()) return;
+    const std::optional<ReadingPlace> place = places_.PlaceFor(path);
+    ahead_.Start(walk_, place ? place->page : path);
 }
 
 void Reader::OpenFirst(const QString& path) {
     walked_.reset();
+    if (const std::optional<ReadingPlace> place = places_.PlaceFor(path); place && ahead_.IsFor(place->page)) {
+        const ListChange change = ahead_.TakeInto(walk_);
+        if (change == ListChange::Reload) strip_->SetStoredOffset(place->offset);
+        Opened(change);
+        Show(change);
+        if (change != ListChange::Unchanged) return;
+    }
+    if (OpenAtPlace(path)) return;
     if (ahead_.IsFor(path)) {
         const ListChange change = ahead_.TakeInto(walk_);
         Opened(change);
@@ -94,7 +105,19 @@ void Reader::OpenFirst(const QString& path) {
     }
 }
 
+bool Reader::OpenAtPlace(const QString& path) {
+    const std::optional<ReadingPlace> place = places_.PlaceFor(path);
+    if (!place) return false;
+    const ListChange change = walk_.OpenPath(place->page);
+    if (change != ListChange::Reload) return false; // the page is gone: the book from its start
+    strip_->SetStoredOffset(place->offset);
+    Opened(change);
+    Show(change);
+    return true;
+}
+
 bool Reader::Open(const QString& path, std::optional<int> storedUnits) {
+    if (!storedUnits && OpenAtPlace(path)) return true;
     const ListChange change = walk_.OpenPath(path);
     Opened(change);
     // An image opened keeps the offset given; a folder opens from its top.
@@ -104,6 +127,7 @@ bool Reader::Open(const QString& path, std::optional<int> storedUnits) {
 }
 
 bool Reader::OpenFolder(const QString& folder) {
+    if (OpenAtPlace(folder)) return true;
     const ListChange change = walk_.OpenFolder(folder);
     Opened(change);
     Show(change);
@@ -111,6 +135,7 @@ bool Reader::OpenFolder(const QString& folder) {
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
+    if (OpenAtPlace(file)) return true;
     const ListChange change = walk_.OpenFileInItsFolder(file, true);
     Opened(change);
     Show(change);
@@ -337,7 +362,10 @@ void Reader::Paint(QPainter& painter, QSize client) {
                PlaceStrip(client, SizesOf(*slots_), lastFrame_.offset, lastFrame_.panX,
                           lastFrame_.panY, modes_.SingleImage()));
     if (images.IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_->Ratio());
+    if (const QString trouble = places_.TakeTrouble(); !trouble.isEmpty()) status_.Trouble(trouble);
     status_.Write(images, *slots_, !pending);
+    if (!pending && images.HasCurrent())
+        places_.Reading(images.CurrentPath(), strip_->LogicalOffset(), images.CurrentIndex(), images.Count());
     pageShown_ = pageShown_ || !slots_->Current().IsEmpty();
 }
 

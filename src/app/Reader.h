@@ -3,6 +3,7 @@
 #include "imagelist/FolderWalk.h"
 #include "imagelist/OpenAhead.h"
 #include "input/KeyAction.h"
+#include "app/BookPlaces.h"
 #include "app/StatusPresenter.h"
 
 #include <QSize>
@@ -55,6 +56,11 @@ public:
     bool LoopInFolder() const { return loopInFolder_; }
     void ToggleLoopInFolder() { loopInFolder_ = !loopInFolder_; }
     void SetReadAheadBudget(qint64 bytes);
+
+    // Every book's place: looked up when a book is opened on purpose,
+    // kept as it is read.
+    BookPlaces& Places() { return places_; }
+    const BookPlaces& Places() const { return places_; }
 
     // What holds the page read, on disk: the book file for a page in a
     // book, else the page's folder; empty with nothing read.
@@ -144,6 +150,9 @@ private:
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
     void Opened(ListChange change);
+    // Opens path, opened on purpose, at its book's place when one is kept;
+    // false when there is none or it is gone.
+    bool OpenAtPlace(const QString& path);
     // Fills the slots for the paint; a folder a walk stepped into whose
     // images all failed to decode is passed over.
     void LoadSlots(QSize client);
@@ -166,6 +175,7 @@ private:
     std::unique_ptr<ImageSlots> slots_;
     std::unique_ptr<StripModel> strip_;
     StatusPresenter status_{host_};
+    BookPlaces places_;
     QSize client_;
     bool pageShown_ = false; // a page was painted: the worker may start
     // Where the last frame placed the strip: painted again while the page

@@ -45,6 +45,11 @@ QString BookTrouble(const Book& book, int failed = 0) {
 void StatusPresenter::SetShownPage(const QString& page) {
     const std::optional<BookPlace> place = FindBook(page);
     shownBook_ = place ? place->book : nullptr;
+    trouble_.clear();
+}
+
+void StatusPresenter::Trouble(const QString& text) {
+    trouble_ = text;
 }
 
 void StatusPresenter::PassedOver(const QStringList& pages) {
@@ -72,7 +77,7 @@ void StatusPresenter::Write(const ImageList& images, const ImageSlots& slots, bo
         for (const QString& page : passedOver_) failed += page.startsWith(inside);
         bookTrouble = BookTrouble(*shownBook_, failed);
     }
-    for (const QString* note : {&bookTrouble, &folderNote_})
+    for (const QString* note : {&bookTrouble, &folderNote_, &trouble_})
         if (!note->isEmpty()) path += QStringLiteral("  [") + *note + QLatin1Char(']');
     if (const QSize reduced = sizes ? slots.Current().reducedTo : QSize(); reduced.isValid())
         path += Tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")

@@ -24,6 +24,9 @@ public:
     // Pages that could not be decoded left the list: those of a book are
     // counted in its note.
     void PassedOver(const QStringList& pages);
+    // Something outside the page went wrong (the store of places): said
+    // beside the pages until another folder is shown.
+    void Trouble(const QString& text);
     // A list made anew: shown, the format (a More Formats one) whose pages
     // it holds only because one was opened on purpose; hidden, the format
     // of pages its folder holds that the rule leaves out. Said beside each
@@ -41,4 +44,5 @@ private:
     std::shared_ptr<const Book> shownBook_;
     QSet<QString> passedOver_; // pages of books that failed, this run
     QString folderNote_;
+    QString trouble_;
 };

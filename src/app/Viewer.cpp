@@ -40,6 +40,7 @@ void Viewer::CopySettingsToView() {
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_.Strip().SetStoredOffset(d.scrollOffset);
     SetMoreFormats(d.moreFormats);
+    reader_.Places().SetEnabled(d.bookPlaces);
     reader_.SetReadAheadBudget(d.readAheadMB < 0 ? DefaultReadAheadBudget()
                                                  : qint64(d.readAheadMB) << 20);
     keys_ = keyRecord_;
@@ -339,6 +340,12 @@ void Viewer::ToggleMoreFormats() {
     // is still listed, else on the one that took its place.
     const QString current = reader_.Images().CurrentPath();
     if (!current.isEmpty()) reader_.ShowPlace(current, reader_.Scroll().Offset());
+}
+
+void Viewer::ToggleBookPlaces() {
+    BookPlaces& places = reader_.Places();
+    places.SetEnabled(!places.Enabled());
+    StoreBookPlaces(places.Enabled());
 }
 
 void Viewer::ToggleSmoothScroll() {

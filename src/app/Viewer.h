@@ -137,6 +137,7 @@ public:
     void SetWheelMode(int mode);
     void ToggleSmoothScroll();
     void ToggleMoreFormats();
+    void ToggleBookPlaces();
     void StartSlider(int mode);
 
 private:

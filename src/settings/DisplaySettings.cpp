@@ -51,6 +51,7 @@ void LoadDisplaySettings(DisplaySettings& record) {
         record.smoothScroll = SettingFlag(text("bSmoothShift"));
         record.wheelMode = SettingInteger(text("mw"));
         record.moreFormats = SettingFlag(text("moreformats"));
+        record.bookPlaces = text("bookplaces").isEmpty() || SettingFlag(text("bookplaces"));
         const QString readAhead = text("ReadAheadMB").trimmed();
         // Only a number counts: text that is none is not read as 0, off.
         record.readAheadMB = readAhead.isEmpty() || !readAhead.front().isDigit()
@@ -86,6 +87,10 @@ void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothSc
         set("sinImg", Flag(singleImage));
         set("moreformats", Flag(moreFormats));
     });
+}
+
+void StoreBookPlaces(bool on) {
+    StoreDisplayKeys([on](auto set) { set("bookplaces", Flag(on)); });
 }
 
 void StoreLastPosition(const QString& path, int offset) {

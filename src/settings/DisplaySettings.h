@@ -19,6 +19,8 @@ struct DisplaySettings {
     // MiB the pages held may take for reading ahead (key ReadAheadMB, kept
     // within 0..16384); -1, the key missing or negative, for the default.
     int readAheadMB = -1;
+    // Every book's place is kept (key bookplaces; on when missing).
+    bool bookPlaces = true;
 };
 
 inline constexpr int kMaxReadAheadMB = 16384;
@@ -29,3 +31,4 @@ void StoreDisplaySettings(const DisplaySettings& record);
 void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
                     bool singleImage, bool moreFormats);
 void StoreLastPosition(const QString& path, int offset);
+void StoreBookPlaces(bool on);

@@ -43,6 +43,9 @@ public:
     const QString& Path() const { return path_; }
     QString Path(const QString& relative) const { return path_ + QLatin1Char('/') + relative; }
     const QString& Why() const { return why_; }
+    // A tmpfs mounted again read-only: nothing on it can be written, root
+    // included. False when that is not permitted.
+    bool MakeReadOnly() { return Run("mount", {"-o", "remount,ro", mountPoint_}); }
 
 private:
     Volume() : mountPoint_(dir_.filePath(QStringLiteral("mnt"))) { QDir().mkpath(mountPoint_); }

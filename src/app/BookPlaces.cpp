@@ -1,0 +1,99 @@
+#include "app/BookPlaces.h"
+
+#include "book/Book.h"
+#include "common/ImageNames.h"
+#include "common/Paths.h"
+#include "common/SettingsPath.h"
+
+#include <QDateTime>
+
+namespace {
+
+// At most this long after a change, the place is kept.
+constexpr int kKeepWithinMs = 2000;
+
+} // namespace
+
+BookPlaces::BookPlaces() {
+    timer_.setSingleShot(true);
+    timer_.setInterval(kKeepWithinMs);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { Flush(); });
+}
+
+BookPlaces::~BookPlaces() {
+    Flush();
+}
+
+void BookPlaces::SetEnabled(bool on) {
+    if (!on) Flush();
+    enabled_ = on;
+}
+
+PlaceStore* BookPlaces::Store() {
+    if (!store_) store_ = std::make_unique<PlaceStore>(SettingsFilePath(QStringLiteral("places.db")));
+    return store_->Usable() ? store_.get() : nullptr;
+}
+
+QString BookPlaces::BookOf(const QString& page) {
+    if (const std::optional<BookPlace> place = FindBook(page)) return place->book->Path();
+    return FolderOf(page);
+}
+
+std::optional<ReadingPlace> BookPlaces::PlaceFor(const QString& path) {
+    // An explicit page wins; a chapter inside a book opens as asked.
+    if (!enabled_ || path.isEmpty() || IsImageName(path)) return std::nullopt;
+    const std::optional<BookPlace> inBook = FindBook(path);
+    if (inBook && !inBook->entry.isEmpty()) return std::nullopt;
+    Flush(); // the place of the book being left first: it may be this one
+    PlaceStore* store = Store();
+    if (!store) return std::nullopt;
+    QString book = path;
+    while (book.size() > 1 && book.endsWith(PathSeparator())) book.chop(1);
+    if (std::optional<ReadingPlace> place = store->Find(book)) return place;
+    if (inBook) return std::nullopt;
+    return store->FindWithin(book);
+}
+
+void BookPlaces::Reading(const QString& page, int offsetUnits, int index, int count) {
+    if (!enabled_ || page.isEmpty()) return;
+    if (pending_ && pending_->page == page && pending_->offset == offsetUnits) return;
+    const QString book = (pending_ && pending_->page == page) ? pending_->book : BookOf(page);
+    // Another book: the one left is kept now, as it was left.
+    if (pending_ && pending_->book != book) Flush();
+    if (!pending_ && book == lastBook_ && lastPage_ == page && lastOffset_ == offsetUnits) return;
+    pending_ = ReadingPlace{book, page, offsetUnits, index + 1, count,
+                            QDateTime::currentSecsSinceEpoch()};
+    if (!timer_.isActive()) timer_.start();
+}
+
+void BookPlaces::Flush() {
+    timer_.stop();
+    if (!pending_) return;
+    const ReadingPlace place = *std::exchange(pending_, std::nullopt);
+    lastBook_ = place.book;
+    lastPage_ = place.page;
+    lastOffset_ = place.offset;
+    if (PlaceStore* store = Store()) store->Keep(place);
+}
+
+void BookPlaces::Moved(const QString& from, const QString& to) {
+    Flush();
+    if (PlaceStore* store = Store()) store->Moved(from, to);
+    lastBook_.clear();
+}
+
+QList<ReadingPlace> BookPlaces::Recent(int count) {
+    Flush();
+    PlaceStore* store = Store();
+    return store ? store->Recent(count) : QList<ReadingPlace>();
+}
+
+void BookPlaces::ClearHistory() {
+    pending_.reset();
+    timer_.stop();
+    if (PlaceStore* store = Store()) store->Clear();
+}
+
+QString BookPlaces::TakeTrouble() {
+    return store_ ? store_->TakeTrouble() : QString();
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "library/PlaceStore.h"
+
+#include <QString>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+// The reading place of every book: looked up when a book is opened on
+// purpose, kept when the reader leaves it and at most two seconds after
+// each change while reading (a crash loses no more). The store opens when
+// it is first needed.
+class BookPlaces {
+public:
+    BookPlaces();
+    ~BookPlaces();
+
+    bool Enabled() const { return enabled_; }
+    // Off: nothing is looked up nor kept (the history stays).
+    void SetEnabled(bool on);
+
+    // The book a page belongs to: its archive, or its folder.
+    static QString BookOf(const QString& page);
+    // Where to open path, a folder or a book opened on purpose: its place,
+    // or for a folder the place read last among the books inside it.
+    std::optional<ReadingPlace> PlaceFor(const QString& path);
+    // The reading is at page (index of count) at offset window units.
+    void Reading(const QString& page, int offsetUnits, int index, int count);
+    // What is waiting is kept now (an exit, a book left).
+    void Flush();
+    // A book or a folder of books moved by the file actions.
+    void Moved(const QString& from, const QString& to);
+    QList<ReadingPlace> Recent(int count);
+    void ClearHistory();
+    // Why places are not kept, once; empty otherwise.
+    QString TakeTrouble();
+
+private:
+    PlaceStore* Store();
+
+    bool enabled_ = true;
+    std::unique_ptr<PlaceStore> store_;
+    std::optional<ReadingPlace> pending_; // changed, not yet kept
+    QString lastBook_, lastPage_; // the place kept last
+    int lastOffset_ = 0;
+    QTimer timer_;
+};

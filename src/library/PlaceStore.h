@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Where the reader left a book: the page and the offset on it.
+struct ReadingPlace {
+    QString book;        // an archive, or the folder that holds the pages
+    QString page;        // the page read
+    int offset = 0;      // in window units, as the resume position
+    int pageNumber = 0;  // 1-based, among pages, for the history
+    int pages = 0;
+    qint64 readAt = 0;   // seconds since the epoch
+};
+
+// Every book's place, in an SQLite file (WAL: two viewers share it without
+// losing a write). Paths are kept by their bytes. A file that is not a
+// database or is damaged is set aside (renamed, never deleted); one that
+// cannot be written leaves the store unusable: the reading goes on
+// without places, and Trouble() says why once.
+class PlaceStore {
+public:
+    explicit PlaceStore(const QString& file);
+    ~PlaceStore();
+    PlaceStore(const PlaceStore&) = delete;
+    PlaceStore& operator=(const PlaceStore&) = delete;
+
+    bool Usable() const { return usable_; }
+    // Why the store cannot be used, handed over once; empty afterwards.
+    QString TakeTrouble();
+
+    std::optional<ReadingPlace> Find(const QString& book);
+    // The place read last among the books inside folder.
+    std::optional<ReadingPlace> FindWithin(const QString& folder);
+    bool Keep(const ReadingPlace& place);
+    // The books read last, the latest first.
+    QList<ReadingPlace> Recent(int count);
+    // A book or a folder of books moved: its places (and those of the
+    // books inside it) go along.
+    bool Moved(const QString& from, const QString& to);
+    bool Clear();
+
+private:
+    bool Open();
+    // A failed statement: the store is given up; a damaged file is set aside.
+    void Failed(const class QSqlError& error);
+    std::optional<ReadingPlace> FindOne(const QString& sql, const QList<QVariant>& values);
+
+    QString file_;
+    QString connection_;
+    bool usable_ = false;
+    QString trouble_;
+};
