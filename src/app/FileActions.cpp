@@ -171,6 +171,7 @@ void FileActions::MoveFolderTo(const QString& target) {
         Failed(FailureText(result, folder, target));
         return;
     }
+    reader_.Places().Moved(folder, destination);
     Record({FileAction::MoveFolder, folder, destination, *image, offset, std::nullopt});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
@@ -186,6 +187,7 @@ void FileActions::MoveBookTo(const QString& archive, const QString& target, cons
         Failed(FailureText(result, archive, target));
         return;
     }
+    reader_.Places().Moved(archive, destination);
     Record({FileAction::MoveFile, archive, destination, page, offset, bits});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
@@ -227,12 +229,24 @@ FileOpResult FileActions::Back(const FileRecord& record) {
         result = MoveFolderNoReplace(record.to + PathSeparator(), record.from + PathSeparator());
         break;
     }
-    // Back where it was, shown as it was.
-    if (result.Done()) reader_.ShowPlace(record.page, record.offset);
+    if (!result.Done()) return result;
+    // A book's place goes back with it; then back where it was, shown as it was.
+    if (record.action == FileAction::MoveFolder || IsArchiveName(record.from))
+        reader_.Places().Moved(record.to, record.from);
+    reader_.ShowPlace(record.page, record.offset);
     return result;
 }
 
 FileOpResult FileActions::Again(const FileRecord& record) {
+    const FileOpResult result = RunAgain(record);
+    // A book's place goes with it again.
+    if (result.Done() && (record.action == FileAction::MoveFolder ||
+                          (record.action == FileAction::MoveFile && IsArchiveName(record.from))))
+        reader_.Places().Moved(record.from, record.to);
+    return result;
+}
+
+FileOpResult FileActions::RunAgain(const FileRecord& record) {
     const QString current = reader_.Images().CurrentPath();
     switch (record.action) {
     case FileAction::None: return {};

@@ -84,6 +84,7 @@ private:
                            const std::function<FileOpResult()>& move);
     // Runs a record's action again (redo) or backwards (undo).
     FileOpResult Again(const FileRecord& record);
+    FileOpResult RunAgain(const FileRecord& record);
     FileOpResult Back(const FileRecord& record);
     void Record(FileRecord record);
     void Done(const char* text);
