@@ -5,15 +5,18 @@
 #include "app/RecentFileList.h"
 #include "app/ViewHost.h"
 #include "app/Viewer.h"
+#include "common/NativeNames.h"
 #include "common/Paths.h"
 #include "ui/CAboutDlg.h"
 #include "ui/PathPane.h"
 
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
+#include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPageSetupDialog>
@@ -137,6 +140,7 @@ void CMainFrame::BuildMenus() {
             [this](bool on) { statusBar()->setVisible(on); });
     viewMenu->addAction(statusToggle);
     add(viewMenu, Cmd::MoreFormats);
+    add(viewMenu, Cmd::BookPlaces);
     connect(viewMenu, &QMenu::aboutToShow, this, [this, statusToggle] {
         statusToggle->setChecked(statusBar()->isVisible());
         UpdateCheckMarks();
@@ -146,6 +150,11 @@ void CMainFrame::BuildMenus() {
         viewMenu->addAction(actions_.value(row.id));
         if (row.separatorAfter) viewMenu->addSeparator();
     }
+
+    QMenu* go = menuBar()->addMenu(tr("&Go"));
+    readMenu_ = go->addMenu(tr("Recently &Read"));
+    connect(readMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildReadMenu);
+    add(go, Cmd::ClearReadingHistory);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     add(help, Cmd::AppAbout);
@@ -207,6 +216,27 @@ void CMainFrame::RebuildRecentMenu() {
         connect(entry, &QAction::triggered, this, [this, path] { handlers_.openDocument(path); });
     }
     recentMenu_->setEnabled(!recent_.Paths().isEmpty());
+}
+
+void CMainFrame::RebuildReadMenu() {
+    readMenu_->clear();
+    int number = 1;
+    const QList<ReadingPlace> read = core_.Reading().Places().Recent(kRecentlyRead);
+    for (const ReadingPlace& place : read) {
+        QString name = place.book.mid(place.book.lastIndexOf(PathSeparator()) + 1);
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(place.readAt), QLocale::ShortFormat);
+        QAction* entry = readMenu_->addAction(tr("&%1 %2 — page %3 of %4 — %5")
+                                                  .arg(number++)
+                                                  .arg(DisplayName(name))
+                                                  .arg(place.pageNumber)
+                                                  .arg(place.pages)
+                                                  .arg(when));
+        entry->setStatusTip(DisplayName(place.page));
+        const QString book = place.book;
+        connect(entry, &QAction::triggered, this, [this, book] { handlers_.openDocument(book); });
+    }
+    if (read.isEmpty()) readMenu_->addAction(tr("(none yet)"))->setEnabled(false);
 }
 
 void CMainFrame::RunCommand(Cmd command) {

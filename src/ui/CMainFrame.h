@@ -51,6 +51,9 @@ public:
     // Every checkable action takes its check mark from the view.
     void UpdateCheckMarks();
     void RebuildRecentMenu();
+    // Go > Recently Read: the books read last, with their page and date.
+    void RebuildReadMenu();
+    static constexpr int kRecentlyRead = 20;
     // The Edit menu's items named after what they undo and redo; disabled
     // while the menu shows when there is nothing.
     void UpdateEditMenu(bool shown);
@@ -94,6 +97,7 @@ private:
     QToolBar* toolbar_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> laterButtons_; // action, icon name
     QMenu* recentMenu_ = nullptr;
+    QMenu* readMenu_ = nullptr;
     QLabel* pathPane_ = nullptr;
     QLabel* sizesPane_ = nullptr;
     QLabel* pagePane_ = nullptr;

@@ -417,6 +417,31 @@ TEST_F(MainFrameTest, TheEditMenuUndoesAndItsKeysAreNotTheBoundOnes) {
     EXPECT_FALSE(QFile::exists(tree.Path("keep/p1.png")));
 }
 
+// Go > Recently Read lists the books read last with their page; choosing
+// one opens it where it was left.
+TEST_F(MainFrameTest, RecentlyReadOpensABookWhereItWasLeft) {
+    tree.MakeImage("other/p1.png", 30, 20, Qt::blue);
+    app->InitInstance(tree.Path("book"));
+    app->View()->grab();
+    Core().Reading().ShowImageAt(1, 0);
+    app->View()->grab();
+    app->OpenDocumentFile(tree.Path("other"));
+    app->View()->grab();
+    QMenu* read = nullptr;
+    for (QAction* item : frame->menuBar()->actions()) {
+        if (!item->menu()) continue;
+        for (QAction* sub : item->menu()->actions())
+            if (sub->menu() && sub->text() == "Recently &Read") read = sub->menu();
+    }
+    ASSERT_NE(read, nullptr);
+    Q_EMIT read->aboutToShow();
+    const QList<QAction*> books = read->actions();
+    ASSERT_EQ(books.size(), 2);
+    EXPECT_TRUE(books[1]->text().startsWith("&2 book — page 2 of 3 — ")) << books[1]->text().toStdString();
+    books[1]->trigger();
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p2.png"));
+}
+
 TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
     WriteConfig("[displaysetting]\r\nsrcollstep=40\r\ntimer=400\r\n");
     app = std::make_unique<CfolvaneApp>();
