@@ -39,19 +39,39 @@ QString BookPlaces::BookOf(const QString& page) {
     return FolderOf(page);
 }
 
-std::optional<ReadingPlace> BookPlaces::PlaceFor(const QString& path) {
+bool BookPlaces::AsksForPlace(const QString& path) {
     // An explicit page wins; a chapter inside a book opens as asked.
-    if (!enabled_ || path.isEmpty() || IsImageName(path)) return std::nullopt;
+    if (path.isEmpty() || IsImageName(path)) return false;
     const std::optional<BookPlace> inBook = FindBook(path);
-    if (inBook && !inBook->entry.isEmpty()) return std::nullopt;
-    Flush(); // the place of the book being left first: it may be this one
-    PlaceStore* store = Store();
-    if (!store) return std::nullopt;
+    return !inBook || inBook->entry.isEmpty();
+}
+
+std::optional<ReadingPlace> BookPlaces::LookUp(PlaceStore& store, const QString& path) {
     QString book = path;
     while (book.size() > 1 && book.endsWith(PathSeparator())) book.chop(1);
-    if (std::optional<ReadingPlace> place = store->Find(book)) return place;
-    if (inBook) return std::nullopt;
-    return store->FindWithin(book);
+    if (std::optional<ReadingPlace> place = store.Find(book)) return place;
+    if (IsArchiveName(book)) return std::nullopt;
+    return store.FindWithin(book);
+}
+
+std::optional<ReadingPlace> BookPlaces::PlaceFor(const QString& path) {
+    if (!enabled_ || !AsksForPlace(path)) return std::nullopt;
+    Flush(); // the place of the book being left first: it may be this one
+    PlaceStore* store = Store();
+    return store ? LookUp(*store, path) : std::nullopt;
+}
+
+std::function<std::optional<std::pair<QString, int>>(const QString&)> BookPlaces::AheadLookUp() const {
+    if (!enabled_) return {};
+    return [file = SettingsFilePath(QStringLiteral("places.db"))](const QString& path)
+               -> std::optional<std::pair<QString, int>> {
+        if (!AsksForPlace(path)) return std::nullopt;
+        PlaceStore store(file, false);
+        if (!store.Usable()) return std::nullopt;
+        const std::optional<ReadingPlace> place = LookUp(store, path);
+        if (!place) return std::nullopt;
+        return std::pair{place->page, place->offset};
+    };
 }
 
 void BookPlaces::Reading(const QString& page, int offsetUnits, int index, int count) {

@@ -5,8 +5,10 @@
 #include <QString>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The reading place of every book: looked up when a book is opened on
 // purpose, kept when the reader leaves it and at most two seconds after
@@ -26,6 +28,9 @@ public:
     // Where to open path, a folder or a book opened on purpose: its place,
     // or for a folder the place read last among the books inside it.
     std::optional<ReadingPlace> PlaceFor(const QString& path);
+    // The same question asked on another thread, of a store of its own,
+    // for an opening read ahead; empty when places are off.
+    std::function<std::optional<std::pair<QString, int>>(const QString&)> AheadLookUp() const;
     // The reading is at page (index of count) at offset window units.
     void Reading(const QString& page, int offsetUnits, int index, int count);
     // What is waiting is kept now (an exit, a book left).
@@ -39,6 +44,10 @@ public:
 
 private:
     PlaceStore* Store();
+    // Whether path is a folder or a book opened on purpose whose place is
+    // asked for (not a page, not a chapter inside a book).
+    static bool AsksForPlace(const QString& path);
+    static std::optional<ReadingPlace> LookUp(PlaceStore& store, const QString& path);
 
     bool enabled_ = true;
     std::unique_ptr<PlaceStore> store_;

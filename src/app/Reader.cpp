@@ -78,23 +78,17 @@ QString Reader::FolderOnDisk() const {
 }
 
 void Reader::PrepareOpen(const QString& path) {
-    if (path.isEmpty()) return;
-    const std::optional<ReadingPlace> place = places_.PlaceFor(path);
-    ahead_.Start(walk_, place ? place->page : path);
+    // The book's place is looked up on the worker too: the store opens
+    // while the window is built.
+    if (!path.isEmpty()) ahead_.Start(walk_, path, places_.AheadLookUp());
 }
 
 void Reader::OpenFirst(const QString& path) {
     walked_.reset();
-    if (const std::optional<ReadingPlace> place = places_.PlaceFor(path); place && ahead_.IsFor(place->page)) {
-        const ListChange change = ahead_.TakeInto(walk_);
-        if (change == ListChange::Reload) strip_->SetStoredOffset(place->offset);
-        Opened(change);
-        Show(change);
-        if (change != ListChange::Unchanged) return;
-    }
-    if (OpenAtPlace(path)) return;
     if (ahead_.IsFor(path)) {
-        const ListChange change = ahead_.TakeInto(walk_);
+        std::optional<int> storedUnits;
+        const ListChange change = ahead_.TakeInto(walk_, &storedUnits);
+        if (storedUnits) strip_->SetStoredOffset(*storedUnits);
         Opened(change);
         Show(change);
         // A folder or book with nothing to show says why even at start-up.

@@ -19,7 +19,7 @@ struct DoneOnExit {
 
 } // namespace
 
-void OpenAhead::Start(const FolderWalk& walk, const QString& path) {
+void OpenAhead::Start(const FolderWalk& walk, const QString& path, Redirect redirect) {
     Drop();
     auto where = std::make_shared<Whereabouts>();
     FolderWalk copy = walk;
@@ -36,14 +36,23 @@ void OpenAhead::Start(const FolderWalk& walk, const QString& path) {
     path_ = path;
     where_ = where;
     result_ = std::async(std::launch::async,
-                         [copy = std::move(copy), path, where = std::move(where)]() mutable {
+                         [copy = std::move(copy), path, where = std::move(where),
+                          redirect = std::move(redirect)]() mutable {
                              const DoneOnExit<Whereabouts> done{*where};
+                             if (redirect) {
+                                 if (const auto page = redirect(path)) {
+                                     const ListChange change = copy.OpenPath(page->first);
+                                     // A page that is gone: the path as it was given.
+                                     if (change == ListChange::Reload)
+                                         return Opened{std::move(copy), change, page->second};
+                                 }
+                             }
                              const ListChange change = copy.OpenPath(path);
-                             return Opened{std::move(copy), change};
+                             return Opened{std::move(copy), change, std::nullopt};
                          });
 }
 
-ListChange OpenAhead::TakeInto(FolderWalk& walk) {
+ListChange OpenAhead::TakeInto(FolderWalk& walk, std::optional<int>* storedUnits) {
     const SearchProgress progress = walk.Progress();
     std::unique_lock<std::mutex> hold(where_->lock);
     for (;;) {
@@ -58,6 +67,7 @@ ListChange OpenAhead::TakeInto(FolderWalk& walk) {
     Opened opened = result_.get();
     walk = std::move(opened.walk);
     walk.SetSearchProgress(progress);
+    if (storedUnits) *storedUnits = opened.storedUnits;
     where_.reset();
     path_.clear();
     return opened.change;

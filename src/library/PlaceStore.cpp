@@ -46,7 +46,7 @@ ReadingPlace PlaceOf(const QSqlQuery& q) {
 
 } // namespace
 
-PlaceStore::PlaceStore(const QString& file) : file_(file) {
+PlaceStore::PlaceStore(const QString& file, bool mayRepair) : file_(file), mayRepair_(mayRepair) {
     static std::atomic<int> next{0};
     connection_ = QStringLiteral("places-%1").arg(next.fetch_add(1));
     usable_ = Open();
@@ -104,6 +104,10 @@ void PlaceStore::Failed(const QSqlError& error) {
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isValid()) db.close();
+    }
+    if (damaged && !mayRepair_) {
+        trouble_ = Tr("Book places are not kept: %1 is damaged.").arg(DisplayName(file_));
+        return;
     }
     if (damaged) {
         const QString aside = file_ + QStringLiteral(".damaged-") +

@@ -22,7 +22,9 @@ struct ReadingPlace {
 // without places, and Trouble() says why once.
 class PlaceStore {
 public:
-    explicit PlaceStore(const QString& file);
+    // mayRepair false: a damaged file is only reported, never set aside
+    // (a look from another thread leaves that to the store that keeps).
+    explicit PlaceStore(const QString& file, bool mayRepair = true);
     ~PlaceStore();
     PlaceStore(const PlaceStore&) = delete;
     PlaceStore& operator=(const PlaceStore&) = delete;
@@ -49,6 +51,7 @@ private:
     std::optional<ReadingPlace> FindOne(const QString& sql, const QList<QVariant>& values);
 
     QString file_;
+    bool mayRepair_ = true;
     QString connection_;
     bool usable_ = false;
     QString trouble_;

@@ -61,9 +61,11 @@ TEST_F(BookPlacesTest, EachBookOpensWhereItWasLeft) {
     EXPECT_EQ(Images().CurrentPath(), B(2));
     EXPECT_EQ(Offset(), -300);
 
-    // A restart: both places are still there.
+    // A restart, the opening read ahead as at start-up (its place looked up
+    // on the worker): both places are still there.
     viewer.reset();
     MakeViewer();
+    viewer->PrepareInitialUpdate(tree.Path("lib/A"));
     viewer->InitialUpdate(tree.Path("lib/A"));
     Settle();
     EXPECT_EQ(Images().CurrentPath(), PagePath(2, "lib/A"));
