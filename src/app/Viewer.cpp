@@ -10,7 +10,6 @@
 #include "render/ImageSlots.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 #include <QPainter>
 
 #include <cstdlib>
@@ -54,10 +53,11 @@ void Viewer::InitialUpdate(const QString& documentPath) {
     // The modes stay as the reader left them: the records were copied at start.
     if (!documentPath.isEmpty()) reader_.Strip().SetOffset(0);
     reader_.OpenFirst(InitialPath(documentPath));
-    // Once a run, off the window's thread: the pages a killed viewer left
-    // in the user's cache go.
+    // Once a run, after the first picture is out: the pages a killed
+    // viewer left in the user's cache go (a listing of a few entries; a
+    // folder to remove only after a crash).
     static const bool swept = [] {
-        QThreadPool::globalInstance()->start([] { SweepLeftSpills(); });
+        QTimer::singleShot(2000, [] { SweepLeftSpills(); });
         return true;
     }();
     static_cast<void>(swept);
