@@ -78,6 +78,10 @@ public:
         end.fields = fields;
         return end;
     }
+    std::optional<int> AskPageNumber(int, int) override { return std::nullopt; }
+    std::optional<int> ChoosePage(const QStringList&, int, Thumbnailer&) override {
+        return std::nullopt;
+    }
 };
 
 void Report(const char* name, std::vector<double> ms) {

@@ -47,6 +47,12 @@ enum class Cmd : int {
     MoreFormats = 32830,
     BookPlaces = 32831,
     ClearReadingHistory = 32832,
+    NextPage = 32833,
+    PreviousPage = 32834,
+    FirstPage = 32835,
+    LastPage = 32836,
+    GoToPage = 32837,
+    PageOverview = 32838,
     FileNew = 57600,
     FileOpen = 57601,
     FilePrintSetup = 57606,
@@ -71,6 +77,9 @@ struct CommandRow {
     void (*run)(Viewer&);  // null: run by the frame, or not built yet
     bool (*checked)(const Viewer&); // null: no check mark
     bool separatorAfter = false;    // the View menu groups the toolbar's commands
+    // The key the reading answers with the same action, shown in its menu
+    // item; null: none, or a shortcut of the menu's own.
+    quint32 (*key)(const Viewer&) = nullptr;
 };
 
 // The whole table: the 33 toolbar buttons first, in toolbar order.

@@ -6,6 +6,7 @@
 #include "settings/KeyBindings.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -35,6 +36,8 @@ struct BookmarkEnd {
     QString path;          // the chosen row's path
     int offset = 0;        // and its position
 };
+
+class Thumbnailer;
 
 // Every dialog the viewer core opens. The widgets implement it with modal Qt
 // dialogs; tests implement it once with scripted answers. A settings dialog
@@ -70,4 +73,12 @@ public:
     // The bookmark window; it adds and deletes bookmarks in bookmark.ini
     // while it is open.
     virtual BookmarkEnd Bookmarks(const BookmarkFields& fields) = 0;
+    // Go to Page: a number among a folder's count pages, current (0-based)
+    // offered first; the index of the page typed, or nothing on Cancel.
+    // What is no page number is refused in the dialog.
+    virtual std::optional<int> AskPageNumber(int current, int count) = 0;
+    // The Page Overview of pages, current selected, their thumbnails made
+    // by thumbnails; the index of the page chosen, or nothing.
+    virtual std::optional<int> ChoosePage(const QStringList& pages, int current,
+                                          Thumbnailer& thumbnails) = 0;
 };

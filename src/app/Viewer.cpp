@@ -1,6 +1,7 @@
 #include "app/Viewer.h"
 
 #include "app/KeyActions.h"
+#include "app/Thumbnailer.h"
 #include "app/ViewHost.h"
 #include "book/StreamCache.h"
 #include "common/NumberText.h"
@@ -26,6 +27,8 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
     reader_.SetAnchorPath(displayRecord_.currentImagePath);
     CopySettingsToView();
 }
+
+Viewer::~Viewer() = default;
 
 void Viewer::SetDialogs(Dialogs& dialogs) {
     dialogs_ = &dialogs;
@@ -158,10 +161,45 @@ void Viewer::DispatchKey(quint32 code) {
             files_.Act(row);
     }
     if (code == kKeyEnd) {
-        reader_.ShowImageAt(qMax(0, reader_.Images().LastIndex()), kBottomAlign);
+        LastPage();
     } else if (code == kKeyHome) {
-        reader_.ShowImageAt(0, 0);
+        FirstPage();
     }
+}
+
+void Viewer::FirstPage() {
+    reader_.ShowImageAt(0, 0);
+}
+
+void Viewer::LastPage() {
+    reader_.ShowImageAt(qMax(0, reader_.Images().LastIndex()), kBottomAlign);
+}
+
+void Viewer::GoToPageCommand() {
+    const ImageList& images = reader_.Images();
+    if (images.IsEmpty()) return;
+    pointer_.StopSlider();
+    if (const std::optional<int> index = dialogs_->AskPageNumber(images.CurrentIndex(), images.Count());
+        index && images.Has(*index))
+        reader_.ShowImageAt(*index, 0);
+}
+
+void Viewer::PageOverviewCommand() {
+    const ImageList& images = reader_.Images();
+    if (images.IsEmpty()) return;
+    pointer_.StopSlider();
+    // The list may change while the overview is open (a folder that left):
+    // what was chosen is found by its path.
+    const QStringList pages = images.Paths();
+    const std::optional<int> chosen = dialogs_->ChoosePage(pages, images.CurrentIndex(), Thumbnails());
+    if (!chosen || *chosen < 0 || *chosen >= pages.size()) return;
+    const int index = reader_.Images().Paths().indexOf(pages.at(*chosen));
+    if (index >= 0) reader_.ShowImageAt(index, 0);
+}
+
+Thumbnailer& Viewer::Thumbnails() {
+    if (!thumbnails_) thumbnails_ = std::make_unique<Thumbnailer>();
+    return *thumbnails_;
 }
 
 void Viewer::QuickCommand(int button) {

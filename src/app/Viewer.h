@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include <array>
+#include <memory>
 
 class QPainter;
+class Thumbnailer;
 class ViewHost;
 
 // The Open dialog's filters.
@@ -40,6 +42,7 @@ public:
     // Loads both records from config.ini and takes the remembered image as
     // the anchor path.
     Viewer(ViewHost& host, Dialogs& dialogs);
+    ~Viewer();
     Viewer(const Viewer&) = delete;
     Viewer& operator=(const Viewer&) = delete;
 
@@ -132,6 +135,14 @@ public:
     void DisplaySettingsCommand();
     void KeySettingsCommand();
     void BookmarksCommand();
+    // Finding one's way in a folder: its first and last page, a page by its
+    // number, a page picked among thumbnails; each shown from its top.
+    void FirstPage();
+    void LastPage();
+    void GoToPageCommand();
+    void PageOverviewCommand();
+    // What makes the overview's thumbnails, made when first asked for.
+    Thumbnailer& Thumbnails();
 
     // Mode commands of the reading.
     void SetWheelMode(int mode);
@@ -164,4 +175,5 @@ private:
     Glide glide_;
     QTimer glideTimer_;
     int glideKeptMode_ = 0; // the slider mode the glide set aside
+    std::unique_ptr<Thumbnailer> thumbnails_;
 };

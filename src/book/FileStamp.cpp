@@ -26,6 +26,14 @@ bool StampOf(const QString& path, FileStamp& stamp) {
 #endif
 }
 
+qint64 FileStamp::ModifiedSeconds() const {
+#ifdef _WIN32
+    return modified / 1000; // milliseconds here
+#else
+    return modified / 1000000000;
+#endif
+}
+
 bool OpenByBytes(const QString& path, QFile& file) {
 #ifdef _WIN32
     file.setFileName(path);

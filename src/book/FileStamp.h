@@ -9,6 +9,8 @@ struct FileStamp {
     qint64 size = -1;
     qint64 modified = 0;
     quint64 file = 0; // the inode, where there is one
+    // The modification time in whole seconds since the epoch.
+    qint64 ModifiedSeconds() const;
     bool operator==(const FileStamp& o) const {
         return size == o.size && modified == o.modified && file == o.file;
     }

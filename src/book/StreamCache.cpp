@@ -1,6 +1,7 @@
 #include "book/StreamCache.h"
 
 #include "book/StreamReader.h"
+#include "common/Paths.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -11,11 +12,6 @@
 #include <QLockFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-
-#ifndef _WIN32
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 #include <list>
 #include <map>
@@ -37,17 +33,7 @@ QString CacheBase() {
     const QString parent = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
     if (parent.isEmpty() || !QDir().mkpath(parent)) return {};
     const QString base = parent + QStringLiteral("/folvane");
-#ifdef _WIN32
-    QDir().mkpath(base);
-    return QFileInfo(base).isDir() && !QFileInfo(base).isSymLink() ? base : QString();
-#else
-    const QByteArray native = QFile::encodeName(base);
-    ::mkdir(native.constData(), 0700);
-    struct stat st {};
-    if (::lstat(native.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return {};
-    return base;
-#endif
+    return MakePrivateFolder(base) ? base : QString();
 }
 
 // Pages of archives read as one stream (7z, RAR, tar and the zip methods

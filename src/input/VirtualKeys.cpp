@@ -1,6 +1,7 @@
 #include "input/VirtualKeys.h"
 
 #include <QKeyEvent>
+#include <QKeySequence>
 
 namespace {
 
@@ -133,4 +134,20 @@ quint32 VirtualKeyOf(const QKeyEvent& event) {
 #else
     return VirtualKeyFromQt(event.key(), event.modifiers());
 #endif
+}
+
+QString VirtualKeyLabel(quint32 code) {
+    int key = 0;
+    if (code >= '0' && code <= '9') key = int(code);
+    else if (code >= 'A' && code <= 'Z') key = int(code);
+    else if (code >= 96 && code <= 105) key = int(Qt::Key_0 + (code - 96)) | Qt::KeypadModifier;
+    else if (code >= 112 && code <= 135) key = int(Qt::Key_F1 + (code - 112));
+    for (const KeyCode& k : kKeypad) {
+        if (!key && k.vk == code && code >= 106) key = k.qt | Qt::KeypadModifier;
+    }
+    // The first of the keys that give the code names it.
+    for (const KeyCode& k : kKeys) {
+        if (!key && k.vk == code) key = k.qt;
+    }
+    return key ? QKeySequence(key).toString(QKeySequence::NativeText) : QString();
 }

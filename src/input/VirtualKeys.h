@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Qt>
+#include <QString>
 #include <QtGlobal>
 
 class QKeyEvent;
@@ -11,3 +12,6 @@ quint32 VirtualKeyFromQt(int qtKey, Qt::KeyboardModifiers modifiers);
 // The code of a key event: the native virtual key on Windows, the map above
 // elsewhere.
 quint32 VirtualKeyOf(const QKeyEvent& event);
+// The key of a code as menus show keys ("Right", "Num+2"); empty for a
+// code no key gives.
+QString VirtualKeyLabel(quint32 code);

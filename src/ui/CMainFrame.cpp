@@ -7,6 +7,7 @@
 #include "app/Viewer.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
+#include "input/VirtualKeys.h"
 #include "ui/CAboutDlg.h"
 #include "ui/PathPane.h"
 
@@ -151,13 +152,45 @@ void CMainFrame::BuildMenus() {
         if (row.separatorAfter) viewMenu->addSeparator();
     }
 
+    // The reading moves, with the keys that make them; the folder steps
+    // also answer Ctrl+Page Down and Up, which a laptop has.
     QMenu* go = menuBar()->addMenu(tr("&Go"));
+    add(go, Cmd::NextPage);
+    add(go, Cmd::PreviousPage);
+    const std::pair<Cmd, QKeySequence> folderSteps[] = {
+        {Cmd::NextFolder, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+        {Cmd::PreviousFolder, QKeySequence(Qt::CTRL | Qt::Key_PageUp)}};
+    for (const auto& [command, shortcut] : folderSteps) {
+        QAction* action = actions_.value(command);
+        action->setShortcut(shortcut);
+        go->addAction(action);
+    }
+    go->addSeparator();
+    add(go, Cmd::FirstPage);
+    add(go, Cmd::LastPage);
+    add(go, Cmd::GoToPage, QKeySequence(Qt::CTRL | Qt::Key_G));
+    add(go, Cmd::PageOverview, QKeySequence(Qt::CTRL | Qt::Key_T));
+    go->addSeparator();
     readMenu_ = go->addMenu(tr("Recently &Read"));
     connect(readMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildReadMenu);
     add(go, Cmd::ClearReadingHistory);
 
     QMenu* help = menuBar()->addMenu(tr("&Help"));
     add(help, Cmd::AppAbout);
+    // The keys bound in Keyboard Settings, as they stand when a menu opens.
+    for (QMenu* menu : {file, edit, viewMenu, go, help})
+        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::ShowBoundKeys);
+    ShowBoundKeys();
+}
+
+void CMainFrame::ShowBoundKeys() {
+    for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
+        const CommandRow* row = FindCommand(it.key());
+        if (!row || !row->key || !it.value()->shortcut().isEmpty()) continue;
+        const QString key = VirtualKeyLabel(row->key(core_));
+        // What follows a tab is drawn where menus show keys.
+        it.value()->setText(CommandMenuLabel(*row) + (key.isEmpty() ? QString() : QLatin1Char('\t') + key));
+    }
 }
 
 void CMainFrame::BuildStatusBar() {

@@ -52,6 +52,8 @@ public:
     void UpdateCheckMarks();
     void RebuildRecentMenu();
     // Go > Recently Read: the books read last, with their page and date.
+    // Writes each bound key beside its menu item.
+    void ShowBoundKeys();
     void RebuildReadMenu();
     static constexpr int kRecentlyRead = 20;
     // The Edit menu's items named after what they undo and redo; disabled

@@ -5,6 +5,8 @@
 #include "ui/CKeyConfig.h"
 #include "ui/CMsgBox.h"
 #include "ui/CPathDlg.h"
+#include "ui/GoToPageDlg.h"
+#include "ui/PageOverview.h"
 #include "ui/ResizeDlg.h"
 
 #include <QDir>
@@ -62,4 +64,19 @@ BookmarkEnd QtDialogs::Bookmarks(const BookmarkFields& fields) {
         fields, [owner](const QString& text) { QtDialogs(owner).Message(text); }, owner);
     dialog.exec();
     return dialog.End();
+}
+
+std::optional<int> QtDialogs::AskPageNumber(int current, int count) {
+    GoToPageDlg dialog(current, count, owner_ ? owner_->window() : nullptr);
+    dialog.exec();
+    return dialog.Chosen();
+}
+
+std::optional<int> QtDialogs::ChoosePage(const QStringList& pages, int current,
+                                         Thumbnailer& thumbnails) {
+    PageOverviewDlg dialog(pages, current, thumbnails, owner_ ? owner_->window() : nullptr);
+    // Over the whole view, where the pages were.
+    if (owner_) dialog.setGeometry(QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()));
+    dialog.exec();
+    return dialog.Chosen();
 }

@@ -19,6 +19,9 @@ public:
                         const std::function<void(const DisplaySettings&)>& store) override;
     std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) override;
     BookmarkEnd Bookmarks(const BookmarkFields& fields) override;
+    std::optional<int> AskPageNumber(int current, int count) override;
+    std::optional<int> ChoosePage(const QStringList& pages, int current,
+                                  Thumbnailer& thumbnails) override;
 
 private:
     QWidget* owner_;

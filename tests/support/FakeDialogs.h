@@ -19,6 +19,13 @@ public:
     std::function<std::optional<DialogEnd<KeyDialogState>>(const KeyDialogState&)> keysScript;
     std::function<BookmarkEnd(const BookmarkFields&)> bookmarksScript;
     std::function<void(const DisplaySettings&)> displayStore;
+    // Go to Page and the Page Overview: what they were given, and the
+    // answers they give (nothing: Cancel).
+    QList<std::pair<int, int>> pageNumberAsked; // current, count
+    std::optional<int> pageNumberAnswer;
+    QStringList overviewPages;
+    int overviewCurrent = -1;
+    std::optional<int> overviewAnswer;
 
     void Message(const QString& text) override { messages << text; }
     QString ChooseFolder(const QString& start) override {
@@ -46,6 +53,15 @@ public:
         BookmarkEnd end;
         end.fields = fields;
         return end;
+    }
+    std::optional<int> AskPageNumber(int current, int count) override {
+        pageNumberAsked << std::pair{current, count};
+        return pageNumberAnswer;
+    }
+    std::optional<int> ChoosePage(const QStringList& pages, int current, Thumbnailer&) override {
+        overviewPages = pages;
+        overviewCurrent = current;
+        return overviewAnswer;
     }
     QString ChooseImageFile(const QString& startFolder, const QString& filters) override {
         fileStarts << startFolder;

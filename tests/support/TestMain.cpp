@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #ifdef FOLVANE_WIDGET_TESTS
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QCoreApplication::setOrganizationName(QString::fromLatin1(kProfileOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(kProfileApplication));
+    // Nor do the caches: spilled pages, and thumbnails meant for the desktop.
+    QTemporaryDir cache;
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cache.path()));
     TestApplication app(argc, argv);
     // Settings and the user profile never land outside a temporary folder.
     QTemporaryDir settings;
