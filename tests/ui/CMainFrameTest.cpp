@@ -23,6 +23,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 #include <QWheelEvent>
 
@@ -528,3 +529,41 @@ TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
 }
 
 } // namespace
+
+// The Go menu holds the reading moves with the keys that make them, the
+// bound ones as they stand; Ctrl+Page Down and Up step folders.
+TEST_F(MainFrameTest, TheGoMenuShowsItsKeysAndCtrlPageKeysStepFolders) {
+    tree.MakeImage("book2/p1.png", 30, 20, Qt::blue);
+    WriteConfig("[keysetting]\r\nid=78\r\n"); // Next Image on N
+    app = std::make_unique<CfolvaneApp>();
+    app->SetDialogs(dialogs);
+    frame = app->Frame();
+    app->InitInstance(tree.Path("book"));
+    QMenu* go = nullptr;
+    for (QAction* item : frame->menuBar()->actions())
+        if (item->text() == "&Go") go = item->menu();
+    ASSERT_NE(go, nullptr);
+    Q_EMIT go->aboutToShow();
+    QStringList items;
+    for (QAction* action : go->actions()) {
+        if (action->isSeparator()) continue;
+        items << action->text() + (action->shortcut().isEmpty() ? QString() : " [" + action->shortcut().toString() + "]");
+    }
+    EXPECT_EQ(items, QStringList({"&Next Page\tN", "&Previous Page\tLeft", "Next &Folder [Ctrl+PgDown]",
+                                  "Pre&vious Folder [Ctrl+PgUp]", "F&irst Page\tHome", "&Last Page\tEnd",
+                                  "&Go to Page... [Ctrl+G]", "Page &Overview [Ctrl+T]", "Recently &Read",
+                                  "&Clear Reading History"}));
+    EXPECT_TRUE(frame->Action(Cmd::FullScreen)->text().endsWith("\tDel"));
+
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    QTest::keyClick(app->View(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book2/p1.png"));
+    QTest::keyClick(app->View(), Qt::Key_PageUp, Qt::ControlModifier);
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p1.png"));
+    // Ctrl+T opens the overview on the folder read, the page read selected.
+    QTest::keyClick(app->View(), Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(dialogs.overviewCurrent, 0);
+    EXPECT_EQ(dialogs.overviewPages.size(), 3);
+}
