@@ -18,11 +18,15 @@ xvfb-run -a -s '-screen 0 1280x900x24' bash -c "
   shot() { import -window root '$out/'\$1.png; }
   '$work/app/folvane' -qwindowgeometry 1280x900+0+0 '$work/Lib/Vol 1' &
   sleep 3
+  # No window manager here: the window is given the focus, as one would
+  # give it, and given it again when a dialog closed.
+  focus() { xdotool search --sync --onlyvisible --name ' - folvane' windowfocus --sync; }
+  focus
   xdotool key ctrl+g; sleep 0.7; shot 1-go-to-page-dialog
-  xdotool type 27; xdotool key Return; sleep 1; shot 2-page-27
+  xdotool type 27; xdotool key Return; sleep 1; shot 2-page-27; focus
   xdotool key ctrl+t; sleep 0.15; shot 3-overview-at-150ms; sleep 1.5; shot 4-overview
   xdotool key Right Right Down; sleep 0.3; shot 5-overview-moved
-  xdotool key Return; sleep 1; shot 6-chosen
+  xdotool key Return; sleep 1; shot 6-chosen; focus
   xdotool key ctrl+Next; sleep 1; shot 7-ctrl-page-down
   xdotool key ctrl+Prior; sleep 1; shot 8-ctrl-page-up
   kill -TERM %1; wait %1 || true
