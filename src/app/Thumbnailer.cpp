@@ -15,7 +15,7 @@ namespace {
 
 // Two at a time: the pages the reader turns to keep a decode thread, and
 // a grid that asks for hundreds takes turns with them.
-constexpr int kAtOnce = 2;
+constexpr int kAtOnce = 3;
 // What the held thumbnails may take; past it those no longer wanted go.
 constexpr qint64 kHeldBudget = 32ll << 20;
 // The program's own folder for pages inside books.
