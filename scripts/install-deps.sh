@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ ccache
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libopencv-core-dev libopencv-imgproc-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libopencv-core-dev libopencv-imgproc-dev
   libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libpng-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite
@@ -21,8 +21,9 @@ packages=(
   # the archive demo makes its books with bsdtar; 7z makes a book whose
   # names are encrypted, which libarchive cannot write
   libarchive-tools p7zip-full
-  # the encoders the format tests make their pages with
-  webp libavif-bin libjxl-tools
+  # the encoders the format tests make their pages with; qpdf locks a PDF
+  # with a password, pdftoppm draws a PDF page to compare sharpness with
+  webp libavif-bin libjxl-tools qpdf poppler-utils
 )
 packages+=("$@")
 

@@ -50,7 +50,7 @@ std::optional<ReadingPlace> BookPlaces::LookUp(PlaceStore& store, const QString&
     QString book = path;
     while (book.size() > 1 && book.endsWith(PathSeparator())) book.chop(1);
     if (std::optional<ReadingPlace> place = store.Find(book)) return place;
-    if (IsArchiveName(book)) return std::nullopt;
+    if (IsBookName(book)) return std::nullopt;
     return store.FindWithin(book);
 }
 

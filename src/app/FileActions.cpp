@@ -231,7 +231,7 @@ FileOpResult FileActions::Back(const FileRecord& record) {
     }
     if (!result.Done()) return result;
     // A book's place goes back with it; then back where it was, shown as it was.
-    if (record.action == FileAction::MoveFolder || IsArchiveName(record.from))
+    if (record.action == FileAction::MoveFolder || IsBookName(record.from))
         reader_.Places().Moved(record.to, record.from);
     reader_.ShowPlace(record.page, record.offset);
     return result;
@@ -241,7 +241,7 @@ FileOpResult FileActions::Again(const FileRecord& record) {
     const FileOpResult result = RunAgain(record);
     // A book's place goes with it again.
     if (result.Done() && (record.action == FileAction::MoveFolder ||
-                          (record.action == FileAction::MoveFile && IsArchiveName(record.from))))
+                          (record.action == FileAction::MoveFile && IsBookName(record.from))))
         reader_.Places().Moved(record.from, record.to);
     return result;
 }

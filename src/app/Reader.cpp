@@ -133,7 +133,7 @@ bool Reader::OpenFileInItsFolder(const QString& file) {
     const ListChange change = walk_.OpenFileInItsFolder(file, true);
     Opened(change);
     Show(change);
-    return !OpenedNothing(IsArchiveFile(file) ? file : FolderOf(file), change);
+    return !OpenedNothing(IsBookFile(file) ? file : FolderOf(file), change);
 }
 
 void Reader::Opened(ListChange change) {

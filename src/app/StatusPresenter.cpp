@@ -108,12 +108,12 @@ void StatusPresenter::NothingIn(const QString& folder) {
         }
     }
     // A book that cannot be read says why, rather than showing nothing.
-    if (const std::shared_ptr<const Book> book = IsArchiveName(folder) ? Book::Open(folder) : nullptr) {
+    if (const std::shared_ptr<const Book> book = IsBookName(folder) ? Book::Open(folder) : nullptr) {
         if (const QString trouble = BookTrouble(*book); !trouble.isEmpty()) {
             host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") + trouble);
             return;
         }
-    } else if (const QFileInfo info(folder); IsArchiveName(folder) && info.exists() && !info.isDir()) {
+    } else if (const QFileInfo info(folder); IsBookName(folder) && info.exists() && !info.isDir()) {
         // A pipe or a device named like a book is never opened: it could
         // block the reading for good.
         host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") +

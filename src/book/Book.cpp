@@ -1,5 +1,6 @@
 #include "book/Book.h"
 
+#include "book/PdfBook.h"
 #include "book/StreamReader.h"
 #include "book/ZipDirectory.h"
 #include "common/ImageNames.h"
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr const char16_t* kArchiveExtensions[] = {u".cbz", u".zip", u".cbr", u".rar",
-                                                  u".cb7", u".7z",  u".cbt", u".tar"};
+constexpr const char16_t* kBookExtensions[] = {u".cbz", u".zip", u".cbr", u".rar", u".cb7",
+                                               u".7z",  u".cbt", u".tar", u".pdf"};
 
 std::atomic<int> g_asked{0}, g_listed{0};
 
@@ -25,7 +26,9 @@ std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp&
     index->stamp = stamp;
     index->moreFormats = rule;
     QFile file;
-    if (OpenByBytes(path, file) && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
+    if (IsPdfName(path)) {
+        ListPdf(path, *index);
+    } else if (OpenByBytes(path, file) && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
         index->direct = true;
     } else {
         index->listing = {};
@@ -71,6 +74,11 @@ public:
         books_.clear();
     }
 
+    void Forget(const QString& path) {
+        std::lock_guard lock(mutex_);
+        books_.remove_if([&](const Kept& kept) { return kept.path == path; });
+    }
+
 private:
     struct Kept {
         QString path;
@@ -101,8 +109,8 @@ QString InnerPrefix(QString inner) {
 
 } // namespace
 
-bool IsArchiveName(const QString& name) {
-    for (const char16_t* extension : kArchiveExtensions) {
+bool IsBookName(const QString& name) {
+    for (const char16_t* extension : kBookExtensions) {
         const QString ext = QString::fromUtf16(extension);
         if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
     }
@@ -164,9 +172,15 @@ bool Book::HoldsFolder(const QString& inner) const {
                        [&](const QString& page) { return page.startsWith(prefix); });
 }
 
+int Book::PdfPage(const QString& entry) const {
+    if (!index_->pdf) return -1;
+    const auto found = index_->entries.find(entry);
+    return found == index_->entries.end() ? -1 : found->second.order;
+}
+
 std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) const {
     const auto found = index_->entries.find(entry);
-    if (found == index_->entries.end()) return std::nullopt;
+    if (found == index_->entries.end() || index_->pdf) return std::nullopt;
     const BookEntry& where = found->second;
     if (where.size > maxBytes) return std::nullopt; // declared size first, before anything is read
     if (index_->direct && (where.method == 0 || where.method == 8))
@@ -181,13 +195,13 @@ std::optional<qint64> Book::Modified(const QString& entry) const {
 }
 
 std::optional<BookPlace> FindBook(const QString& path) {
-    if (IsArchiveName(path)) {
+    if (IsBookName(path)) {
         if (std::shared_ptr<const Book> book = Book::Open(path)) return BookPlace{book, {}};
     }
     const QChar separator = PathSeparator();
     for (qsizetype at = path.indexOf(separator, 1); at > 0; at = path.indexOf(separator, at + 1)) {
         const QString head = path.left(at);
-        if (!IsArchiveName(head)) continue;
+        if (!IsBookName(head)) continue;
         std::shared_ptr<const Book> book = Book::Open(head);
         if (!book) continue;
         QString entry = path.mid(at + 1);
@@ -233,7 +247,12 @@ std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString
     return book->Read(entry, maxBytes);
 }
 
-bool IsArchiveFile(const QString& path) {
+void SetBookPassword(const QString& path, const QString& password) {
+    SetPdfPassword(path, password);
+    Books().Forget(path); // listed anew with it
+}
+
+bool IsBookFile(const QString& path) {
     FileStamp stamp;
-    return IsArchiveName(path) && StampOf(path, stamp);
+    return IsBookName(path) && StampOf(path, stamp);
 }

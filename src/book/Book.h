@@ -11,13 +11,15 @@
 #include <optional>
 
 // Books kept in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar), read in
-// place, never written to nor extracted to disk. An entry is named by its
+// place, never written to nor extracted to disk, and PDF files, whose pages
+// are drawn (PdfBook.h). An entry is named by its
 // path inside the archive, "/"-separated, its bytes kept where they are
 // not UTF-8; a page's full path is the book's path, the separator, and the
 // entry.
 
-// Whether a file name is that of an archive book, ASCII case aside.
-bool IsArchiveName(const QString& name);
+// Whether a file name is that of a book file (an archive or a PDF), ASCII
+// case aside.
+bool IsBookName(const QString& name);
 
 class Book {
 public:
@@ -43,11 +45,15 @@ public:
     bool HoldsFolder(const QString& inner) const;
     // The bytes of one listed page when its declared and actual sizes are
     // both at most maxBytes; nothing when it is missing, encrypted, larger,
-    // or cannot be read. Safe on any thread.
+    // a page of a PDF, or cannot be read. Safe on any thread.
     std::optional<QByteArray> Read(const QString& entry, qint64 maxBytes) const;
     // When a listed page was last changed, in seconds since the epoch, as
     // the archive keeps it; nothing when it does not.
     std::optional<qint64> Modified(const QString& entry) const;
+    // A PDF's pages are drawn, not read: the page number (0-based) of an
+    // entry of a PDF, -1 for an entry of an archive or none.
+    bool IsPdf() const { return index_->pdf; }
+    int PdfPage(const QString& entry) const;
     // The full path of an entry or an inner folder.
     QString PathOf(QString entry) const;
 
@@ -89,4 +95,8 @@ ArchiveCacheUse ArchiveCacheInUse();
 ArchiveListing ListArchive(const QString& archive);
 std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString& entry,
                                            qint64 maxBytes);
-bool IsArchiveFile(const QString& path);
+bool IsBookFile(const QString& path);
+
+// The password of a locked book for this run, never written anywhere: the
+// book is listed anew with it.
+void SetBookPassword(const QString& path, const QString& password);

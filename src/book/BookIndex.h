@@ -41,6 +41,7 @@ struct BookIndex {
     ArchiveListing listing;
     std::unordered_map<QString, BookEntry> entries; // the pages, by entry path
     bool direct = false; // the zip's pages are read from its central directory
+    bool pdf = false;    // a PDF: its pages are drawn, not read (BookEntry.order is the page)
 };
 
 // A listing entry before it is kept: its stored name, type and place.

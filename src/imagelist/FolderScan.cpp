@@ -88,7 +88,7 @@ public:
         std::vector<FolderEntry> dirs;
         bool holdsImage = false;
         for (FolderEntry& e : entries) {
-            if (e.IsDirectory() || (e.IsRegular() && IsArchiveName(e.name)))
+            if (e.IsDirectory() || (e.IsRegular() && IsBookName(e.name)))
                 dirs.push_back(std::move(e));
             else
                 holdsImage = holdsImage || (e.IsRegular() && HasImageExtension(e.name));
@@ -320,7 +320,7 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
                                const QString path = EntryPath(folder, name);
                                if (HasImageExtension(name.data(), name.size()))
                                    imageFiles.append(path);
-                               else if (IsArchiveName(path))
+                               else if (IsBookName(path))
                                    subfolders.append(path); // a book, as a sub-folder
                            }
                        },
@@ -338,7 +338,7 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     for (const FolderEntry& e : entries) {
-        if (e.IsDirectory() || (e.IsRegular() && IsArchiveName(e.name)))
+        if (e.IsDirectory() || (e.IsRegular() && IsBookName(e.name)))
             list.append(JoinPath(folder, e.name));
     }
     SortPathList(list);

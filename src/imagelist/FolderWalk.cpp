@@ -240,7 +240,7 @@ bool FolderWalk::Walk(int d, const QString& leaving) {
     // folder's.
     auto sameDevice = [&](const QString& folder) {
         FolderId id;
-        return !known || IsArchiveName(folder) || (book && folder.startsWith(book->book->Path() + PathSeparator())) ||
+        return !known || IsBookName(folder) || (book && folder.startsWith(book->book->Path() + PathSeparator())) ||
                (IdentifyFolder(folder, id) && id.device == startId.device);
     };
     // The first (or last) folder with images in the sub-tree of each of
@@ -281,7 +281,7 @@ bool FolderWalk::Walk(int d, const QString& leaving) {
         if (searchFrom(siblings, PlaceAmong(siblings, child, d) + d)) return true;
         // Past the parent's last sub-folder come its own images; before the
         // first chapter of a book, the book's own pages.
-        const std::optional<BookPlace> parentBook = IsArchiveName(parent) ? FindBook(parent) : std::nullopt;
+        const std::optional<BookPlace> parentBook = IsBookName(parent) ? FindBook(parent) : std::nullopt;
         if ((d > 0) != (parentBook && parentBook->entry.isEmpty())) {
             images_.Clear();
             if (TakeImagesOf(parent)) {

@@ -68,17 +68,20 @@ bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
     tools.decodes.fetch_add(1, std::memory_order_relaxed);
     QSize full;
     const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
-    if (!slot.image.Load(path, &tools.pool, minimum, &full)) {
+    const auto draw = [&params](QSize size) { return DrawSize(size, params); };
+    if (!slot.image.Load(path, &tools.pool, minimum, &full, draw)) {
         EmptySlot(slot, tools.pool);
         return false;
     }
     // The status reports the file's size, whatever scale it was decoded at.
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
-    const QSize asked = MinimumDecodeSize(full, params), decoded = slot.image.Size();
+    slot.scalable = slot.image.Scalable();
+    const QSize asked = slot.scalable ? DrawSize(full, params) : MinimumDecodeSize(full, params);
+    const QSize decoded = slot.image.Size();
     slot.reducedTo =
         decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
-    const bool tear = TearsPage(full, params);
+    const bool tear = TearsPage(full, params, slot.scalable);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
     slot.path = path;

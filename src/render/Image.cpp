@@ -8,11 +8,14 @@
 
 #include "common/NativeNames.h"
 #include "book/Book.h"
+#include "book/PdfBook.h"
 
 #include <QBuffer>
 #include <QFile>
 
 #include <QImageReader>
+
+#include <cmath>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -76,8 +79,12 @@ constexpr qint64 kMaxEncodedBytes = qint64(256) << 20;
 } // namespace
 
 bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
-                 QSize* fullSize) {
+                 QSize* fullSize, const MinimumSize& draw) {
+    scalable_ = false;
     if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
+        if (place->book->IsPdf())
+            return DrawPdfPage(*place->book, place->book->PdfPage(place->entry), pool,
+                               draw ? draw : minimum, fullSize);
         std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxEncodedBytes);
         if (!bytes) {
             Destroy();
@@ -104,6 +111,33 @@ bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minim
     }
 #endif
     return LoadFrom(file, pool, minimum, fullSize);
+}
+
+bool Image::DrawPdfPage(const Book& book, int page, BufferPool* pool, const MinimumSize& draw,
+                        QSize* fullSize) {
+    const std::optional<QSize> full = PdfPageSize(book.Path(), page);
+    if (!full || DecodeCancelled()) {
+        Destroy();
+        return false;
+    }
+    if (fullSize) *fullSize = *full;
+    QSize size = draw ? draw(*full) : *full;
+    if (size.isEmpty()) size = *full;
+    // The largest size within the budget: a poster of a page is drawn, smaller.
+    if (!FitsBudget(size)) {
+        const double most = double(kDecodeLimitMiB) * (1 << 20) / 4 * 0.999;
+        const double k = std::sqrt(most / (double(size.width()) * size.height()));
+        size = QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
+    }
+    QImage drawn = RenderPdfPage(book.Path(), page, size);
+    if (drawn.isNull()) {
+        Destroy();
+        return false;
+    }
+    if (pool) pool->Give(std::move(pixels_));
+    pixels_ = std::move(drawn);
+    scalable_ = true;
+    return true;
 }
 
 bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Book;
 class BufferPool;
 
 // A decoded picture as the viewer draws it: QImage::Format_RGB32, row 0 at
@@ -22,9 +23,13 @@ public:
     // minimum(the file's size), a PNG shrunk by a whole factor likewise; a
     // page beyond the decode budget is reduced to fit it. fullSize receives
     // the file's size either way.
+    // A page of a PDF is drawn at draw(its size at 72 dpi), or without
+    // draw at minimum's size, within the decode budget; fullSize receives
+    // its 72-dpi size, and Scalable() says it was drawn.
     using MinimumSize = std::function<QSize(QSize full)>;
     bool Load(const QString& path, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
-              QSize* fullSize = nullptr);
+              QSize* fullSize = nullptr, const MinimumSize& draw = {});
+    bool Scalable() const { return scalable_; }
     bool IsValid() const { return !pixels_.isNull(); }
     int Width() const { return pixels_.width(); }
     int Height() const { return pixels_.height(); }
@@ -38,6 +43,9 @@ public:
 
 private:
     enum class DecodeOutcome { Decoded, Refused, NotHandled };
+    // A page of a PDF book, drawn.
+    bool DrawPdfPage(const Book& book, int page, BufferPool* pool, const MinimumSize& draw,
+                     QSize* fullSize);
     DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
@@ -51,6 +59,7 @@ private:
     void TakeBuffer(QSize size, QImage::Format format, BufferPool* pool);
 
     QImage pixels_;
+    bool scalable_ = false;
 };
 
 // Largest image held, decoded, torn or resized, in MiB: a header asking for

@@ -29,23 +29,39 @@ bool TearImage(Image& image, BufferPool* pool) {
     return true;
 }
 
-bool TearsPage(QSize full, const LoadParams& params) {
+bool TearsPage(QSize full, const LoadParams& params, bool anySize) {
     // A double page is wider than it is tall: a portrait scan wider than the
     // threshold is one page.
     return params.tearAlways ||
-           (params.tearIfWider && unsigned(full.width()) > unsigned(params.tearThreshold) &&
+           (params.tearIfWider &&
+            (anySize || unsigned(full.width()) > unsigned(params.tearThreshold)) &&
             full.width() > full.height());
 }
 
-QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
-    const bool tear = TearsPage(full, params);
-    if (tear && full.width() < 2) return full;
+namespace {
+
+// The size to decode or draw full at for the fit, and whether the fit
+// grows it.
+std::pair<QSize, bool> FitDecodeSize(QSize full, const LoadParams& params, bool anySize) {
+    const bool tear = TearsPage(full, params, anySize);
+    if (tear && full.width() < 2) return {full, true};
     const int factor = tear ? 2 : 1;
     const QSize torn = tear ? QSize(full.width() / 2, full.height() * 2) : full;
     const QSize fitted = FittedSize(torn, factor, params.fit);
-    if (fitted.width() >= torn.width() || fitted.height() >= torn.height()) return full;
+    const bool grows = fitted.width() >= torn.width() || fitted.height() >= torn.height();
     // Torn, a decode of w x h becomes w/2 (rounded down) x 2h.
-    return tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted;
+    return {tear ? QSize(fitted.width() * 2, (fitted.height() + 1) / 2) : fitted, grows};
+}
+
+} // namespace
+
+QSize MinimumDecodeSize(QSize full, const LoadParams& params) {
+    const auto [size, grows] = FitDecodeSize(full, params, false);
+    return grows ? full : size;
+}
+
+QSize DrawSize(QSize full, const LoadParams& params) {
+    return FitDecodeSize(full, params, true).first;
 }
 
 QSize NominalSize(const ImageSlot& slot) {
@@ -57,6 +73,8 @@ bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
     if (!slot.source.IsValid()) return false; // let go: decoded again
     const QSize nominal = NominalSize(slot);
     const QSize held = slot.source.Size();
+    // Drawn for one fit, drawn again for another: sharp at every size.
+    if (slot.scalable) return FittedSize(nominal, slot.TearFactor, fit) == held;
     // Nothing larger can be had than what the budget allowed.
     if (held == nominal || slot.reducedTo.isValid()) return true;
     const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
@@ -92,6 +110,7 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
     slot.reducedTo = QSize();
+    slot.scalable = false;
     slot.fitPending = false;
     slot.path.clear();
 }

@@ -22,6 +22,9 @@ struct ImageSlot {
     QSize reducedTo;
     // Scaled for an earlier fit: scaled anew once it comes into view.
     bool fitPending = false;
+    // Drawn for the fit (a PDF's page): drawn again for another fit rather
+    // than scaled.
+    bool scalable = false;
     // The entry decoded: slots are matched to the list by it.
     QString path;
 
@@ -30,21 +33,6 @@ struct ImageSlot {
     int Height() const { return image.Height(); }
 };
 
-// Tears a page pair into a strip half as wide and twice as high: the right
-// half on top, the left half below; an odd last column is dropped. False,
-// with the image whole, when it is one pixel wide or too large to tear.
-bool TearImage(Image& image, BufferPool* pool);
-// The same into a target of the torn size.
-void TearInto(const QImage& source, QImage& target);
-
-// Whether a page of that size is torn: always, or when tearing wider pages,
-// one wider than the threshold and wider than it is tall.
-bool TearsPage(QSize full, const LoadParams& params);
-
-// The size a page of full size must be decoded at, at least, so that the
-// fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
-// down to that. full when the fit does not shrink it.
-QSize MinimumDecodeSize(QSize full, const LoadParams& params);
 
 // Tears a page pair into a strip half as wide and twice as high: the right
 // half on top, the left half below; an odd last column is dropped. False,
@@ -54,13 +42,18 @@ bool TearImage(Image& image, BufferPool* pool);
 void TearInto(const QImage& source, QImage& target);
 
 // Whether a page of that size is torn: always, or when tearing wider pages,
-// one wider than the threshold and wider than it is tall.
-bool TearsPage(QSize full, const LoadParams& params);
+// one wider than the threshold and wider than it is tall. A page drawn at
+// any size (a PDF's, full at 72 dpi) has no threshold: a landscape page
+// is a double page.
+bool TearsPage(QSize full, const LoadParams& params, bool anySize = false);
 
 // The size a page of full size must be decoded at, at least, so that the
 // fit only shrinks it further: a JPEG is decoded at a reduced DCT scale
 // down to that. full when the fit does not shrink it.
 QSize MinimumDecodeSize(QSize full, const LoadParams& params);
+// The size a page drawn at any size is drawn at for the fit, before it is
+// torn: the fit's own size, larger than full too.
+QSize DrawSize(QSize full, const LoadParams& params);
 
 // The size the slot's page has at full scale, torn as the slot is.
 QSize NominalSize(const ImageSlot& slot);

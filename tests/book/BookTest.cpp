@@ -17,12 +17,12 @@ QByteArray Png(QColor colour = Qt::red) {
     return EncodedImage(8, 8, colour);
 }
 
-TEST(IsArchiveName, TheEightExtensionsInAnyCase) {
+TEST(IsBookName, TheEightExtensionsInAnyCase) {
     for (const char* name : {"v01.cbz", "V01.CBZ", "a.zip", "a.cbr", "a.RAR", "a.cb7", "a.7z",
                              "a.cbt", "a.tar"})
-        EXPECT_TRUE(IsArchiveName(name)) << name;
+        EXPECT_TRUE(IsBookName(name)) << name;
     for (const char* name : {"a.cbz.png", "cbz", ".zip", "a.tgz", "a.jpg", "a.zipx"})
-        EXPECT_FALSE(IsArchiveName(name)) << name;
+        EXPECT_FALSE(IsBookName(name)) << name;
 }
 
 // Stored order is not reading order: the book's own pages (a cover) first,

@@ -1,0 +1,163 @@
+#include "book/PdfBook.h"
+
+#include "book/BookIndex.h"
+#include "book/FileStamp.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPdfDocument>
+
+#include <list>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+// An open document and the file it reads as it goes.
+struct OpenPdf {
+    QString path;
+    FileStamp stamp;
+    std::unique_ptr<QFile> file;
+    std::unique_ptr<QPdfDocument> document;
+};
+
+// The documents open, the latest first, and the passwords typed this run.
+// One lock for both: the PDF library is not to be entered by two threads.
+class Documents {
+public:
+    // Runs use on the open document of path (opened when it is not);
+    // false when it cannot be opened.
+    template <typename Use> auto With(const QString& path, Use use) -> decltype(use(std::declval<QPdfDocument&>(), QPdfDocument::Error{})) {
+        std::lock_guard lock(mutex_);
+        FileStamp stamp;
+        if (!StampOf(path, stamp)) return use(Null(), QPdfDocument::Error::FileNotFound);
+        for (auto it = open_.begin(); it != open_.end(); ++it) {
+            if (it->path != path) continue;
+            if (it->stamp == stamp) {
+                open_.splice(open_.begin(), open_, it);
+                return use(*open_.front().document, QPdfDocument::Error::None);
+            }
+            open_.erase(it);
+            break;
+        }
+        OpenPdf opened{path, stamp, std::make_unique<QFile>(), std::make_unique<QPdfDocument>()};
+        if (!OpenByBytes(path, *opened.file)) return use(Null(), QPdfDocument::Error::FileNotFound);
+        opened.document->setPassword(passwords_.value(path));
+        // Read from the file as it is needed: a book of 10,000 pages opens
+        // without reading them.
+        opened.document->load(opened.file.get());
+        const QPdfDocument::Error error = opened.document->error();
+        if (error != QPdfDocument::Error::None || opened.document->status() != QPdfDocument::Status::Ready)
+            return use(Null(), error == QPdfDocument::Error::None ? QPdfDocument::Error::Unknown : error);
+        open_.push_front(std::move(opened));
+        while (open_.size() > kOpen) open_.pop_back();
+        return use(*open_.front().document, QPdfDocument::Error::None);
+    }
+
+    void SetPassword(const QString& path, const QString& password) {
+        std::lock_guard lock(mutex_);
+        passwords_.insert(path, password);
+        open_.remove_if([&](const OpenPdf& pdf) { return pdf.path == path; });
+    }
+
+private:
+    static QPdfDocument& Null() {
+        static QPdfDocument* const none = new QPdfDocument; // never loaded
+        return *none;
+    }
+    static constexpr std::size_t kOpen = 2;
+    std::mutex mutex_;
+    std::list<OpenPdf> open_;
+    QHash<QString, QString> passwords_;
+};
+
+Documents& Pdfs() {
+    static Documents* const documents = new Documents; // used by workers until the end
+    return *documents;
+}
+
+int Digits(int count) {
+    int digits = 1;
+    for (int n = count; n >= 10; n /= 10) ++digits;
+    return std::max(3, digits);
+}
+
+} // namespace
+
+bool IsPdfName(const QString& name) {
+    return name.size() > 4 && name.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
+}
+
+bool LooksLikePdf(const QByteArray& head) {
+    return head.startsWith("%PDF-");
+}
+
+QString PdfPageName(int page, int count) {
+    return QLatin1Char('p') + QString::number(page + 1).rightJustified(Digits(count), QLatin1Char('0'));
+}
+
+int PdfPageNumber(const QString& entry, int count) {
+    if (entry.size() != Digits(count) + 1 || !entry.startsWith(QLatin1Char('p'))) return -1;
+    bool number = false;
+    const int page = entry.mid(1).toInt(&number) - 1;
+    return number && page >= 0 && page < count ? page : -1;
+}
+
+void ListPdf(const QString& path, BookIndex& index) {
+    index.pdf = true;
+    Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) {
+        ArchiveListing& listing = index.listing;
+        switch (error) {
+        case QPdfDocument::Error::None: break;
+        case QPdfDocument::Error::IncorrectPassword:
+            listing.locked = true;
+            listing.error = QStringLiteral("needs a password");
+            return 0;
+        case QPdfDocument::Error::UnsupportedSecurityScheme:
+            listing.error = QStringLiteral("is locked in a way that cannot be opened");
+            return 0;
+        case QPdfDocument::Error::FileNotFound:
+            listing.error = QStringLiteral("cannot be read");
+            return 0;
+        default:
+            listing.error = QStringLiteral("is not a PDF that can be read");
+            return 0;
+        }
+        const int count = document.pageCount();
+        listing.pages.reserve(count);
+        for (int page = 0; page < count; ++page) {
+            const QString name = PdfPageName(page, count);
+            listing.pages << name;
+            index.entries.emplace(name, BookEntry{page});
+        }
+        return 0;
+    });
+}
+
+std::optional<QSize> PdfPageSize(const QString& path, int page) {
+    return Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) -> std::optional<QSize> {
+        if (error != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) return std::nullopt;
+        const QSize size = document.pagePointSize(page).toSize();
+        if (size.isEmpty()) return std::nullopt;
+        return size;
+    });
+}
+
+QImage RenderPdfPage(const QString& path, int page, QSize size) {
+    if (size.isEmpty()) return {};
+    return Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) {
+        if (error != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) return QImage();
+        QImage drawn = document.render(page, size);
+        if (drawn.size() != size) return QImage();
+        // Drawn on white: opaque, the same bytes read as RGB32.
+        if (drawn.format() == QImage::Format_ARGB32 || drawn.format() == QImage::Format_ARGB32_Premultiplied)
+            drawn.reinterpretAsFormat(QImage::Format_RGB32);
+        else
+            drawn.convertTo(QImage::Format_RGB32);
+        return drawn;
+    });
+}
+
+void SetPdfPassword(const QString& path, const QString& password) {
+    Pdfs().SetPassword(path, password);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <optional>
+
+struct BookIndex;
+
+// PDF files as books: each page an entry named "p" and its number, padded
+// so that the names sort in page order ("p001" to "p300"), all at the
+// book's top. The document is opened once for a listing and kept open
+// (two at most) for the renderings that follow; its pages are neither
+// measured nor drawn until they are asked for. Safe on any thread: the
+// documents are used one call at a time.
+
+// Whether a file name is that of a PDF, ASCII case aside.
+bool IsPdfName(const QString& name);
+// Whether bytes begin as a PDF file does.
+bool LooksLikePdf(const QByteArray& head);
+
+// Lists the PDF at path into index: its pages, or why there are none
+// (locked: it needs a password, or the one given is wrong).
+void ListPdf(const QString& path, BookIndex& index);
+
+// The entry name of page number (0-based) of a book of count pages, and
+// back; -1 for a name that is no page of it.
+QString PdfPageName(int page, int count);
+int PdfPageNumber(const QString& entry, int count);
+
+// A page's size at 72 dots an inch (its points), rounded; nothing when the
+// page cannot be had.
+std::optional<QSize> PdfPageSize(const QString& path, int page);
+// The page drawn at size pixels on white, Format_RGB32; null on failure.
+QImage RenderPdfPage(const QString& path, int page, QSize size);
+
+// The password of a locked PDF for this run (never written anywhere): the
+// next listing of that book uses it.
+void SetPdfPassword(const QString& path, const QString& password);

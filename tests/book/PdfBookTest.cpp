@@ -1,0 +1,114 @@
+#include "book/Book.h"
+#include "book/PdfBook.h"
+
+#include "support/PdfMaker.h"
+#include "support/TempTree.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+
+namespace {
+
+QColor Middle(const QImage& image) {
+    return image.pixelColor(image.width() / 2, image.height() / 2);
+}
+
+TEST(PdfBook, PagesAreListedInOrderAndDrawnAtTheSizeAsked) {
+    ClearArchiveCache();
+    TempTree tree;
+    const QString pdf = tree.Path("Scans/Book.PDF");
+    QDir().mkpath(tree.Path("Scans"));
+    ASSERT_TRUE(MakePdf(pdf, {{{595, 842}, Qt::red, {}},
+                              {{842, 595}, Qt::green, {}},
+                              {{300, 400}, Qt::blue, "A line of text"}}));
+    EXPECT_TRUE(IsBookName(pdf));
+    const std::shared_ptr<const Book> book = Book::Open(pdf);
+    ASSERT_TRUE(book);
+    EXPECT_TRUE(book->IsPdf());
+    EXPECT_EQ(book->Listing().pages, QStringList({"p001", "p002", "p003"}));
+    EXPECT_EQ(book->PagesIn(""), QStringList({pdf + "/p001", pdf + "/p002", pdf + "/p003"}));
+    EXPECT_TRUE(book->Chapters("").isEmpty());
+    EXPECT_EQ(book->PdfPage("p002"), 1);
+    EXPECT_EQ(book->PdfPage("p9"), -1);
+    EXPECT_FALSE(book->Read("p001", 1 << 20)); // a page is drawn, never read as bytes
+    const std::optional<BookPlace> place = FindBook(pdf + "/p003");
+    ASSERT_TRUE(place);
+    EXPECT_EQ(place->entry, "p003");
+
+    EXPECT_EQ(PdfPageSize(pdf, 0), QSize(595, 842));
+    EXPECT_EQ(PdfPageSize(pdf, 1), QSize(842, 595));
+    EXPECT_FALSE(PdfPageSize(pdf, 3));
+    // Drawn at any size, larger than the page's points too.
+    for (const QSize size : {QSize(1280, 1811), QSize(60, 85)}) {
+        const QImage drawn = RenderPdfPage(pdf, 0, size);
+        EXPECT_EQ(drawn.size(), size);
+        EXPECT_EQ(drawn.format(), QImage::Format_RGB32);
+        EXPECT_EQ(Middle(drawn), QColor(Qt::red));
+    }
+    EXPECT_EQ(Middle(RenderPdfPage(pdf, 1, QSize(842, 595))), QColor(Qt::green));
+    EXPECT_TRUE(RenderPdfPage(pdf, 7, QSize(10, 10)).isNull());
+}
+
+TEST(PdfBook, PageNamesSortInPageOrderForAnyCount) {
+    const struct {
+        int page, count;
+        const char* name;
+    } cases[] = {{0, 1, "p001"}, {26, 40, "p027"}, {999, 1000, "p1000"}, {41, 10000, "p00042"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(PdfPageName(c.page, c.count), c.name);
+        EXPECT_EQ(PdfPageNumber(c.name, c.count), c.page);
+    }
+    EXPECT_EQ(PdfPageNumber("p41", 100), -1);    // not as this book names its pages
+    EXPECT_EQ(PdfPageNumber("p101", 100), -1);   // past the last
+    EXPECT_EQ(PdfPageNumber("x001", 100), -1);
+}
+
+TEST(PdfBook, CutDamagedAndEmptyFilesListNothingOrWhatTheyCan) {
+    ClearArchiveCache();
+    TempTree tree;
+    const QString whole = tree.Path("whole.pdf");
+    std::vector<PdfPageSpec> pages(6, PdfPageSpec{{595, 842}, Qt::yellow, "text"});
+    ASSERT_TRUE(MakePdf(whole, pages));
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    // Cut anywhere: the listing never claims more pages than were written,
+    // and every page it lists is drawn or refused without fault.
+    for (const double share : {0.1, 0.5, 0.9, 0.99}) {
+        const QString cut = tree.MakeFile(QString("cut%1.pdf").arg(share), bytes.left(qsizetype(bytes.size() * share)));
+        const std::shared_ptr<const Book> book = Book::Open(cut);
+        ASSERT_TRUE(book);
+        const ArchiveListing& listing = book->Listing();
+        EXPECT_LE(listing.pages.size(), 6);
+        EXPECT_TRUE(listing.pages.isEmpty() == !listing.error.isEmpty()) << share;
+        for (int i = 0; i < listing.pages.size(); ++i) static_cast<void>(RenderPdfPage(cut, i, QSize(60, 80)));
+    }
+    const QString notPdf = tree.MakeFile("fake.pdf", "PK\3\4 not a pdf at all");
+    EXPECT_EQ(Book::Open(notPdf)->Listing().error, "is not a PDF that can be read");
+    // A document of no pages holds nothing, as an empty folder.
+    const QString empty = tree.MakeFile("empty.pdf",
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
+        "trailer<</Root 1 0 R>>\n%%EOF\n");
+    EXPECT_TRUE(Book::Open(empty)->Listing().pages.isEmpty());
+}
+
+TEST(PdfBook, ALockedBookListsOnlyWithItsPassword) {
+    const QString qpdf = QStandardPaths::findExecutable("qpdf");
+    if (qpdf.isEmpty()) GTEST_SKIP() << "qpdf is not installed (scripts/install-deps.sh installs it)";
+    ClearArchiveCache();
+    TempTree tree;
+    const QString open = tree.Path("open.pdf"), locked = tree.Path("locked.pdf");
+    ASSERT_TRUE(MakePdf(open, {{{595, 842}, Qt::cyan, {}}, {{595, 842}, Qt::magenta, {}}}));
+    ASSERT_EQ(QProcess::execute(qpdf, {"--encrypt", "secret", "owner", "256", "--", open, locked}), 0);
+    const ArchiveListing before = Book::Open(locked)->Listing();
+    EXPECT_TRUE(before.locked);
+    EXPECT_TRUE(before.pages.isEmpty());
+    SetBookPassword(locked, "wrong");
+    EXPECT_TRUE(Book::Open(locked)->Listing().locked);
+    SetBookPassword(locked, "secret");
+    const std::shared_ptr<const Book> book = Book::Open(locked);
+    EXPECT_EQ(book->Listing().pages, QStringList({"p001", "p002"}));
+    EXPECT_EQ(Middle(RenderPdfPage(locked, 1, QSize(100, 140))), QColor(Qt::magenta));
+}
+
+} // namespace
