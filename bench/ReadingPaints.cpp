@@ -78,6 +78,7 @@ public:
         end.fields = fields;
         return end;
     }
+    std::optional<QString> AskPassword(const QString&) override { return std::nullopt; }
     std::optional<int> AskPageNumber(int, int) override { return std::nullopt; }
     std::optional<int> ChoosePage(const QStringList&, int, Thumbnailer&) override {
         return std::nullopt;

@@ -41,7 +41,7 @@ QString BookPlaces::BookOf(const QString& page) {
 
 bool BookPlaces::AsksForPlace(const QString& path) {
     // An explicit page wins; a chapter inside a book opens as asked.
-    if (path.isEmpty() || IsImageName(path)) return false;
+    if (path.isEmpty() || IsPagePath(path)) return false;
     const std::optional<BookPlace> inBook = FindBook(path);
     return !inBook || inBook->entry.isEmpty();
 }

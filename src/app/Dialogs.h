@@ -73,6 +73,8 @@ public:
     // The bookmark window; it adds and deletes bookmarks in bookmark.ini
     // while it is open.
     virtual BookmarkEnd Bookmarks(const BookmarkFields& fields) = 0;
+    // The password of a locked book file; nothing on Cancel. Never kept.
+    virtual std::optional<QString> AskPassword(const QString& book) = 0;
     // Go to Page: a number among a folder's count pages, current (0-based)
     // offered first; the index of the page typed, or nothing on Cancel.
     // What is no page number is refused in the dialog.

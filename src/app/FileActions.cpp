@@ -119,9 +119,17 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
     return images.CurrentPath();
 }
 
+bool FileActions::RefusedAsPdfPage(const QString& page) {
+    const std::optional<BookPlace> place = FindBook(page);
+    if (!place || !place->book->IsPdf()) return false;
+    Failed(Tr("A page of a PDF is not a file: it cannot be moved or copied on its own. "
+              "Move the whole book instead."));
+    return true;
+}
+
 void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source) return;
+    if (!source || RefusedAsPdfPage(*source)) return;
     if (FindBook(*source)) {
         Failed(Tr("A page inside an archive is never moved out of it: the archive is never "
                   "changed. Copy the page out, or move the whole book."));
@@ -142,7 +150,7 @@ void FileActions::MoveFileTo(const QString& target) {
 
 void FileActions::CopyFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
-    if (!source) return;
+    if (!source || RefusedAsPdfPage(*source)) return;
     const QString destination = target + LastComponent(*source);
     const FileOpResult result = CopyPage(*source, destination);
     if (!result.Done()) {

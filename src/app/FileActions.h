@@ -72,6 +72,9 @@ public:
 private:
     // The current image's path, when there is one and a target to act on.
     std::optional<QString> CurrentImageFor(const QString& target) const;
+    // A page of a PDF is drawn, not a file: its move or copy is refused,
+    // with why.
+    bool RefusedAsPdfPage(const QString& page);
     void MoveFileTo(const QString& target);
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);

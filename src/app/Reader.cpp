@@ -83,19 +83,37 @@ void Reader::PrepareOpen(const QString& path) {
     if (!path.isEmpty()) ahead_.Start(walk_, path, places_.AheadLookUp());
 }
 
+void Reader::SetPasswordAsker(std::function<std::optional<QString>(const QString&)> ask) {
+    askPassword_ = std::move(ask);
+}
+
+bool Reader::Unlock(const QString& path) {
+    if (!askPassword_ || path.isEmpty()) return false;
+    const std::optional<BookPlace> place = FindBook(path);
+    if (!place || !place->book->IsPdf() || !place->book->Listing().locked) return false;
+    // Once an opening: a wrong one leaves the book locked, and says so.
+    const std::optional<QString> password = askPassword_(place->book->Path());
+    if (!password) return false;
+    SetBookPassword(place->book->Path(), *password);
+    return true;
+}
+
 void Reader::OpenFirst(const QString& path) {
     walked_.reset();
-    if (ahead_.IsFor(path)) {
+    if (Unlock(path)) {
+        ahead_.Drop(); // listed while it was locked
+        OpenUnlocked(path);
+    } else if (ahead_.IsFor(path)) {
         std::optional<int> storedUnits;
         const ListChange change = ahead_.TakeInto(walk_, &storedUnits);
         if (storedUnits) strip_->SetStoredOffset(*storedUnits);
         Opened(change);
         Show(change);
         // A folder or book with nothing to show says why even at start-up.
-        OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
+        OpenedNothing(IsPagePath(path) ? FolderOf(path) : path, change);
     } else {
         ahead_.Drop();
-        Open(path);
+        OpenUnlocked(path);
     }
 }
 
@@ -111,16 +129,22 @@ bool Reader::OpenAtPlace(const QString& path) {
 }
 
 bool Reader::Open(const QString& path, std::optional<int> storedUnits) {
+    Unlock(path);
+    return OpenUnlocked(path, storedUnits);
+}
+
+bool Reader::OpenUnlocked(const QString& path, std::optional<int> storedUnits) {
     if (!storedUnits && OpenAtPlace(path)) return true;
     const ListChange change = walk_.OpenPath(path);
     Opened(change);
     // An image opened keeps the offset given; a folder opens from its top.
     if (change == ListChange::Reload && storedUnits) strip_->SetStoredOffset(*storedUnits);
     Show(change);
-    return !OpenedNothing(IsImageName(path) ? FolderOf(path) : path, change);
+    return !OpenedNothing(IsPagePath(path) ? FolderOf(path) : path, change);
 }
 
 bool Reader::OpenFolder(const QString& folder) {
+    Unlock(folder);
     if (OpenAtPlace(folder)) return true;
     const ListChange change = walk_.OpenFolder(folder);
     Opened(change);
@@ -129,6 +153,7 @@ bool Reader::OpenFolder(const QString& folder) {
 }
 
 bool Reader::OpenFileInItsFolder(const QString& file) {
+    Unlock(file);
     if (OpenAtPlace(file)) return true;
     const ListChange change = walk_.OpenFileInItsFolder(file, true);
     Opened(change);

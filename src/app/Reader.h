@@ -72,6 +72,11 @@ public:
     void SetAnchorPath(const QString& path) { walk_.Images().SetAnchorPath(path); }
     void ClearFolders() { walk_.ClearFolders(); }
 
+    // What asks for the password of a locked book (a PDF) opened on
+    // purpose, once an opening; nothing: Cancel. The password is kept for
+    // the run only.
+    void SetPasswordAsker(std::function<std::optional<QString>(const QString& book)> ask);
+
     // Starts on a worker the opening of path, so that its folder is listed
     // while the window is built; OpenFirst(path) then takes the result.
     void PrepareOpen(const QString& path);
@@ -150,6 +155,10 @@ private:
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
     void Opened(ListChange change);
+    // Asks for the password of the locked PDF path opens, if it is one;
+    // true when one was given.
+    bool Unlock(const QString& path);
+    bool OpenUnlocked(const QString& path, std::optional<int> storedUnits = std::nullopt);
     // Opens path, opened on purpose, at its book's place when one is kept;
     // false when there is none or it is gone.
     bool OpenAtPlace(const QString& path);
@@ -194,6 +203,7 @@ private:
     };
     std::optional<Walked> walked_;
     bool loopInFolder_ = false;
+    std::function<std::optional<QString>(const QString&)> askPassword_;
     // A long folder search is under way and the window says so.
     bool searching_ = false;
 };

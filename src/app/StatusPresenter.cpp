@@ -33,7 +33,9 @@ QString BookTrouble(const Book& book, int failed = 0) {
     if (unreadable > 0)
         troubles << (unreadable == 1 ? Tr("1 page cannot be read and is passed over")
                                      : Tr("%1 pages cannot be read and are passed over").arg(unreadable));
-    if (listing.locked) troubles << Tr("needs a password: even the names of its pages are locked");
+    if (listing.locked)
+        troubles << (book.IsPdf() ? Tr("needs a password: open it again to type it")
+                                  : Tr("needs a password: even the names of its pages are locked"));
     if (listing.damaged) troubles << Tr("damaged: the pages after the damage are missing");
     if (listing.pages.isEmpty() && !listing.error.isEmpty() && !listing.locked)
         troubles << Tr("cannot be read: %1").arg(listing.error);

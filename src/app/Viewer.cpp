@@ -22,6 +22,10 @@ Viewer::Viewer(ViewHost& host, Dialogs& dialogs)
     glideTimer_.setInterval(1);
     glideTimer_.setTimerType(Qt::PreciseTimer);
     QObject::connect(&glideTimer_, &QTimer::timeout, [this] { GlideStep(); });
+    reader_.SetPasswordAsker([this](const QString& book) {
+        pointer_.StopSlider();
+        return dialogs_->AskPassword(book);
+    });
     LoadDisplaySettings(displayRecord_);
     keyRecord_ = LoadKeyBindings(KeyBindingColumn());
     reader_.SetAnchorPath(displayRecord_.currentImagePath);

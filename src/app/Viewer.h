@@ -28,7 +28,7 @@ inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
     "Viewer", "All files (*);;JPEG files (*.jpg *.jpeg *.jpe *.jfif);;Png files (*.png);;"
               "Bitmap files (*.bmp *.dib *.rle);;"
               "All image file (*.jpg *.jpeg *.jpe *.jfif *.png *.bmp *.dib *.rle);;"
-              "Books in archives (*.cbz *.zip *.cbr *.rar *.cb7 *.7z *.cbt *.tar)");
+              "Books (*.cbz *.zip *.cbr *.rar *.cb7 *.7z *.cbt *.tar *.pdf);;PDF files (*.pdf)");
 // Offered too while More Formats is on.
 inline const char* const kMoreFormatsFilter =
     QT_TRANSLATE_NOOP("Viewer", "WebP, AVIF and JPEG XL files (*.webp *.avif *.jxl)");

@@ -247,6 +247,14 @@ std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString
     return book->Read(entry, maxBytes);
 }
 
+bool IsPagePath(const QString& path) {
+    if (IsImageName(path)) return true;
+    // Only a path that runs through a PDF is looked into.
+    if (!path.contains(QLatin1String(".pdf"), Qt::CaseInsensitive)) return false;
+    const std::optional<BookPlace> place = FindBook(path);
+    return place && place->book->PdfPage(place->entry) >= 0;
+}
+
 void SetBookPassword(const QString& path, const QString& password) {
     SetPdfPassword(path, password);
     Books().Forget(path); // listed anew with it

@@ -96,6 +96,9 @@ ArchiveListing ListArchive(const QString& archive);
 std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString& entry,
                                            qint64 maxBytes);
 bool IsBookFile(const QString& path);
+// Whether path names a page: a file named like an image, or a page of a
+// PDF book (whose page names are no file names).
+bool IsPagePath(const QString& path);
 
 // The password of a locked book for this run, never written anywhere: the
 // book is listed anew with it.

@@ -88,7 +88,7 @@ ListChange FolderWalk::OpenPath(const QString& path) {
             images_.SetAnchorPath(path);
             return ListChange::Reload;
         }
-        if (!IsImageName(path)) return OpenFolderHere(path);
+        if (!IsPagePath(path)) return OpenFolderHere(path);
         // An image file: list its folder.
         if (!ListFolderOfFile(path) || images_.IsEmpty()) return ListChange::Unchanged;
         images_.SetAnchorPath(images_.Paths().first());

@@ -1,6 +1,7 @@
 #include "ui/QtDialogs.h"
 
 #include "ui/AppIcon.h"
+#include "common/NativeNames.h"
 #include "ui/CBookmarkDlg.h"
 #include "ui/CKeyConfig.h"
 #include "ui/CMsgBox.h"
@@ -10,7 +11,10 @@
 #include "ui/ResizeDlg.h"
 
 #include <QDir>
+#include <QCoreApplication>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QWidget>
 
@@ -79,4 +83,15 @@ std::optional<int> QtDialogs::ChoosePage(const QStringList& pages, int current,
     if (owner_) dialog.setGeometry(QRect(owner_->mapToGlobal(QPoint(0, 0)), owner_->size()));
     dialog.exec();
     return dialog.Chosen();
+}
+
+std::optional<QString> QtDialogs::AskPassword(const QString& book) {
+    bool ok = false;
+    const QString name = DisplayName(book.mid(book.lastIndexOf(QLatin1Char('/')) + 1));
+    const QString password = QInputDialog::getText(
+        owner_ ? owner_->window() : nullptr, QCoreApplication::translate("QtDialogs", "Password"),
+        QCoreApplication::translate("QtDialogs", "%1 is locked. &Password:").arg(name),
+        QLineEdit::Password, QString(), &ok);
+    if (!ok) return std::nullopt;
+    return password;
 }

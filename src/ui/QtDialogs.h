@@ -19,6 +19,7 @@ public:
                         const std::function<void(const DisplaySettings&)>& store) override;
     std::optional<DialogEnd<KeyDialogState>> EditKeys(const KeyDialogState& state) override;
     BookmarkEnd Bookmarks(const BookmarkFields& fields) override;
+    std::optional<QString> AskPassword(const QString& book) override;
     std::optional<int> AskPageNumber(int current, int count) override;
     std::optional<int> ChoosePage(const QStringList& pages, int current,
                                   Thumbnailer& thumbnails) override;

@@ -22,11 +22,13 @@ void Describe(QCommandLineParser& parser) {
     parser.setApplicationDescription(QCoreApplication::translate(
         "main",
         "Reads a folder of images as one continuous vertical strip.\n"
-        "Books in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar) read like folders.\n\n"
+        "Books in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar) and PDF files\n"
+        "read like folders.\n\n"
         "Keys: Up and Down scroll, Page Up and Page Down page, Left and Right turn\n"
-        "the page, keypad 1 and 2 go to the previous and next folder or chapter\n"
-        "(without a keypad, as on most laptops, bind other keys in Keyboard\n"
-        "Settings), Home and End the first and last page, Delete full screen."));
+        "the page, keypad 1 and 2 or Ctrl+Page Down and Ctrl+Page Up go to the\n"
+        "next and previous folder or chapter, Home and End the first and last\n"
+        "page, Ctrl+G a page by its number, Ctrl+T the page overview, Delete\n"
+        "full screen."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(

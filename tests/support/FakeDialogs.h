@@ -54,6 +54,12 @@ public:
         end.fields = fields;
         return end;
     }
+    QStringList passwordAsked;
+    std::optional<QString> passwordAnswer;
+    std::optional<QString> AskPassword(const QString& book) override {
+        passwordAsked << book;
+        return passwordAnswer;
+    }
     std::optional<int> AskPageNumber(int current, int count) override {
         pageNumberAsked << std::pair{current, count};
         return pageNumberAnswer;
