@@ -22,8 +22,9 @@ packages=(
   # names are encrypted, which libarchive cannot write
   libarchive-tools p7zip-full
   # the encoders the format tests make their pages with; qpdf locks a PDF
-  # with a password, pdftoppm draws a PDF page to compare sharpness with
-  webp libavif-bin libjxl-tools qpdf poppler-utils
+  # with a password, pdftoppm draws a PDF page to compare sharpness with,
+  # img2pdf makes a scanned book of JPEG pages
+  webp libavif-bin libjxl-tools qpdf poppler-utils img2pdf
 )
 packages+=("$@")
 

@@ -76,6 +76,22 @@ Documents& Pdfs() {
     return *documents;
 }
 
+// A page leaves what it does not paint transparent: paper is white.
+// Composited in place, then read as RGB32.
+void OnWhite(QImage& image) {
+    if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 p = row[x];
+            const quint32 clear = 255 - (p >> 24);
+            // Premultiplied: each channel plus white's share of what shows through.
+            row[x] = 0xff000000u | ((p & 0x00ffffffu) + clear * 0x010101u);
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
 int Digits(int count) {
     int digits = 1;
     for (int n = count; n >= 10; n /= 10) ++digits;
@@ -149,11 +165,7 @@ QImage RenderPdfPage(const QString& path, int page, QSize size) {
         if (error != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) return QImage();
         QImage drawn = document.render(page, size);
         if (drawn.size() != size) return QImage();
-        // Drawn on white: opaque, the same bytes read as RGB32.
-        if (drawn.format() == QImage::Format_ARGB32 || drawn.format() == QImage::Format_ARGB32_Premultiplied)
-            drawn.reinterpretAsFormat(QImage::Format_RGB32);
-        else
-            drawn.convertTo(QImage::Format_RGB32);
+        OnWhite(drawn);
         return drawn;
     });
 }

@@ -49,6 +49,21 @@ TEST(PdfBook, PagesAreListedInOrderAndDrawnAtTheSizeAsked) {
     EXPECT_TRUE(RenderPdfPage(pdf, 7, QSize(10, 10)).isNull());
 }
 
+// What a page does not paint is paper: white, never the black of an
+// empty picture.
+TEST(PdfBook, UnpaintedPaperIsWhite) {
+    ClearArchiveCache();
+    TempTree tree;
+    const QString pdf = tree.Path("text.pdf");
+    ASSERT_TRUE(MakePdf(pdf, {{{300, 400}, Qt::transparent, "Words"}}));
+    const QImage drawn = RenderPdfPage(pdf, 0, QSize(300, 400));
+    EXPECT_EQ(Middle(drawn), QColor(Qt::white));
+    bool inked = false; // the words are drawn, dark on white
+    for (int y = 0; y < 60 && !inked; ++y)
+        for (int x = 0; x < 300 && !inked; ++x) inked = qGray(drawn.pixel(x, y)) < 100;
+    EXPECT_TRUE(inked);
+}
+
 TEST(PdfBook, PageNamesSortInPageOrderForAnyCount) {
     const struct {
         int page, count;
