@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QPdfDocument>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,27 @@ void OnWhite(QImage& image) {
     image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
+bool HasPage(const QPdfDocument& document, int page) {
+    const QSizeF size = document.pagePointSize(page);
+    return size.width() > 0 && size.height() > 0;
+}
+
+// The pages there are: a count the document claims beyond its last page
+// is cut back to it (found in a few looks, never page by page).
+int Pages(const QPdfDocument& document) {
+    const int claimed = std::max(0, document.pageCount());
+    if (claimed == 0 || HasPage(document, claimed - 1)) return claimed;
+    int there = 0, past = claimed - 1; // page there-1 exists (or none), page past does not
+    if (!HasPage(document, 0)) return 0;
+    there = 1;
+    while (there < past) {
+        const int middle = there + (past - there) / 2;
+        if (HasPage(document, middle)) there = middle + 1;
+        else past = middle;
+    }
+    return there;
+}
+
 int Digits(int count) {
     int digits = 1;
     for (int n = count; n >= 10; n /= 10) ++digits;
@@ -136,10 +158,11 @@ void ListPdf(const QString& path, BookIndex& index) {
             listing.error = QStringLiteral("cannot be read");
             return 0;
         default:
-            listing.error = QStringLiteral("is not a PDF that can be read");
+            listing.error = QStringLiteral("not a PDF, or damaged beyond reading");
             return 0;
         }
-        const int count = document.pageCount();
+        const int count = Pages(document);
+        if (count < document.pageCount()) listing.damaged = true;
         listing.pages.reserve(count);
         for (int page = 0; page < count; ++page) {
             const QString name = PdfPageName(page, count);

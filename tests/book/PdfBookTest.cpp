@@ -99,12 +99,21 @@ TEST(PdfBook, CutDamagedAndEmptyFilesListNothingOrWhatTheyCan) {
         for (int i = 0; i < listing.pages.size(); ++i) static_cast<void>(RenderPdfPage(cut, i, QSize(60, 80)));
     }
     const QString notPdf = tree.MakeFile("fake.pdf", "PK\3\4 not a pdf at all");
-    EXPECT_EQ(Book::Open(notPdf)->Listing().error, "is not a PDF that can be read");
+    EXPECT_EQ(Book::Open(notPdf)->Listing().error, "not a PDF, or damaged beyond reading");
     // A document of no pages holds nothing, as an empty folder.
     const QString empty = tree.MakeFile("empty.pdf",
         "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
         "trailer<</Root 1 0 R>>\n%%EOF\n");
     EXPECT_TRUE(Book::Open(empty)->Listing().pages.isEmpty());
+    // A document claiming 900,000 pages of which three are there: three,
+    // and said to be damaged.
+    const QString lying = tree.MakeFile("lying.pdf",
+        "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n"
+        "2 0 obj<</Type/Pages/Kids[3 0 R 3 0 R 3 0 R]/Count 900000>>endobj\n"
+        "3 0 obj<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 300]>>endobj\ntrailer<</Root 1 0 R>>\n%%EOF\n");
+    const ArchiveListing listed = Book::Open(lying)->Listing();
+    EXPECT_EQ(listed.pages.size(), 3);
+    EXPECT_TRUE(listed.damaged);
 }
 
 TEST(PdfBook, ALockedBookListsOnlyWithItsPassword) {

@@ -1,0 +1,31 @@
+// PDF books on any bytes: the listing comes without fault, no page past the
+// document's last can be had, and a page drawn for the largest fit stays
+// within the decode budget.
+#include "FuzzCheck.h"
+
+#include "book/Book.h"
+#include "book/PdfBook.h"
+#include "render/Image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    ClearArchiveCache(); // the same file name holds another book each time
+    const QString book = FuzzFile(QStringLiteral("book.pdf"), data, size);
+    SetBookPassword(book, QString()); // the document last opened under this name goes
+    const std::shared_ptr<const Book> opened = Book::Open(book);
+    if (!opened) return 0;
+    const ArchiveListing& listing = opened->Listing();
+    const int count = int(listing.pages.size());
+    FUZZ_CHECK(listing.error.isEmpty() || count == 0);
+    // Never more pages than the document has: the last listed one is there.
+    FUZZ_CHECK(!PdfPageSize(book, count));
+    if (count > 0) FUZZ_CHECK(PdfPageSize(book, count - 1).has_value());
+    FUZZ_CHECK(RenderPdfPage(book, count, QSize(8, 8)).isNull());
+    for (int page = 0; page < std::min(count, 3); ++page) {
+        FUZZ_CHECK(PdfPageNumber(listing.pages[page], count) == page);
+        Image image;
+        const auto huge = [](QSize) { return QSize(60000, 60000); };
+        if (image.Load(book + QStringLiteral("/") + listing.pages[page], nullptr, {}, nullptr, huge))
+            FUZZ_CHECK(FitsBudget(image.Size()));
+    }
+    return 0;
+}
