@@ -88,7 +88,14 @@ void Reader::SetPasswordAsker(std::function<std::optional<QString>(const QString
 }
 
 bool Reader::Unlock(const QString& path) {
-    if (!askPassword_ || path.isEmpty()) return false;
+    if (path.isEmpty()) return false;
+    // A PDF named otherwise, opened on purpose, is read as one; a page
+    // path (a bookmark, the resume position) names it as its folder.
+    if (!IsImageName(path) && (TakeAsPdfByContent(path) || TakeAsPdfByContent(FolderOf(path)))) {
+        Unlock(path); // and may be locked
+        return true;
+    }
+    if (!askPassword_) return false;
     const std::optional<BookPlace> place = FindBook(path);
     if (!place || !place->book->IsPdf() || !place->book->Listing().locked) return false;
     // Once an opening: a wrong one leaves the book locked, and says so.

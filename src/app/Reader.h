@@ -155,8 +155,9 @@ private:
     // and the status bar says so.
     bool OpenedNothing(const QString& folder, ListChange change);
     void Opened(ListChange change);
-    // Asks for the password of the locked PDF path opens, if it is one;
-    // true when one was given.
+    // Takes a file path names for a PDF when its content is one, and asks
+    // for the password of the locked PDF path opens; true when either
+    // changed what opening path finds.
     bool Unlock(const QString& path);
     bool OpenUnlocked(const QString& path, std::optional<int> storedUnits = std::nullopt);
     // Opens path, opened on purpose, at its book's place when one is kept;

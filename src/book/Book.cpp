@@ -7,6 +7,7 @@
 #include "common/Paths.h"
 
 #include <QFile>
+#include <QSet>
 
 #include <algorithm>
 #include <atomic>
@@ -20,15 +21,22 @@ constexpr const char16_t* kBookExtensions[] = {u".cbz", u".zip", u".cbr", u".rar
 
 std::atomic<int> g_asked{0}, g_listed{0};
 
+// Files of other names taken for PDFs by their content, opened on purpose.
+std::atomic<bool> g_anyByContent{false};
+std::mutex g_byContentMutex;
+QSet<QString> g_byContent;
+
 std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp& stamp, bool rule) {
     g_listed.fetch_add(1, std::memory_order_relaxed);
     auto index = std::make_shared<BookIndex>();
     index->stamp = stamp;
     index->moreFormats = rule;
     QFile file;
-    if (IsPdfName(path)) {
+    const bool opened = OpenByBytes(path, file);
+    // A PDF by its name, or by its content whatever its name.
+    if (IsPdfName(path) || (opened && LooksLikePdf(file.peek(5)))) {
         ListPdf(path, *index);
-    } else if (OpenByBytes(path, file) && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
+    } else if (opened && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
         index->direct = true;
     } else {
         index->listing = {};
@@ -114,7 +122,20 @@ bool IsBookName(const QString& name) {
         const QString ext = QString::fromUtf16(extension);
         if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
     }
-    return false;
+    if (!g_anyByContent.load(std::memory_order_acquire)) return false;
+    std::lock_guard lock(g_byContentMutex);
+    return g_byContent.contains(name);
+}
+
+bool TakeAsPdfByContent(const QString& path) {
+    FileStamp stamp;
+    QFile file;
+    if (IsBookName(path) || !StampOf(path, stamp) || !OpenByBytes(path, file) || !LooksLikePdf(file.peek(5)))
+        return false;
+    std::lock_guard lock(g_byContentMutex);
+    g_byContent.insert(path);
+    g_anyByContent.store(true, std::memory_order_release);
+    return true;
 }
 
 std::shared_ptr<const Book> Book::Open(const QString& path) {
@@ -224,6 +245,11 @@ BookLookups BookLookupCount() {
 
 void ClearArchiveCache(const ArchiveCacheLimits& limits) {
     Books().Clear();
+    {
+        std::lock_guard lock(g_byContentMutex);
+        g_byContent.clear();
+        g_anyByContent.store(false, std::memory_order_release);
+    }
     ClearStreamCache(limits);
     g_asked.store(0, std::memory_order_relaxed);
     g_listed.store(0, std::memory_order_relaxed);
@@ -249,8 +275,10 @@ std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString
 
 bool IsPagePath(const QString& path) {
     if (IsImageName(path)) return true;
-    // Only a path that runs through a PDF is looked into.
-    if (!path.contains(QLatin1String(".pdf"), Qt::CaseInsensitive)) return false;
+    // Only a path that may run through a PDF is looked into.
+    if (!path.contains(QLatin1String(".pdf"), Qt::CaseInsensitive) &&
+        !g_anyByContent.load(std::memory_order_acquire))
+        return false;
     const std::optional<BookPlace> place = FindBook(path);
     return place && place->book->PdfPage(place->entry) >= 0;
 }

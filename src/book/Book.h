@@ -18,8 +18,12 @@
 // entry.
 
 // Whether a file name is that of a book file (an archive or a PDF), ASCII
-// case aside.
+// case aside, or the path of a file taken for a PDF by its content.
 bool IsBookName(const QString& name);
+// A file of another name opened on purpose whose content is a PDF's: a
+// book from now on, for the run. False when it is not one, or named as a
+// book already.
+bool TakeAsPdfByContent(const QString& path);
 
 class Book {
 public:
@@ -86,8 +90,8 @@ struct BookLookups {
 };
 BookLookups BookLookupCount();
 
-// Empties the kept listings and the cache of solid archives' pages, and
-// sets the cache's limits.
+// Empties the kept listings, the files taken for PDFs by their content and
+// the cache of solid archives' pages, and sets the cache's limits.
 void ClearArchiveCache(const ArchiveCacheLimits& limits = {});
 ArchiveCacheUse ArchiveCacheInUse();
 

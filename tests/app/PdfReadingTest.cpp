@@ -80,6 +80,26 @@ TEST_F(PdfReadingTest, LandscapePagesAreTornAndPagePathsOpenWhereTheyPoint) {
     EXPECT_EQ(QColor(lastFrame.pixel(150, 100)), QColor(Qt::green));
 }
 
+// A PDF named otherwise is read as one when it is opened on purpose.
+TEST_F(PdfReadingTest, APdfOfAnotherNameOpenedOnPurposeIsABook) {
+    const QString scan = tree.Path("Lib/scan-without-suffix");
+    ASSERT_TRUE(QFile::copy(c, scan));
+    OpenPath(scan);
+    EXPECT_EQ(Current(), scan + sep + "p001");
+    EXPECT_EQ(QColor(lastFrame.pixel(150, 100)), QColor(Qt::cyan));
+    EXPECT_TRUE(viewer->Reading().Open(a + sep + "p003"));
+    EXPECT_TRUE(viewer->Reading().Open(scan + sep + "p001"));
+    EXPECT_EQ(Current(), scan + sep + "p001");
+    // Its page path opens it in a run that has not seen it yet (a bookmark,
+    // the resume position).
+    ClearArchiveCache();
+    OpenPath(scan + sep + "p001");
+    EXPECT_EQ(Current(), scan + sep + "p001");
+    // A file that is no PDF stays what it was.
+    const QString text = tree.MakeFile("Lib/notes", "plain words");
+    EXPECT_FALSE(viewer->Reading().Open(text));
+}
+
 TEST_F(PdfReadingTest, APageOfAPdfIsNeverMovedOrCopiedButTheBookMovesWhole) {
     OpenPath(a + sep + "p002");
     const QString done = tree.MakeDir("done"), keep = tree.MakeDir("keep");
