@@ -1,6 +1,5 @@
 // PDF books on any bytes: the listing comes without fault, no page past the
-// document's last can be had, and a page drawn for the largest fit stays
-// within the decode budget.
+// document's last can be had, and pages are drawn at the size asked.
 #include "FuzzCheck.h"
 
 #include "book/Book.h"
@@ -23,9 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int page = 0; page < std::min(count, 3); ++page) {
         FUZZ_CHECK(PdfPageNumber(listing.pages[page], count) == page);
         Image image;
-        const auto huge = [](QSize) { return QSize(60000, 60000); };
-        if (image.Load(book + QStringLiteral("/") + listing.pages[page], nullptr, {}, nullptr, huge))
-            FUZZ_CHECK(FitsBudget(image.Size()));
+        // Large, but within the budget: a drawing of 1 GiB is not made on
+        // every input (WithinBudget is tested on its own).
+        const auto large = [](QSize) { return QSize(3000, 2000); };
+        if (image.Load(book + QStringLiteral("/") + listing.pages[page], nullptr, {}, nullptr, large))
+            FUZZ_CHECK(image.Size() == QSize(3000, 2000));
     }
     return 0;
 }

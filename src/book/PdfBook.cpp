@@ -5,6 +5,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QPainter>
 #include <QPdfDocument>
 
 #include <algorithm>
@@ -78,16 +79,33 @@ Documents& Pdfs() {
 }
 
 // A page leaves what it does not paint transparent: paper is white.
-// Composited in place, then read as RGB32.
+// Composited in place, row by row on this thread (Qt's own conversions of
+// large pictures go to its thread pool), then read as RGB32.
 void OnWhite(QImage& image) {
-    if (image.format() != QImage::Format_ARGB32_Premultiplied) image.convertTo(QImage::Format_ARGB32_Premultiplied);
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!premultiplied && image.format() != QImage::Format_ARGB32) {
+        QImage paper(image.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, image);
+        image = std::move(paper);
+        return;
+    }
     for (int y = 0; y < image.height(); ++y) {
         auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
         for (int x = 0; x < image.width(); ++x) {
             const quint32 p = row[x];
-            const quint32 clear = 255 - (p >> 24);
-            // Premultiplied: each channel plus white's share of what shows through.
-            row[x] = 0xff000000u | ((p & 0x00ffffffu) + clear * 0x010101u);
+            const quint32 alpha = p >> 24;
+            if (alpha == 255) continue;
+            const quint32 clear = 255 - alpha;
+            quint32 out = 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const quint32 c = (p >> shift) & 0xff;
+                // Premultiplied: the colour plus white's share of what shows
+                // through; straight: weighed by its alpha first.
+                const quint32 v = premultiplied ? c + clear : (c * alpha + 255 * clear + 127) / 255;
+                out |= std::min<quint32>(v, 255) << shift;
+            }
+            row[x] = out;
         }
     }
     image.reinterpretAsFormat(QImage::Format_RGB32);

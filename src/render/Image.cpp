@@ -22,6 +22,17 @@
 #include <unistd.h>
 #endif
 
+QSize WithinBudget(QSize size) {
+    if (size.isEmpty() || FitsBudget(size)) return size;
+    const double most = double(kDecodeLimitMiB) * (1 << 20) / 4;
+    double k = std::sqrt(most / (double(size.width()) * size.height()));
+    // Shrunk a little more until rounding lands inside.
+    for (;; k *= 0.999) {
+        const QSize within(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
+        if (FitsBudget(within)) return within;
+    }
+}
+
 bool FitsBudget(double width, double height) {
     return FitsBudget(QSizeF(width, height), 4);
 }
@@ -123,12 +134,8 @@ bool Image::DrawPdfPage(const Book& book, int page, BufferPool* pool, const Mini
     if (fullSize) *fullSize = *full;
     QSize size = draw ? draw(*full) : *full;
     if (size.isEmpty()) size = *full;
-    // The largest size within the budget: a poster of a page is drawn, smaller.
-    if (!FitsBudget(size)) {
-        const double most = double(kDecodeLimitMiB) * (1 << 20) / 4 * 0.999;
-        const double k = std::sqrt(most / (double(size.width()) * size.height()));
-        size = QSize(std::max(1, int(size.width() * k)), std::max(1, int(size.height() * k)));
-    }
+    // A poster of a page is drawn smaller, within the budget.
+    size = WithinBudget(size);
     QImage drawn = RenderPdfPage(book.Path(), page, size);
     if (drawn.isNull()) {
         Destroy();

@@ -70,6 +70,9 @@ bool FitsBudget(QSize size);
 bool FitsBudget(double width, double height);
 // Whether that many bytes a pixel stay within the limit.
 bool FitsBudget(QSizeF size, double bytesPerPixel);
+// The largest size of the same shape within the limit: size itself when it
+// fits.
+QSize WithinBudget(QSize size);
 void InstallDecodeLimit();
 
 // Makes any decoded image Format_RGB32, compositing alpha on black.

@@ -335,6 +335,20 @@ TEST(FitBudget, ATargetBeyondTheBudgetLeavesTheImageAsDecoded) {
     EXPECT_FALSE(FitsBudget(QSize(0, 10)));
 }
 
+// A page drawn at any size (a PDF's 200-inch poster at actual size) is drawn
+// at the largest size of its shape within the budget.
+TEST(WithinBudget, ShrinksToTheLargestSizeThatFits) {
+    for (const QSize fits : {QSize(1280, 1810), QSize(16384, 16384), QSize(2000000, 10)})
+        EXPECT_EQ(WithinBudget(fits), fits) << fits.width();
+    for (const QSize poster : {QSize(20000, 20000), QSize(60000, 30000), QSize(14400, 100000)}) {
+        const QSize within = WithinBudget(poster);
+        EXPECT_TRUE(FitsBudget(within)) << poster.width();
+        // The largest: a pixel more each way does not fit; the shape stays.
+        EXPECT_FALSE(FitsBudget(within + QSize(1, 1))) << poster.width();
+        EXPECT_NEAR(double(within.width()) / within.height(), double(poster.width()) / poster.height(), 0.001);
+    }
+}
+
 TEST(BufferPool, LetsAHugeBufferGo) {
     BufferPool pool;
     QImage huge = pool.Take(QSize(8000, 8000)); // 244 MiB
