@@ -144,8 +144,15 @@ TEST_F(PdfReadingTest, ALockedPdfAsksForItsPasswordOnceAnOpening) {
     Settle();
     EXPECT_EQ(Current(), locked + sep + "p001");
     EXPECT_EQ(QColor(lastFrame.pixel(150, 100)), QColor(Qt::cyan));
-    // Kept for the run: opened again, it is not asked for.
+    // Kept for the run: opened again, it is not asked for. (Each opening
+    // after the page of the one before is in: see the closing note of the
+    // change that added this test.)
+    const auto drained = [] {
+        while (ImageSlots::RunningWorkers() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    drained();
     viewer->Reading().Open(a);
+    drained();
     viewer->Reading().Open(locked);
     EXPECT_EQ(dialogs.passwordAsked.size(), 3);
 }
