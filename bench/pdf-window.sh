@@ -47,12 +47,14 @@ stats() { sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "
 for v in $viewers; do : > "$work/$v.ms"; done
 for _ in $(seq "$runs"); do
   for v in $viewers; do
+    # Without a window manager zathura's window keeps its own size at the
+    # top left: its page covers (400, 300), folvane's the window's middle.
     case $v in
-      folvane) cmd="$work/app/folvane -qwindowgeometry 1280x900+0+0 $work/book.pdf" ;;
-      zathura) cmd="zathura --mode=fullscreen $work/book.pdf" ;;
+      folvane) cmd="$work/app/folvane -qwindowgeometry 1280x900+0+0 $work/book.pdf" at="640 450" ;;
+      zathura) cmd="zathura $work/book.pdf" at="400 300" ;;
     esac
     # shellcheck disable=SC2086
-    "$probe" 640 450 -- $cmd >> "$work/$v.ms" 2>/dev/null || true
+    "$probe" $at -- $cmd >> "$work/$v.ms" 2>/dev/null || true
   done
 done
 for v in $viewers; do echo "first page on screen, $v: $(stats < "$work/$v.ms") ms"; done
