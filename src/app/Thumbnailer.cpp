@@ -6,6 +6,7 @@
 #include "library/ThumbnailCache.h"
 #include "render/DecodeWorker.h"
 #include "render/Image.h"
+#include "render/Scaling.h"
 #include "render/WakeUp.h"
 
 #include <mutex>
@@ -20,6 +21,8 @@ constexpr int kAtOnce = 3;
 constexpr qint64 kHeldBudget = 32ll << 20;
 // The program's own folder for pages inside books.
 constexpr qint64 kOwnCacheBytes = 64ll << 20;
+// OpenCV's area resampling: the sharpest for a large reduction.
+constexpr int kAreaResample = 3;
 
 } // namespace
 
@@ -50,9 +53,14 @@ MadeThumbnail MakeThumbnail(const QString& page, int edge, ThumbnailCache& deskt
         return size.scaled(most, most, Qt::KeepAspectRatio).boundedTo(size);
     };
     if (!image.Load(page, nullptr, minimum, &full)) return {};
+    // By the pages' own resampler, on this thread: Qt's smooth scaling of
+    // a large picture hands it to a thread pool of its own.
+    if (image.Width() > most || image.Height() > most) {
+        const QSize box = image.Size().scaled(most, most, Qt::KeepAspectRatio);
+        ResizeSlotImage(image, box.width(), box.height(), kAreaResample, nullptr);
+    }
     QImage thumb = image.Pixels();
-    if (thumb.width() > most || thumb.height() > most)
-        thumb = thumb.scaled(most, most, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (thumb.width() > most || thumb.height() > most) return {}; // could not be resampled
     cache->Store(source, most, thumb, full);
     return {thumb, false};
 }
