@@ -27,8 +27,8 @@ struct OpenPdf {
 // One lock for both: the PDF library is not to be entered by two threads.
 class Documents {
 public:
-    // Runs use on the open document of path (opened when it is not);
-    // false when it cannot be opened.
+    // Runs use on the open document of path (opened when it is not) and
+    // the error of opening it; with an error, the document is an empty one.
     template <typename Use> auto With(const QString& path, Use use) -> decltype(use(std::declval<QPdfDocument&>(), QPdfDocument::Error{})) {
         std::lock_guard lock(mutex_);
         FileStamp stamp;
