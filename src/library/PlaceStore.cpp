@@ -5,11 +5,13 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QVariant>
 
 #include <atomic>
@@ -79,13 +81,28 @@ bool PlaceStore::Open() {
         return false;
     }
     QSqlQuery q(db);
+    // The busy timeout does not cover every lock: two openings of a new file
+    // at once both turn on write-ahead logging, and SQLite answers one of
+    // them "locked" at once rather than wait (it could deadlock). Tried
+    // again for as long as the timeout would have waited.
+    const auto run = [&q](const char* statement) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!q.exec(QString::fromLatin1(statement))) {
+            const QString code = q.lastError().nativeErrorCode();
+            const bool busy = code == QLatin1String("5") || code == QLatin1String("6");
+            if (!busy || waited.hasExpired(3000)) return false;
+            QThread::msleep(5);
+        }
+        return true;
+    };
     for (const char* statement :
          {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL",
           "CREATE TABLE IF NOT EXISTS places (book BLOB PRIMARY KEY, page BLOB NOT NULL, "
           "offset INTEGER NOT NULL, page_number INTEGER NOT NULL, pages INTEGER NOT NULL, "
           "read_at INTEGER NOT NULL)",
           "CREATE INDEX IF NOT EXISTS places_read_at ON places (read_at)"}) {
-        if (!q.exec(QString::fromLatin1(statement))) {
+        if (!run(statement)) {
             usable_ = true; // for Failed, which gives it up
             Failed(q.lastError());
             return false;

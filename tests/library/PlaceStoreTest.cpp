@@ -77,10 +77,15 @@ TEST_F(PlaceStoreTest, TwoWritersAtOnceLoseNothing) {
         PlaceStore store(File());
         if (!store.Usable()) {
             failed += kEach;
+            ADD_FAILURE() << store.TakeTrouble().toStdString();
             return;
         }
         for (int i = 0; i < kEach; ++i)
-            if (!store.Keep(Place(prefix + QString::number(i), i + 1, i))) ++failed;
+            if (!store.Keep(Place(prefix + QString::number(i), i + 1, i))) {
+                ++failed;
+                ADD_FAILURE() << store.TakeTrouble().toStdString();
+                return;
+            }
     };
     std::thread a(writer, QStringLiteral("/a/book")), b(writer, QStringLiteral("/b/book"));
     a.join();
