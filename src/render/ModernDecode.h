@@ -22,3 +22,15 @@ using AcceptSize = std::function<QImage*(QSize size, double workingBytesPerPixel
 bool DecodeWebp(const QByteArray& data, const AcceptSize& accept);
 bool DecodeAvif(const QByteArray& data, const AcceptSize& accept);
 bool DecodeJxl(const QByteArray& data, const AcceptSize& accept);
+
+// The decoders live in the more-formats module, loaded on the first call
+// above: their libraries (with the AV1 decoders they pull in) take longer
+// to load than a JPEG folder takes to show. Module and program are built
+// together, so the table speaks C++.
+using ModernDecodeFunction = bool (*)(const QByteArray&, const AcceptSize&);
+struct FolvaneFormatDecoders {
+    ModernDecodeFunction webp;
+    ModernDecodeFunction avif;
+    ModernDecodeFunction jxl;
+};
+inline constexpr char kFormatsSymbol[] = "folvane_formats";

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# The program starts without the more-format libraries (they and the AV1
+# decoders they pull in cost every start-up their loading); the module
+# given second is where they are.
+set -euo pipefail
+program=$1 module=$2
+libraries='lib(avif|jxl|webp|dav1d|aom|hwy)\.'
+if ldd "$program" | grep -E "$libraries"; then
+  echo "$program loads the libraries above at start-up"
+  exit 1
+fi
+if ! ldd "$module" | grep -Eq "$libraries"; then
+  echo "$module links none of the more-format libraries"
+  exit 1
+fi
+echo "start-up loads $(ldd "$program" | wc -l) libraries, none of the more formats"
