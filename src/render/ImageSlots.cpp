@@ -2,6 +2,7 @@
 
 #include "render/DecodeCancel.h"
 #include "render/DecodeWorker.h"
+#include "render/PagePreview.h"
 #include "render/Scaling.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ void ImageSlots::FitVisible(int scrollOffset, int clientHeight) {
 }
 
 QSize ImageSlots::NextSize() const {
-    if (!next_.fitPending) return next_.image.Size();
+    if (!next_.fitPending) return next_.ShownSize();
     return FittedSize(NominalSize(next_), next_.TearFactor, lastFit_);
 }
 
@@ -135,6 +136,9 @@ bool ImageSlots::Holds(const Listing& list, int position) const {
 void ImageSlots::Arrange(const Listing& list, bool force) {
     if (!force && !Holds(list, list.index)) return;
     pagePending_ = false;
+    // The full decode takes the place of its page's preview.
+    for (ImageSlot* slot : {&previous_, &next_})
+        if (slot->IsPreview() && !arrived_.IsEmpty() && arrived_.path == slot->path) Empty(*slot);
     ImageSlot* const places[4] = {&previous_, &current_, &next_, &ahead_};
     ImageSlot arranged[4];
     for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
@@ -194,6 +198,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
         list.Drop(position, result.dropped); // undecodable: gone for good
     } else if (result.slot.IsEmpty()) {
         failedPrevious_ = mailbox->path;
+        if (previous_.IsPreview() && previous_.path == failedPrevious_) Empty(previous_);
     }
     Empty(arrived_);
     std::swap(arrived_, result.slot);
@@ -228,6 +233,22 @@ void ImageSlots::EndWaits() {
 
 int ImageSlots::RunningWorkers() {
     return RunningDecodeTasks();
+}
+
+bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
+                              const LoadParams& params, bool workerMay) {
+    if (WorkerFor(list, position)) return true;
+    if (!workerMay) return false;
+    if (worker_) {
+        // The other preview in the window has its turn first.
+        for (const ImageSlot* shown : {&previous_, &next_})
+            if (shown->IsPreview() && shown->path == worker_->path) return false;
+        // A page in the window goes before one out of view: that decode stops.
+        Abandon(true);
+    }
+    if (abandoned_.size() >= kMaxAbandoned) return false;
+    StartWorker(list, position, single, params);
+    return true;
 }
 
 void ImageSlots::StartWorker(const Listing& list, int position, bool single,
@@ -279,7 +300,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // too small for the fit.
         for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
             if (slot->IsEmpty()) continue;
-            if (SourceServes(*slot, params.fit))
+            if (slot->IsPreview())
+                Empty(*slot); // made anew at the new size
+            else if (SourceServes(*slot, params.fit))
                 slot->fitPending = true;
             else if (slot == &arrived_ || slot == &ahead_)
                 Empty(*slot); // not shown: read again
@@ -313,8 +336,14 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     }
     if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
     // The next image first: reading goes forward.
-    if (index + 1 < list.paths.size() && next_.IsEmpty()) {
-        if (qint64(current_.Height()) + scrollOffset < params.fit.clientHeight || !prefetch) {
+    const bool nextInView = qint64(current_.Height()) + scrollOffset < params.fit.clientHeight;
+    if (index + 1 < list.paths.size() && next_.IsPreview()) {
+        workerLater = !StartVisible(list, index + 1, false, params, workerMay);
+    } else if (index + 1 < list.paths.size() && next_.IsEmpty()) {
+        if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params)) {
+            // Shown at once as a preview, decoded on the worker.
+            workerLater = !StartVisible(list, index + 1, false, params, workerMay);
+        } else if (nextInView || !prefetch) {
             if (WorkerFor(list, index + 1)) Collect(list, true);
             if (next_.IsEmpty()) {
                 LoadSlot(next_, list, index + 1, params);
@@ -326,11 +355,16 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             StartWorker(list, index + 1, false, params);
         }
     }
-    if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size() &&
-        list.paths.at(index - 1) != failedPrevious_) {
+    if (previous_.IsPreview()) {
+        previousLater = !StartVisible(list, index - 1, true, params, workerMay);
+    } else if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size() &&
+               list.paths.at(index - 1) != failedPrevious_) {
         // Out of view (the offset puts the current image's top at or above
-        // the window's), it is decoded on the worker after the next one.
-        if (prefetch && scrollOffset <= 0) {
+        // the window's), it is decoded on the worker after the next one;
+        // in view, shown as a preview meanwhile.
+        if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params)) {
+            previousLater = !StartVisible(list, index - 1, true, params, workerMay);
+        } else if (prefetch && scrollOffset <= 0) {
             if (workerMay && startable())
                 StartWorker(list, index - 1, true, params);
             else
@@ -359,7 +393,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     bool aheadLater = false;
     if (prefetch && readAheadBudget_ > 0 && ahead_.IsEmpty() && index + 2 < list.paths.size() &&
         list.paths.at(index + 2) != refusedAhead_ && !WorkerFor(list, index + 2)) {
-        if (next_.IsEmpty() || !workerMay || !startable())
+        if (next_.IsEmpty() || next_.IsPreview() || !workerMay || !startable())
             aheadLater = true;
         else if (HeldBytes() + SlotBytes(next_) <= readAheadBudget_)
             StartWorker(list, index + 2, false, params);

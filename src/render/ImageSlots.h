@@ -106,6 +106,9 @@ public:
     // The current page is being decoded on the worker: the slots still hold
     // the pages of the last frame.
     bool PagePending() const { return pagePending_; }
+    // A page beside the current one is shown as a preview while the worker
+    // decodes it.
+    bool ShowsPreview() const { return previous_.IsPreview() || next_.IsPreview(); }
     // A worker runs, or too many whose results are no longer wanted still
     // run.
     bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }
@@ -167,6 +170,10 @@ private:
     void Fit(ImageSlot& slot, const FitParams& fit);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartWorker(const Listing& list, int position, bool single, const LoadParams& params);
+    // Decodes a page the window shows as a preview on the worker, first:
+    // true when a worker is on it.
+    bool StartVisible(const Listing& list, int position, bool single, const LoadParams& params,
+                      bool workerMay);
     // Where the running worker's page is in the list, when the index wants
     // it; -1 otherwise.
     int WantedWorkerPosition(const Listing& list) const;

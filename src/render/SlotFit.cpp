@@ -112,6 +112,8 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.reducedTo = QSize();
     slot.scalable = false;
     slot.fitPending = false;
+    slot.previewSize = QSize();
+    slot.previewTone = false;
     slot.path.clear();
 }
 

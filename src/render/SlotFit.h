@@ -27,10 +27,17 @@ struct ImageSlot {
     bool scalable = false;
     // The entry decoded: slots are matched to the list by it.
     QString path;
+    // A preview of a page still being decoded (MakePreview): image is a small
+    // stand-in drawn stretched to this size, the size the fit gives the page.
+    QSize previewSize;
+    bool previewTone = false; // a neutral tone, drawn with a frame
 
     bool IsEmpty() const { return !image.IsValid(); }
-    int Width() const { return image.Width(); }
-    int Height() const { return image.Height(); }
+    bool IsPreview() const { return previewSize.isValid(); }
+    // The size the slot takes in the strip.
+    QSize ShownSize() const { return IsPreview() ? previewSize : image.Size(); }
+    int Width() const { return ShownSize().width(); }
+    int Height() const { return ShownSize().height(); }
 };
 
 

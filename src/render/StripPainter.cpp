@@ -28,7 +28,7 @@ int Sum(qint64 a, qint64 b = 0, qint64 c = 0) {
 } // namespace
 
 StripSizes SizesOf(const ImageSlots& slots) {
-    auto size = [](const ImageSlot& slot) { return slot.image.Pixels().size(); };
+    auto size = [](const ImageSlot& slot) { return slot.ShownSize(); };
     return {size(slots.Previous()), size(slots.Current()), size(slots.Next())};
 }
 
@@ -63,13 +63,25 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
     QRegion background(QRect(QPoint(0, 0), client));
     auto draw = [&](bool on, const ImageSlot& slot, QPoint at) {
         if (!on) return;
-        const QSize size = slot.image.Pixels().size();
+        const QSize size = slot.ShownSize();
         // Outside the window nothing is drawn (and no rectangle is made whose
         // far edge would pass the int range).
         if (qint64(at.x()) + size.width() <= 0 || at.x() >= client.width() ||
             qint64(at.y()) + size.height() <= 0 || at.y() >= client.height())
             return;
-        painter.drawImage(at, slot.image.Pixels());
+        if (slot.IsPreview()) {
+            // Stretched to where the page will stand; only the part in the
+            // window is drawn.
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, !slot.previewTone);
+            painter.drawImage(QRect(at, size), slot.image.Pixels());
+            if (slot.previewTone) {
+                painter.setPen(QColor(96, 96, 96));
+                painter.drawRect(QRect(at, size).adjusted(0, 0, -1, -1));
+            }
+            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        } else {
+            painter.drawImage(at, slot.image.Pixels());
+        }
         background -= QRect(at, size);
     };
     painter.setCompositionMode(QPainter::CompositionMode_Source);

@@ -258,6 +258,101 @@ TEST_F(PrefetchTest, AStepPastAPageOnItsWayLetsItGo) {
     EXPECT_EQ(list.Count(), 4); // the page let go is not dropped
 }
 
+// A page that reaches into the window before it is decoded is shown at once
+// as a preview at its size and place (a JPEG from its 1/8 scale, any other
+// page a framed tone) and replaced in place when its decode arrives: the
+// current page stays where it was, and nothing is decoded on the calling
+// thread but the current page. With the worker held, the preview is all
+// there is until it may start.
+TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
+    const QColor jpegColour(40, 160, 220);
+    const struct {
+        const char* format;
+        bool tone;
+    } cases[] = {{"PNG", true}, {"JPEG", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        List({{200, 60}, {100, 75}, {200, 150}});
+        QStringList paths = list.Paths();
+        paths[1] = tree.MakeImage(QStringLiteral("book/next.%1").arg(c.format), 100, 75,
+                                  c.tone ? ColourOf(1) : jpegColour, c.format);
+        list.SetPaths(paths);
+        params.fit.fitWidth = true; // page 1 doubled to 200 x 150
+        ImageSlots held;
+        held.HoldPrefetch(true);
+        Drop(held.ReloadSlots(list, params, 0, true));
+        ASSERT_TRUE(held.Next().IsPreview());
+        EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
+        EXPECT_EQ(held.Next().previewTone, c.tone);
+        EXPECT_FALSE(held.PrefetchBusy()); // held: nothing started yet
+        const auto paint = [&] {
+            QImage canvas(client, QImage::Format_RGB32);
+            QPainter painter(&canvas);
+            PaintStrip(painter, client, held, PlaceStrip(client, SizesOf(held), 0, 0, 0, false));
+            return canvas;
+        };
+        QImage canvas = paint();
+        EXPECT_EQ(PageAt(canvas, 100, 59), 0); // the current page where it was
+        if (c.tone) {
+            EXPECT_EQ(canvas.pixelColor(100, 60), QColor(96, 96, 96)); // the frame
+            EXPECT_EQ(canvas.pixelColor(100, 80), QColor(48, 48, 48));
+        } else {
+            const QColor shown = canvas.pixelColor(100, 80);
+            EXPECT_NEAR(shown.red(), jpegColour.red(), 8);
+            EXPECT_NEAR(shown.blue(), jpegColour.blue(), 8);
+        }
+        EXPECT_TRUE(held.NeedsReload());
+
+        held.HoldPrefetch(false);
+        Drop(held.ReloadSlots(list, params, 0, true)); // the worker takes it
+        EXPECT_TRUE(held.PrefetchBusy());
+        Drop(held.CollectPrefetch(list, true));
+        ASSERT_FALSE(held.Next().IsPreview());
+        EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150)); // in the preview's place
+        canvas = paint();
+        EXPECT_EQ(PageAt(canvas, 100, 59), 0);
+        if (c.tone) {
+            EXPECT_EQ(PageAt(canvas, 100, 80), 1);
+        }
+        EXPECT_EQ(held.HereDecodeCount(), 1); // the current page only
+        held.WaitForPrefetch();
+    }
+}
+
+// Scrolled up into the page before, it is previewed as well, decoded on the
+// worker; a page that turns out undecodable leaves no preview behind.
+TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
+    List({{200, 150}, {200, 150}, {200, 150}});
+    list.SetCurrentIndex(1);
+    offset = 40;
+    Paint(); // page 1 here; page 0 previewed, page 2 below the window
+    EXPECT_EQ(slots.Previous().ShownSize(), QSize(200, 150)); // previewed, or in already
+    Drop(slots.CollectPrefetch(list, true));
+    for (int i = 0; i < 20 && slots.NeedsReload(); ++i) {
+        Paint();
+        Drop(slots.CollectPrefetch(list, true));
+    }
+    EXPECT_FALSE(slots.Previous().IsPreview());
+    EXPECT_EQ(PageAt(Paint(), 100, 39), 0);
+    EXPECT_EQ(slots.HereDecodeCount(), 1);
+    slots.WaitForPrefetch();
+
+    // A header that gives a size over a body that does not decode.
+    QFile broken(PagePath(0));
+    ASSERT_TRUE(broken.open(QIODevice::ReadWrite));
+    broken.resize(60);
+    broken.close();
+    slots.DropSlots();
+    Paint();
+    for (int i = 0; i < 20 && (slots.NeedsReload() || slots.PrefetchBusy()); ++i) {
+        Drop(slots.CollectPrefetch(list, true));
+        Paint();
+    }
+    EXPECT_FALSE(slots.Previous().IsPreview());
+    EXPECT_EQ(PageAt(Paint(), 100, 39), -1); // black above the page
+    slots.WaitForPrefetch();
+}
+
 // The slots end at once however long the worker takes; the worker goes on
 // with what it holds (the sanitizer builds catch a touch of freed slots) and
 // is counted until it ends, so that the process can end without it.

@@ -58,11 +58,15 @@ protected:
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
 
-    // Paints until the page asked for is shown, as the window's paints
-    // follow a page on its way.
+    // Paints until the page asked for is shown, and the pages beside it in
+    // full rather than as previews, as the window's paints follow pages on
+    // their way.
     QImage Paint(QSize client) {
         QImage canvas = PaintOnce(client);
-        for (int i = 0; i < 20000 && viewer->Reading().Slots().PagePending(); ++i) {
+        const auto onItsWay = [this] {
+            return viewer->Reading().Slots().PagePending() || viewer->Reading().Slots().ShowsPreview();
+        };
+        for (int i = 0; i < 20000 && onItsWay(); ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             canvas = PaintOnce(client);
         }

@@ -1,0 +1,87 @@
+#include "render/PagePreview.h"
+
+#include "render/Image.h"
+#include "render/JpegDecode.h"
+#include "render/PngDecode.h"
+#include "render/Scaling.h"
+
+#include "book/FileStamp.h"
+#include "common/NativeNames.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+// Read whole for a preview up to this size; a larger JPEG gets the tone.
+constexpr qint64 kMaxPreviewFileBytes = qint64(16) << 20;
+// JPEG headers (EXIF, colour profiles) come before the frame header.
+constexpr qint64 kHeaderBytes = qint64(256) << 10;
+
+// Only a plain file is opened here: a page inside a book, a pipe or a
+// device could keep the thread waiting.
+bool PlainFile(const QString& path) {
+#ifdef _WIN32
+    return QFileInfo(path).isFile();
+#else
+    struct stat info {};
+    return ::stat(NativePath(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+#endif
+}
+
+} // namespace
+
+bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params) {
+    QFile file;
+    if (!PlainFile(path) || !OpenByBytes(path, file)) return false;
+    QSize full;
+    QImage picture;
+    const QByteArray head = file.peek(kHeaderBytes);
+    if (LooksLikeJpeg(head)) {
+        const QByteArray data = file.size() <= kMaxPreviewFileBytes ? file.readAll() : head;
+        full = JpegSize(data);
+        const QSize eighth = full.isValid() ? JpegScaledSize(full, QSize(1, 1)) : QSize();
+        if (data.size() == file.size() && eighth.isValid() && FitsBudget(eighth)) {
+            picture = QImage(eighth, QImage::Format_RGB32);
+            if (!DecodeJpeg(data, picture)) picture = QImage();
+        }
+    } else if (LooksLikePng(head)) {
+        full = PngSize(head, nullptr);
+    } else {
+        QImageReader reader(&file);
+        full = reader.size();
+    }
+    if (full.isEmpty()) return false;
+    const bool tear = TearsPage(full, params);
+    if (tear && full.width() < 2) return false;
+    const int factor = tear ? 2 : 1;
+    const QSize nominal = tear ? QSize(full.width() / 2, full.height() * 2) : full;
+    const QSize shown = FittedSize(nominal, factor, params.fit);
+    if (shown.isEmpty()) return false;
+    if (!picture.isNull() && tear) {
+        QImage torn(picture.width() / 2, picture.height() * 2, QImage::Format_RGB32);
+        if (torn.isNull() || torn.width() == 0) {
+            picture = QImage();
+        } else {
+            TearInto(picture, torn);
+            picture = std::move(torn);
+        }
+    }
+    slot.previewTone = picture.isNull();
+    if (picture.isNull()) {
+        picture = QImage(1, 1, QImage::Format_RGB32);
+        picture.fill(QColor(48, 48, 48));
+    }
+    slot.image.Pixels() = std::move(picture);
+    slot.previewSize = shown;
+    slot.DecodedWidth = full.width();
+    slot.DecodedHeight = full.height();
+    slot.TearFactor = factor;
+    slot.path = path;
+    return true;
+}
