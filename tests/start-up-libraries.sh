@@ -5,12 +5,15 @@
 set -euo pipefail
 program=$1 module=$2
 libraries='lib(avif|jxl|webp|dav1d|aom|hwy)\.'
-if ldd "$program" | grep -E "$libraries"; then
+# Read whole first: grep -q ending early would fail the pipe.
+at_start=$(ldd "$program")
+in_module=$(ldd "$module")
+if grep -E "$libraries" <<<"$at_start"; then
   echo "$program loads the libraries above at start-up"
   exit 1
 fi
-if ! ldd "$module" | grep -Eq "$libraries"; then
+if ! grep -Eq "$libraries" <<<"$in_module"; then
   echo "$module links none of the more-format libraries"
   exit 1
 fi
-echo "start-up loads $(ldd "$program" | wc -l) libraries, none of the more formats"
+echo "start-up loads $(wc -l <<<"$at_start") libraries, none of the more formats"
