@@ -137,7 +137,7 @@ void ImageSlots::Arrange(const Listing& list, bool force) {
     if (!force && !Holds(list, list.index)) return;
     pagePending_ = false;
     // The full decode takes the place of its page's preview.
-    for (ImageSlot* slot : {&previous_, &next_})
+    for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_})
         if (slot->IsPreview() && !arrived_.IsEmpty() && arrived_.path == slot->path) Empty(*slot);
     ImageSlot* const places[4] = {&previous_, &current_, &next_, &ahead_};
     ImageSlot arranged[4];
@@ -241,7 +241,7 @@ bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
     if (!workerMay) return false;
     if (worker_) {
         // The other preview in the window has its turn first.
-        for (const ImageSlot* shown : {&previous_, &next_})
+        for (const ImageSlot* shown : {&previous_, &current_, &next_})
             if (shown->IsPreview() && shown->path == worker_->path) return false;
         // A page in the window goes before one out of view: that decode stops.
         Abandon(true);
@@ -335,6 +335,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (!current_.IsEmpty()) Fit(current_, params.fit);
     }
     if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
+    // Scrolled onto a page still previewed: its decode goes first.
+    const bool currentLater = current_.IsPreview() && !StartVisible(list, index, false, params, workerMay);
     // The next image first: reading goes forward.
     const bool nextInView = qint64(current_.Height()) + scrollOffset < params.fit.clientHeight;
     if (index + 1 < list.paths.size() && next_.IsPreview()) {
@@ -401,6 +403,6 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             refusedAhead_ = list.paths.at(index + 2);
     }
 
-    needsReload_ = previousLater || workerLater || aheadLater;
+    needsReload_ = currentLater || previousLater || workerLater || aheadLater;
     return std::move(list.outcome);
 }

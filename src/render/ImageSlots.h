@@ -106,9 +106,8 @@ public:
     // The current page is being decoded on the worker: the slots still hold
     // the pages of the last frame.
     bool PagePending() const { return pagePending_; }
-    // A page beside the current one is shown as a preview while the worker
-    // decodes it.
-    bool ShowsPreview() const { return previous_.IsPreview() || next_.IsPreview(); }
+    // A page in the window is shown as a preview while the worker decodes it.
+    bool ShowsPreview() const { return previous_.IsPreview() || current_.IsPreview() || next_.IsPreview(); }
     // A worker runs, or too many whose results are no longer wanted still
     // run.
     bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }

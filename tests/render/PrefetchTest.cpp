@@ -319,6 +319,33 @@ TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
     }
 }
 
+// Scrolled onto a page still previewed, the reader reads on over its
+// preview: it becomes the current page as it stands, its decode goes first
+// and takes its place, and nothing waits on the calling thread.
+TEST_F(PrefetchTest, APreviewScrolledOntoIsDecodedInItsPlace) {
+    List({{200, 60}, {200, 150}, {200, 150}});
+    ImageSlots held;
+    held.HoldPrefetch(true);
+    Drop(held.ReloadSlots(list, params, 0, true));
+    ASSERT_TRUE(held.Next().IsPreview());
+    list.SetCurrentIndex(1);
+    held.IndexMoved();
+    held.HoldPrefetch(false);
+    Drop(held.ReloadSlots(list, params, -20, true));
+    EXPECT_FALSE(held.PagePending()); // the preview is the page for now
+    ASSERT_TRUE(held.Current().IsPreview());
+    EXPECT_EQ(held.Current().ShownSize(), QSize(200, 150));
+    EXPECT_EQ(held.Previous().DecodedHeight, 60);
+    for (int i = 0; i < 20 && held.ShowsPreview(); ++i) {
+        Drop(held.CollectPrefetch(list, true));
+        if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, -20, true));
+    }
+    ASSERT_FALSE(held.Current().IsPreview());
+    EXPECT_EQ(held.Current().image.Pixels().pixelColor(0, 0), ColourOf(1));
+    EXPECT_EQ(held.HereDecodeCount(), 1);
+    held.WaitForPrefetch();
+}
+
 // Scrolled up into the page before, it is previewed as well, decoded on the
 // worker; a page that turns out undecodable leaves no preview behind.
 TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
