@@ -265,7 +265,7 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
     // slots' thread when it ended.
     RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
                      paths = single ? QStringList{mailbox->path} : list.paths,
-                     from = single ? 0 : position, single, params] {
+                     from = single ? 0 : position, single, params, current = position == list.index] {
         const CancelScope scope(&mailbox->cancel);
         Prefetched& result = mailbox->result;
         try {
@@ -273,7 +273,9 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
                                                 {shared->pool, shared->decodes});
             if (!result.slot.IsEmpty() && !DecodeCancelled()) {
                 FitDecoded(result.slot, params.fit, &shared->pool);
-                if (single) DropSource(result.slot, shared->pool); // the previous page
+                // Only the page being read keeps its source, for a fit
+                // change made on it: the others are decoded again then.
+                if (!current) DropSource(result.slot, shared->pool);
             }
         } catch (...) {
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
@@ -387,7 +389,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         Fit(previous_, params.fit);
         DropSource(previous_, pool_);
     }
-    if (fitNext && !next_.IsEmpty()) Fit(next_, params.fit);
+    if (fitNext && !next_.IsEmpty()) {
+        Fit(next_, params.fit);
+        DropSource(next_, pool_);
+    }
     FitVisible(scrollOffset, params.fit.clientHeight);
 
     // Then the page after the next, once the next is held, when the pages

@@ -70,8 +70,9 @@ bool SourceServes(const ImageSlot& slot, const FitParams& fit);
 // Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
 // a reduced scale goes straight to the size the whole page would get.
 void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool);
-// A page behind the one read keeps only what is shown: its source would
-// serve a fit change, which the reader makes on the page in front of them.
+// A page other than the one read keeps only what is shown: its source would
+// serve a fit change, which the reader makes on the page in front of them;
+// the others are decoded again for it.
 void DropSource(ImageSlot& slot, BufferPool& pool);
 // Both buffers back to the pool, and the slot empty.
 void EmptySlot(ImageSlot& slot, BufferPool& pool);

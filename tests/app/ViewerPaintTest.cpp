@@ -135,9 +135,8 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
     EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 }
 
-// The current and next pages are scaled anew from the sources they hold;
-// the previous page keeps only what is shown and is decoded again, on the
-// worker.
+// The current page is scaled anew from the source it holds; the pages
+// beside it keep only what is shown and are decoded again, on the worker.
 TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     MakeBook({{400, 300}, {400, 300}, {400, 300}});
     Open(1);
@@ -148,7 +147,8 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     Settle(); // the previous page too
     const ImageSlots& slots = viewer->Reading().Slots();
     const qint64 current = slots.Current().source.Pixels().cacheKey();
-    const qint64 next = slots.Next().source.Pixels().cacheKey();
+    EXPECT_FALSE(slots.Next().source.IsValid()); // scaled, so its source let go
+    EXPECT_EQ(slots.HeldBytes(), 3 * qint64(1000) * 750 * 4 + 400 * 300 * 4);
     const int decodes = slots.DecodeCount();
     viewer->Reading().Refit();
     host.clientSize = {500, 800};
@@ -156,7 +156,7 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     EXPECT_EQ(slots.Current().Width(), 500);
     EXPECT_EQ(slots.Next().Width(), 500); // in view below the current image
     Settle();
-    EXPECT_EQ(slots.DecodeCount(), decodes + 1) << "the previous page only";
+    EXPECT_EQ(slots.DecodeCount(), decodes + 2) << "the previous and next pages only";
     viewer->ScrollBy(100);
     EXPECT_EQ(slots.Previous().Width(), 500);
     const QImage shown = Paint({500, 800});
@@ -172,7 +172,6 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     EXPECT_EQ(slots.Current().image.Pixels().size(), QSize(200, 150));
     EXPECT_EQ(slots.Current().DecodedWidth, 400); // the file's own size, reported
     EXPECT_EQ(slots.Current().source.Pixels().cacheKey(), current) << "decoded again";
-    EXPECT_EQ(slots.Next().source.Pixels().cacheKey(), next) << "decoded again";
     viewer->Run(Cmd::TearAlways); // tearing changes the source: decoded again
     Paint({200, 800});
     EXPECT_NE(slots.Current().source.Pixels().cacheKey(), current);
@@ -257,10 +256,10 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     // It serves every smaller fit without decoding; the actual size needs
     // the whole page, which then serves every fit.
-    decodes = viewer->Reading().Slots().DecodeCount();
+    const qint64 source = viewer->Reading().Slots().Current().source.Pixels().cacheKey();
     viewer->Reading().Refit();
     Paint({250, 800});
-    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().source.Pixels().cacheKey(), source);
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
