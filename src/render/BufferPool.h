@@ -22,7 +22,7 @@ public:
     qint64 KeptBytes();
 
 private:
-    static constexpr std::size_t kMaxKept = 4;
+    static constexpr std::size_t kMaxKept = 2;
     bool TooLarge(const QImage& image) const;
     std::mutex mutex_;
     std::vector<QImage> kept_;

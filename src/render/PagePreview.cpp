@@ -22,6 +22,9 @@ namespace {
 constexpr qint64 kMaxPreviewFileBytes = qint64(16) << 20;
 // JPEG headers (EXIF, colour profiles) come before the frame header.
 constexpr qint64 kHeaderBytes = qint64(256) << 10;
+// A preview brought to the page's size takes at most this (64 MB).
+constexpr qint64 kMaxScaledPreviewPixels = qint64(16) << 20;
+constexpr int kLinear = 1; // the resampler's bilinear flag
 
 // Only a plain file is opened here: a page inside a book, a pipe or a
 // device could keep the thread waiting.
@@ -78,6 +81,11 @@ bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params)
         picture.fill(QColor(48, 48, 48));
     }
     slot.image.Pixels() = std::move(picture);
+    // Brought to the page's size here, bilinear, when that stays small: the
+    // painter's own smooth stretching hands large images to a thread pool.
+    // A larger one is stretched by the painter, pixel by pixel.
+    if (!slot.previewTone && qint64(shown.width()) * shown.height() <= kMaxScaledPreviewPixels)
+        ResizeSlotImage(slot.image, shown.width(), shown.height(), kLinear, nullptr);
     slot.previewSize = shown;
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();

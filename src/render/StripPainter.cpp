@@ -69,16 +69,15 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
         if (qint64(at.x()) + size.width() <= 0 || at.x() >= client.width() ||
             qint64(at.y()) + size.height() <= 0 || at.y() >= client.height())
             return;
-        if (slot.IsPreview()) {
-            // Stretched to where the page will stand; only the part in the
-            // window is drawn.
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, !slot.previewTone);
+        if (slot.IsPreview() && slot.image.Pixels().size() != size) {
+            // Stretched to where the page will stand, pixel by pixel (smooth
+            // stretching runs on a thread pool of the painter's); only the
+            // part in the window is drawn.
             painter.drawImage(QRect(at, size), slot.image.Pixels());
             if (slot.previewTone) {
                 painter.setPen(QColor(96, 96, 96));
                 painter.drawRect(QRect(at, size).adjusted(0, 0, -1, -1));
             }
-            painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
         } else {
             painter.drawImage(at, slot.image.Pixels());
         }
