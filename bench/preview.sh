@@ -5,6 +5,9 @@
 # page on screen, for folvane and feh and nsxiv (those installed; --install
 # installs them), interleaved, order rotated each run. The probe looks at
 # (640, 300), inside the page whether it stands at the top or centred.
+# Then, for folvane, a Down pressed 0.2 s after the first page is on screen
+# (while the PNG is still being decoded): the time from the press to the
+# first change on screen.
 # Usage: bash bench/preview.sh [--install] [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -68,4 +71,14 @@ for run in $(seq "$runs"); do
 done
 echo "first page on screen with a 20000x20000 PNG below it, ms: median [min-max] of $runs runs"
 for v in $viewers; do printf '%-8s %s\n' "$v" "$(stats < "$work/$v.ms")"; done
+: > "$work/down.ms"
+for _ in $(seq "$runs"); do
+  # shellcheck disable=SC2046
+  $(command_for folvane) 2>/dev/null & pid=$!
+  sleep "$(sort -n "$work/folvane.ms" | awk 'NR == 1 {print ($1 + 200) / 1000} END {if (NR == 0) print 0.5}')"
+  PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key Down 2>/dev/null | awk '{print $1}' >> "$work/down.ms" || true
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  sleep 0.5
+done
+echo "folvane: a Down while the PNG is decoded, press to the first change on screen, ms: $(stats < "$work/down.ms")"
 INNER
