@@ -2,11 +2,13 @@
 
 #include "book/BookIndex.h"
 #include "book/FileStamp.h"
+#include "book/PdfModule.h"
+
+#include "common/Modules.h"
 
 #include <QFile>
 #include <QHash>
 #include <QPainter>
-#include <QPdfDocument>
 
 #include <algorithm>
 #include <list>
@@ -20,40 +22,50 @@ struct OpenPdf {
     QString path;
     FileStamp stamp;
     std::unique_ptr<QFile> file;
-    std::unique_ptr<QPdfDocument> document;
+    std::unique_ptr<PdfDocument> document;
 };
+
+const FolvanePdfModule* Module() {
+    static const FolvanePdfModule* const module = [] {
+        using Table = const FolvanePdfModule* (*)();
+        const auto table = reinterpret_cast<Table>(LoadModuleSymbol("folvane_pdf", kPdfModuleSymbol));
+        if (!table) qWarning("folvane: the PDF module is missing: PDF books cannot be read");
+        return table ? table() : nullptr;
+    }();
+    return module;
+}
 
 // The documents open, the latest first, and the passwords typed this run.
 // One lock for both: the PDF library is not to be entered by two threads.
 class Documents {
 public:
     // Runs use on the open document of path (opened when it is not) and
-    // the error of opening it; with an error, the document is an empty one.
-    template <typename Use> auto With(const QString& path, Use use) -> decltype(use(std::declval<QPdfDocument&>(), QPdfDocument::Error{})) {
+    // the error of opening it; with an error, the document is null.
+    template <typename Use> auto With(const QString& path, Use use) -> decltype(use(nullptr, PdfOpenError{})) {
         std::lock_guard lock(mutex_);
         FileStamp stamp;
-        if (!StampOf(path, stamp)) return use(Null(), QPdfDocument::Error::FileNotFound);
+        if (!StampOf(path, stamp)) return use(nullptr, PdfOpenError::FileNotFound);
         for (auto it = open_.begin(); it != open_.end(); ++it) {
             if (it->path != path) continue;
             if (it->stamp == stamp) {
                 open_.splice(open_.begin(), open_, it);
-                return use(*open_.front().document, QPdfDocument::Error::None);
+                return use(open_.front().document.get(), PdfOpenError::None);
             }
             open_.erase(it);
             break;
         }
-        OpenPdf opened{path, stamp, std::make_unique<QFile>(), std::make_unique<QPdfDocument>()};
-        if (!OpenByBytes(path, *opened.file)) return use(Null(), QPdfDocument::Error::FileNotFound);
-        opened.document->setPassword(passwords_.value(path));
+        const FolvanePdfModule* module = Module();
+        if (!module) return use(nullptr, PdfOpenError::Unknown);
+        OpenPdf opened{path, stamp, std::make_unique<QFile>(), nullptr};
+        if (!OpenByBytes(path, *opened.file)) return use(nullptr, PdfOpenError::FileNotFound);
         // Read from the file as it is needed: a book of 10,000 pages opens
         // without reading them.
-        opened.document->load(opened.file.get());
-        const QPdfDocument::Error error = opened.document->error();
-        if (error != QPdfDocument::Error::None || opened.document->status() != QPdfDocument::Status::Ready)
-            return use(Null(), error == QPdfDocument::Error::None ? QPdfDocument::Error::Unknown : error);
+        PdfOpenError error = PdfOpenError::Unknown;
+        opened.document = module->open(opened.file.get(), passwords_.value(path), &error);
+        if (!opened.document) return use(nullptr, error == PdfOpenError::None ? PdfOpenError::Unknown : error);
         open_.push_front(std::move(opened));
         while (open_.size() > kOpen) open_.pop_back();
-        return use(*open_.front().document, QPdfDocument::Error::None);
+        return use(open_.front().document.get(), PdfOpenError::None);
     }
 
     void SetPassword(const QString& path, const QString& password) {
@@ -63,10 +75,6 @@ public:
     }
 
 private:
-    static QPdfDocument& Null() {
-        static QPdfDocument* const none = new QPdfDocument; // never loaded
-        return *none;
-    }
     static constexpr std::size_t kOpen = 2;
     std::mutex mutex_;
     std::list<OpenPdf> open_;
@@ -111,15 +119,15 @@ void OnWhite(QImage& image) {
     image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
-bool HasPage(const QPdfDocument& document, int page) {
-    const QSizeF size = document.pagePointSize(page);
+bool HasPage(const PdfDocument& document, int page) {
+    const QSizeF size = document.PagePointSize(page);
     return size.width() > 0 && size.height() > 0;
 }
 
 // The pages there are: a count the document claims beyond its last page
 // is cut back to it (found in a few looks, never page by page).
-int Pages(const QPdfDocument& document) {
-    const int claimed = std::max(0, document.pageCount());
+int Pages(const PdfDocument& document) {
+    const int claimed = std::max(0, document.PageCount());
     if (claimed == 0 || HasPage(document, claimed - 1)) return claimed;
     int there = 0, past = claimed - 1; // page there-1 exists (or none), page past does not
     if (!HasPage(document, 0)) return 0;
@@ -161,26 +169,26 @@ int PdfPageNumber(const QString& entry, int count) {
 
 void ListPdf(const QString& path, BookIndex& index) {
     index.pdf = true;
-    Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) {
+    Pdfs().With(path, [&](PdfDocument* document, PdfOpenError error) {
         ArchiveListing& listing = index.listing;
         switch (error) {
-        case QPdfDocument::Error::None: break;
-        case QPdfDocument::Error::IncorrectPassword:
+        case PdfOpenError::None: break;
+        case PdfOpenError::IncorrectPassword:
             listing.locked = true;
             listing.error = QStringLiteral("needs a password");
             return 0;
-        case QPdfDocument::Error::UnsupportedSecurityScheme:
+        case PdfOpenError::UnsupportedSecurityScheme:
             listing.error = QStringLiteral("is locked in a way that cannot be opened");
             return 0;
-        case QPdfDocument::Error::FileNotFound:
+        case PdfOpenError::FileNotFound:
             listing.error = QStringLiteral("cannot be read");
             return 0;
         default:
             listing.error = QStringLiteral("not a PDF, or damaged beyond reading");
             return 0;
         }
-        const int count = Pages(document);
-        if (count < document.pageCount()) listing.damaged = true;
+        const int count = Pages(*document);
+        if (count < document->PageCount()) listing.damaged = true;
         listing.pages.reserve(count);
         for (int page = 0; page < count; ++page) {
             const QString name = PdfPageName(page, count);
@@ -192,9 +200,9 @@ void ListPdf(const QString& path, BookIndex& index) {
 }
 
 std::optional<QSize> PdfPageSize(const QString& path, int page) {
-    return Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) -> std::optional<QSize> {
-        if (error != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) return std::nullopt;
-        const QSize size = document.pagePointSize(page).toSize();
+    return Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) -> std::optional<QSize> {
+        if (!document || page < 0 || page >= document->PageCount()) return std::nullopt;
+        const QSize size = document->PagePointSize(page).toSize();
         if (size.isEmpty()) return std::nullopt;
         return size;
     });
@@ -202,9 +210,9 @@ std::optional<QSize> PdfPageSize(const QString& path, int page) {
 
 QImage RenderPdfPage(const QString& path, int page, QSize size) {
     if (size.isEmpty()) return {};
-    return Pdfs().With(path, [&](QPdfDocument& document, QPdfDocument::Error error) {
-        if (error != QPdfDocument::Error::None || page < 0 || page >= document.pageCount()) return QImage();
-        QImage drawn = document.render(page, size);
+    return Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) {
+        if (!document || page < 0 || page >= document->PageCount()) return QImage();
+        QImage drawn = document->Render(page, size);
         if (drawn.size() != size) return QImage();
         OnWhite(drawn);
         return drawn;

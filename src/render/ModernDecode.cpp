@@ -1,6 +1,6 @@
 #include "render/ModernDecode.h"
 
-#include "render/Modules.h"
+#include "common/Modules.h"
 
 #include <QtGlobal>
 

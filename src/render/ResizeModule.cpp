@@ -1,6 +1,6 @@
 #include "render/ResizeModule.h"
 
-#include "render/Modules.h"
+#include "common/Modules.h"
 
 #include <QtGlobal>
 

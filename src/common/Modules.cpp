@@ -1,4 +1,4 @@
-#include "render/Modules.h"
+#include "common/Modules.h"
 
 #include <QtGlobal>
 
