@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the
 # desktop entry and the AppStream metadata validate, the icons, the manual page,
-# the README and the resize module are in place, and the installed program answers --version,
+# the README and the modules are in place, and the installed program answers --version,
 # opens a folder under the offscreen platform and keeps its settings per user.
 # Usage: installed.sh BUILD_FOLDER
 set -euo pipefail
@@ -24,10 +24,14 @@ for f in bin/folvane share/man/man1/folvane.1 share/doc/folvane/README.md \
          "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
-# The resize module beside bin/, and no run path on either (see no-run-path.sh).
-module=$(find "$prefix" -name libfolvane_resize.so)
-[ -n "$module" ] && [ "$(dirname "$(dirname "$module")")" != "$prefix" ] || fail "resize module: '$module'"
-bash "$(dirname "$0")/no-run-path.sh" "$prefix/bin/folvane" "$module"
+# The modules beside bin/, and no run path on any (see no-run-path.sh).
+modules=()
+for name in resize formats pdf; do
+  module=$(find "$prefix" -name "libfolvane_$name.so")
+  [ -n "$module" ] && [ "$(dirname "$(dirname "$module")")" != "$prefix" ] || fail "$name module: '$module'"
+  modules+=("$module")
+done
+bash "$(dirname "$0")/no-run-path.sh" "$prefix/bin/folvane" "${modules[@]}"
 # The PNG's header says 256 x 256.
 size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/256x256/apps/$id.png" | tr -s ' ')
 [ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "icon size bytes:$size"
