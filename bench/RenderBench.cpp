@@ -3,6 +3,7 @@
 #include "common/SettingsPath.h"
 #include "imagelist/ImageList.h"
 #include "render/ImageSlots.h"
+#include "render/JpegDecode.h"
 #include "render/StripPainter.h"
 
 #include "ScanPage.h"
@@ -27,13 +28,20 @@
 
 namespace {
 
-constexpr int kPages = 4;
+// Four scans, each copied under several names: the slots know pages by
+// their paths, so a turn never finds the page it needs already held, as in
+// a real book; a run of 24 turns needs 27 pages.
+constexpr int kScans = 4;
+constexpr int kPages = 32;
 
 const QTemporaryDir& Book() {
     static QTemporaryDir dir = [] {
         QTemporaryDir d;
-        for (int i = 0; i < kPages; ++i)
+        for (int i = 0; i < kScans; ++i)
             ScanPage(i).save(d.filePath(QStringLiteral("p%1.jpg").arg(i)), "JPEG", 90);
+        for (int i = kScans; i < kPages; ++i)
+            QFile::copy(d.filePath(QStringLiteral("p%1.jpg").arg(i % kScans)),
+                        d.filePath(QStringLiteral("p%1.jpg").arg(i)));
         SetSettingsFolder(d.path());
         return d;
     }();
@@ -52,35 +60,45 @@ QByteArray ReadWhole(const QString& path) {
 
 // The floor of a page turn: the file read, a bare libjpeg-turbo decode into
 // a reused buffer (the TurboJPEG API, no Qt), and OpenCV's linear resize.
+// With dctScaled, decoded at the smallest DCT scale at least targetWidth
+// wide, as the viewer decodes; otherwise whole.
 void DecodeAndResize(const QString& path, tjhandle tj, std::vector<uchar>& pixels, cv::Mat& scaled,
-                     int targetWidth) {
+                     int targetWidth, bool dctScaled = false) {
     const QByteArray data = ReadWhole(path);
     const auto* bytes = reinterpret_cast<const unsigned char*>(data.constData());
     int w = 0, h = 0, subsampling = 0, colorspace = 0;
     tjDecompressHeader3(tj, bytes, static_cast<unsigned long>(data.size()), &w, &h, &subsampling,
                         &colorspace);
+    const int targetHeight = h * targetWidth / w;
+    if (dctScaled) {
+        const QSize size = JpegScaledSize(QSize(w, h), QSize(targetWidth, targetHeight));
+        w = size.width();
+        h = size.height();
+    }
     pixels.resize(std::size_t(w) * std::size_t(h) * 4);
     tjDecompress2(tj, bytes, static_cast<unsigned long>(data.size()), pixels.data(), w, w * 4, h,
                   TJPF_BGRA, 0);
     const cv::Mat decoded(h, w, CV_8UC4, pixels.data());
-    cv::resize(decoded, scaled, cv::Size(targetWidth, h * targetWidth / w), 0, 0, cv::INTER_LINEAR);
+    cv::resize(decoded, scaled, cv::Size(targetWidth, targetHeight), 0, 0, cv::INTER_LINEAR);
 }
 
-// The floor loop: every page decoded whole and resized to targetWidth.
-void TurnBarePages(benchmark::State& state, int targetWidth) {
+// The floor loop: every page decoded and resized to targetWidth.
+void TurnBarePages(benchmark::State& state, int targetWidth, bool dctScaled) {
     tjhandle tj = tjInitDecompress();
     std::vector<uchar> pixels;
     cv::Mat scaled;
     int i = 0;
     for (auto _ : state) {
-        DecodeAndResize(PagePath(i++), tj, pixels, scaled, targetWidth);
+        DecodeAndResize(PagePath(i++), tj, pixels, scaled, targetWidth, dctScaled);
         benchmark::DoNotOptimize(scaled.data);
     }
     tjDestroy(tj);
 }
 
+// The same work as BM_PageTurn's: a page decoded at the DCT scale the fit
+// needs and resized to it.
 void BM_PageTurnPrimitives(benchmark::State& state) {
-    TurnBarePages(state, 1920);
+    TurnBarePages(state, 1920, true);
 }
 
 // A list of the book's pages, fitted to a window of that width.
@@ -154,7 +172,7 @@ void BM_PageTurnNarrow(benchmark::State& state) {
 }
 
 void BM_PageTurnNarrowFullScale(benchmark::State& state) {
-    TurnBarePages(state, 600);
+    TurnBarePages(state, 600, false);
 }
 
 void BM_ScrollPaint(benchmark::State& state) {
