@@ -259,6 +259,10 @@ ArchiveCacheUse ArchiveCacheInUse() {
     return StreamCacheInUse();
 }
 
+void SettleArchiveReadAhead() {
+    SettleStreamCache();
+}
+
 ArchiveListing ListArchive(const QString& archive) {
     if (std::shared_ptr<const Book> book = Book::Open(archive)) return book->Listing();
     ArchiveListing listing;

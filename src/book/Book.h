@@ -94,6 +94,8 @@ BookLookups BookLookupCount();
 // the cache of solid archives' pages, and sets the cache's limits.
 void ClearArchiveCache(const ArchiveCacheLimits& limits = {});
 ArchiveCacheUse ArchiveCacheInUse();
+// Waits until the solid archives' read-ahead has nothing more to unpack.
+void SettleArchiveReadAhead();
 
 // The forms of the questions above that tests and tools ask one at a time.
 ArchiveListing ListArchive(const QString& archive);

@@ -13,11 +13,14 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <condition_variable>
+#include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
-#include <utility>
 #include <mutex>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,24 +47,95 @@ QString CacheBase() {
 // the last page was read goes on from there, so reading a book through in
 // order decompresses it once.
 class StreamCache {
+    struct Stored;
+    struct OpenStream;
+
 public:
+    ~StreamCache() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (ahead_.joinable()) ahead_.join();
+    }
+
     std::optional<QByteArray> Read(const QString& path, const BookIndex& index, const BookEntry& wanted,
                                    qint64 maxBytes) {
+        std::unique_lock lock(mutex_);
+        OpenStream* found = &StreamFor(path, index.stamp);
+        // A page not yet kept while the stream is being unpacked ahead may
+        // be the entry at work: waited for, never unpacked a second time.
+        while (found->busy && !found->pages.count(wanted.order)) {
+            changed_.wait(lock);
+            found = &StreamFor(path, index.stamp);
+        }
+        OpenStream& book = *found;
+        std::optional<QByteArray> bytes = ReadHere(book, index, wanted, maxBytes);
+        if (bytes && limits_.ahead > 0) {
+            book.aheadTo = wanted.order + limits_.ahead;
+            StartAhead();
+            changed_.notify_all();
+        }
+        return bytes;
+    }
+
+    // What the cache holds now, for the tests and the bench.
+    ArchiveCacheUse Use() {
         std::lock_guard lock(mutex_);
-        OpenStream& book = StreamFor(path, index.stamp);
+        return {memoryUsed_, diskUsed_, passes_, unpacked_, spill_ ? spill_->path() : QString()};
+    }
+
+    // Waits until nothing is being unpacked ahead and nothing more is to be,
+    // for the tests.
+    void Settle() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !AheadWanted() && !AnyBusy(); });
+    }
+
+    void Clear(const ArchiveCacheLimits& limits) {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return !AnyBusy(); });
+        limits_ = limits;
+        books_.clear();
+        memoryUsed_ = diskUsed_ = 0;
+        passes_ = unpacked_ = 0;
+        spillLock_.reset();
+        spill_.reset();
+        spillTried_ = false;
+    }
+
+private:
+    struct Stored {
+        QByteArray bytes; // in memory, or
+        QString file;     // spilled to this file
+        qint64 size = 0;
+    };
+    struct OpenStream {
+        QString path;
+        FileStamp stamp;
+        ArchiveHandle reader; // where the last read left the stream, or none
+        int next = 0;         // the stored order of the entry it reads next
+        std::map<int, Stored> pages;
+        std::vector<bool> isPage; // by stored order: entries that are pages
+        int aheadTo = -1;         // unpacked ahead up to this entry
+        bool busy = false;        // the read-ahead holds the reader, outside the lock
+    };
+
+    // The page, from what is kept or from the stream, on this thread; the
+    // stream must not be busy.
+    std::optional<QByteArray> ReadHere(OpenStream& book, const BookIndex& index, const BookEntry& wanted,
+                                       qint64 maxBytes) {
         if (auto kept = book.pages.find(wanted.order); kept != book.pages.end())
             return Take(kept->second, maxBytes);
         if (!book.reader || book.next > wanted.order) {
-            book.reader = OpenReader(path);
+            book.reader = OpenReader(book.path);
             book.next = 0;
             ++passes_;
             if (!book.reader) return std::nullopt;
         }
-        std::vector<bool> isPage;
-        for (const auto& [name, where] : index.entries) {
-            if (std::size_t(where.order) >= isPage.size()) isPage.resize(std::size_t(where.order) + 1);
-            isPage[std::size_t(where.order)] = true;
-        }
+        book.isPage = PagesOf(index);
+        const std::vector<bool>& isPage = book.isPage;
         archive_entry* entry = nullptr;
         while (book.next <= wanted.order) {
             if (archive_read_next_header(book.reader.get(), &entry) < ARCHIVE_WARN) {
@@ -69,6 +143,7 @@ public:
                 return std::nullopt;
             }
             const int order = book.next++;
+            ++unpacked_;
             const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
             if (order == wanted.order) {
                 std::optional<QByteArray> bytes = ReadData(book.reader.get(), declared, maxBytes);
@@ -90,36 +165,78 @@ public:
         return std::nullopt;
     }
 
-    // What the cache holds now, for the tests and the bench.
-    ArchiveCacheUse Use() {
-        std::lock_guard lock(mutex_);
-        return {memoryUsed_, diskUsed_, passes_, spill_ ? spill_->path() : QString()};
+    static std::vector<bool> PagesOf(const BookIndex& index) {
+        std::vector<bool> isPage;
+        for (const auto& [name, where] : index.entries) {
+            if (std::size_t(where.order) >= isPage.size()) isPage.resize(std::size_t(where.order) + 1);
+            isPage[std::size_t(where.order)] = true;
+        }
+        return isPage;
     }
 
-    void Clear(const ArchiveCacheLimits& limits) {
-        std::lock_guard lock(mutex_);
-        limits_ = limits;
-        books_.clear();
-        memoryUsed_ = diskUsed_ = 0;
-        passes_ = 0;
-        spillLock_.reset();
-        spill_.reset();
-        spillTried_ = false;
+    // The book whose stream is to be read further ahead, or none.
+    OpenStream* AheadBook() {
+        for (OpenStream& book : books_) {
+            if (!book.reader || book.busy || book.next > book.aheadTo ||
+                book.next >= int(book.isPage.size()))
+                continue;
+            // Only while the pages fit in memory: spilling them to disk
+            // ahead of the reader would cost more than it saves.
+            if (memoryUsed_ >= limits_.memory) continue;
+            return &book;
+        }
+        return nullptr;
+    }
+    bool AheadWanted() { return !stopping_ && AheadBook() != nullptr; }
+    bool AnyBusy() const {
+        for (const OpenStream& book : books_)
+            if (book.busy) return true;
+        return false;
     }
 
-private:
-    struct Stored {
-        QByteArray bytes; // in memory, or
-        QString file;     // spilled to this file
-        qint64 size = 0;
-    };
-    struct OpenStream {
-        QString path;
-        FileStamp stamp;
-        ArchiveHandle reader; // where the last read left the stream, or none
-        int next = 0;         // the stored order of the entry it reads next
-        std::map<int, Stored> pages;
-    };
+    void StartAhead() {
+        if (!ahead_.joinable()) ahead_ = std::thread([this] { UnpackAhead(); });
+    }
+
+    // The read-ahead thread: one entry at a time, the stream taken out of
+    // the book while it is unpacked so that pages already kept are handed
+    // out meanwhile.
+    void UnpackAhead() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return stopping_ || AheadBook() != nullptr; });
+            if (stopping_) return;
+            OpenStream& book = *AheadBook();
+            book.busy = true;
+            ArchiveHandle reader = std::move(book.reader);
+            const int order = book.next;
+            const bool page = std::size_t(order) < book.isPage.size() && book.isPage[std::size_t(order)] &&
+                              !book.pages.count(order);
+            const qint64 pageLimit = limits_.page;
+            lock.unlock();
+            archive_entry* entry = nullptr;
+            const int status = archive_read_next_header(reader.get(), &entry);
+            const bool headed = status == ARCHIVE_OK || status == ARCHIVE_WARN;
+            const qint64 declared =
+                headed && archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+            std::optional<QByteArray> bytes;
+            // A page too large for the cache is left for its reader.
+            const bool read = headed && page && declared >= 0 && declared <= pageLimit;
+            if (read) bytes = ReadData(reader.get(), declared, pageLimit);
+            lock.lock();
+            // The book is where it was: only Clear and StreamFor drop books,
+            // and neither drops one that is busy.
+            book.busy = false;
+            if (headed) ++unpacked_;
+            // The end, or a fault: the stream is let go, as a read here lets it go.
+            if (headed && (!read || bytes)) {
+                book.reader = std::move(reader);
+                book.next = order + 1;
+                if (bytes) Keep(book, order, *bytes);
+            }
+            changed_.notify_all();
+        }
+    }
 
     static constexpr std::size_t kBooks = 2; // the book read and the one the walk reads ahead
 
@@ -130,13 +247,23 @@ private:
                 books_.splice(books_.begin(), books_, it);
                 return books_.front();
             }
+            if (it->busy) { // changed meanwhile: replaced, and dropped later
+                it->aheadTo = -1;
+                break;
+            }
             Drop(*it);
             books_.erase(it);
             break;
         }
         while (books_.size() >= kBooks) {
-            Drop(books_.back());
-            books_.pop_back();
+            // One being unpacked ahead stays until it is back.
+            auto last = std::prev(books_.end());
+            if (last->busy) {
+                if (books_.size() < kBooks + 1) break;
+                last = std::prev(last);
+            }
+            Drop(*last);
+            books_.erase(last);
         }
         books_.emplace_front();
         books_.front().path = path;
@@ -202,11 +329,15 @@ private:
     }
 
     std::mutex mutex_;
+    std::condition_variable changed_; // a book's stream came back, or more is to be read ahead
     std::list<OpenStream> books_;
     ArchiveCacheLimits limits_;
     qint64 memoryUsed_ = 0, diskUsed_ = 0;
     int spilled_ = 0;
     int passes_ = 0; // streams started from the top
+    int unpacked_ = 0;
+    bool stopping_ = false;
+    std::thread ahead_; // unpacks ahead of the reader; started with the first read
     std::unique_ptr<QTemporaryDir> spill_; // removed with everything in it at exit
     std::unique_ptr<QLockFile> spillLock_;  // let go first
     bool spillTried_ = false;
@@ -227,6 +358,10 @@ std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& 
 
 ArchiveCacheUse StreamCacheInUse() {
     return Streams().Use();
+}
+
+void SettleStreamCache() {
+    Streams().Settle();
 }
 
 int SweepLeftSpills() {

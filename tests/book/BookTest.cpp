@@ -207,6 +207,40 @@ TEST(ListArchive, ASolidBookIsDecompressedOnceReadInOrder) {
     EXPECT_FALSE(QFileInfo::exists(use.folder));
 }
 
+// Past the page read, a solid book goes on being unpacked ahead of the
+// reader, in stored order, up to a few pages and within the memory budget;
+// no entry is unpacked twice, whether the reader comes while it is unpacked
+// or after.
+TEST(StreamCache, ASolidBookIsUnpackedAheadOfTheReaderOnce) {
+    TempTree tree;
+    std::vector<ArchiveItem> pages;
+    for (int i = 1; i <= 14; ++i)
+        pages.push_back({QString("p%1.png").arg(i).toUtf8(), EncodedImage(64, 64, QColor(i * 15, 90, 0))});
+    const QString path = tree.Path("solid.cb7");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::SevenZip, pages));
+    const QStringList listed = ListArchive(path).pages;
+    ASSERT_EQ(listed.size(), 14);
+    ClearArchiveCache({.ahead = 4});
+    EXPECT_EQ(ReadArchiveEntry(path, listed[0], 1 << 20), pages[0].bytes);
+    SettleArchiveReadAhead();
+    EXPECT_EQ(ArchiveCacheInUse().unpacked, 5); // the page and four ahead
+    // Read straight on, the reader meeting the read-ahead at work.
+    for (int i = 1; i < 14; ++i)
+        EXPECT_EQ(ReadArchiveEntry(path, listed[i], 1 << 20), pages[std::size_t(i)].bytes) << i;
+    SettleArchiveReadAhead();
+    EXPECT_EQ(ArchiveCacheInUse().unpacked, 14);
+    EXPECT_EQ(ArchiveCacheInUse().passes, 1);
+
+    // No read-ahead past the memory budget: the reader unpacks what it needs.
+    const qint64 pageBytes = pages[0].bytes.size();
+    ClearArchiveCache({.memory = 2 * pageBytes, .ahead = 8});
+    EXPECT_EQ(ReadArchiveEntry(path, listed[0], 1 << 20), pages[0].bytes);
+    SettleArchiveReadAhead();
+    EXPECT_LE(ArchiveCacheInUse().unpacked, 3);
+    EXPECT_LE(ArchiveCacheInUse().memory, 2 * pageBytes);
+    ClearArchiveCache();
+}
+
 TEST(ListArchive, TenThousandEntries) {
     TempTree tree;
     std::vector<ArchiveItem> items;
