@@ -151,7 +151,10 @@ void BM_ListZip2000(benchmark::State& state) {
 // solid 7z, which should be decompressed once however many pages it has.
 // slowestMs is the slowest single page; decodeMs one page's decode, for
 // scale.
-void ReadThrough(benchmark::State& state, const QString& path) {
+// With decode, each page is decoded too, as reading does, and limits
+// set how far the solid book is unpacked ahead of the reader meanwhile.
+void ReadThrough(benchmark::State& state, const QString& path, bool decode = false,
+                 const ArchiveCacheLimits& limits = {}) {
     FolderWalk walk;
     walk.OpenPath(path);
     QStringList pages;
@@ -163,13 +166,17 @@ void ReadThrough(benchmark::State& state, const QString& path) {
     int passes = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        ClearArchiveCache();
+        ClearArchiveCache(limits);
         ListArchive(path);
         state.ResumeTiming();
         for (const QString& page : pages) {
             const auto start = std::chrono::steady_clock::now();
             qint64 size = 0;
-            if (const std::optional<BookPlace> place = FindBook(page)) {
+            if (decode) {
+                Image image;
+                image.Load(page);
+                size = image.Width();
+            } else if (const std::optional<BookPlace> place = FindBook(page)) {
                 size = place->book->Read(place->entry, qint64(1) << 30).value_or(QByteArray()).size();
             } else {
                 QFile file(page);
@@ -200,6 +207,13 @@ void BM_ReadThroughDeflatedZip(benchmark::State& state) {
 void BM_ReadThroughSolid7z(benchmark::State& state) {
     ReadThrough(state, Books().solid);
 }
+// Read and decoded through, the book unpacked ahead (ahead:8, the default)
+// or only as each page is asked for (ahead:0).
+void BM_DecodeThroughSolid7z(benchmark::State& state) {
+    ArchiveCacheLimits limits;
+    limits.ahead = int(state.range(0));
+    ReadThrough(state, Books().solid, true, limits);
+}
 
 } // namespace
 
@@ -211,4 +225,11 @@ BENCHMARK(BM_PageDeflatedZip)->Unit(benchmark::kMillisecond)->ReportAggregatesOn
 BENCHMARK(BM_ReadThroughFolder)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughDeflatedZip)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
 BENCHMARK(BM_ReadThroughSolid7z)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly();
+BENCHMARK(BM_DecodeThroughSolid7z)
+    ->ArgName("ahead")
+    ->Arg(0)
+    ->Arg(8)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly();
 BENCHMARK(BM_ListZip2000)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();
