@@ -37,6 +37,7 @@ size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/256x256/apps/$id.png" |
 [ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "icon size bytes:$size"
 grep -q '^\.TH FOLVANE 1 .*"folvane [0-9]' "$prefix/share/man/man1/folvane.1" || fail "manual page header"
 grep -q 'config\.ini' "$prefix/share/man/man1/folvane.1" || fail "manual page files"
+grep -q 'A PDF file' "$prefix/share/man/man1/folvane.1" || fail "manual page PDF books"
 
 version=$("$prefix/bin/folvane" --version)
 [[ $version == "folvane "[0-9]* ]] || fail "--version printed: $version"
