@@ -7,7 +7,9 @@
 # folvane (fitted to the width, Right) beside feh (Right) and nsxiv (n), those
 # installed (bench/startup.sh --install installs them), or those VIEWERS
 # names. Runs interleave the viewers.
-# Usage: PRESS_MS=50 [VIEWERS=folvane] bash bench/pageturn.sh [RUNS]
+# BOOK=cbz or BOOK=cb7 packs the pages into a book of that kind (a stored
+# zip, a solid 7z) and reads it with folvane alone.
+# Usage: PRESS_MS=50 [VIEWERS=folvane] [BOOK=cbz|cb7] bash bench/pageturn.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
@@ -19,15 +21,20 @@ window_book 11 paper
 viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done
 viewers=${VIEWERS:-$viewers}
+first="$work/book/page01.jpg"
+case ${BOOK:-} in
+  cbz) (cd "$work/book" && zip -q -0 "$work/book.cbz" page*.jpg); first="$work/book.cbz/page01.jpg"; viewers=folvane ;;
+  cb7) (cd "$work/book" && 7z a -bd -ms=on "$work/book.cb7" page*.jpg >/dev/null); first="$work/book.cb7/page01.jpg"; viewers=folvane ;;
+esac
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
-  "$work" "$runs" "$viewers" "$press_ms" <<'INNER'
-probe=$1 work=$2 runs=$3 viewers=$4 press_ms=$5
+  "$work" "$runs" "$viewers" "$press_ms" "$first" <<'INNER'
+probe=$1 work=$2 runs=$3 viewers=$4 press_ms=$5 first=$6
 geometry=1280x900+0+0
 for v in $viewers; do : > "$work/$v.ms"; done
 for _ in $(seq "$runs"); do
   for v in $viewers; do
     case $v in
-      folvane) "$work/app/folvane" -qwindowgeometry $geometry "$work/book/page01.jpg" & key=Right ;;
+      folvane) "$work/app/folvane" -qwindowgeometry $geometry "$first" & key=Right ;;
       feh) feh -g $geometry "$work/book/page01.jpg" "$work"/book/page{02..11}.jpg & key=Right ;;
       nsxiv) nsxiv -g $geometry "$work"/book/page*.jpg & key=n ;;
     esac
