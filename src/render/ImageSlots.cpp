@@ -235,6 +235,16 @@ int ImageSlots::RunningWorkers() {
     return RunningDecodeTasks();
 }
 
+bool ImageSlots::StretchAsPreview(ImageSlot& slot, const FitParams& fit) {
+    const QSize fitted = FittedSize(NominalSize(slot), slot.TearFactor, fit);
+    if (fitted.isEmpty()) return false;
+    DropSource(slot, pool_);
+    slot.previewSize = fitted;
+    slot.previewTone = false;
+    slot.fitPending = false;
+    return true;
+}
+
 bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
                               const LoadParams& params, bool workerMay) {
     if (WorkerFor(list, position)) return true;
@@ -308,6 +318,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
                 slot->fitPending = true;
             else if (slot == &arrived_ || slot == &ahead_)
                 Empty(*slot); // not shown: read again
+            else if ((slot == &previous_ || slot == &next_) && StretchAsPreview(*slot, params.fit))
+                continue; // what it shows, stretched, until it is decoded anew on the worker
             else
                 slot->path.clear(); // shown as it is until its page comes anew
         }

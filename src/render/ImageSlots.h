@@ -169,6 +169,9 @@ private:
     void Fit(ImageSlot& slot, const FitParams& fit);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartWorker(const Listing& list, int position, bool single, const LoadParams& params);
+    // A page beside the one read whose source does not serve a new fit
+    // becomes a preview of itself: what it shows, stretched to its new size.
+    bool StretchAsPreview(ImageSlot& slot, const FitParams& fit);
     // Decodes a page the window shows as a preview on the worker, first:
     // true when a worker is on it.
     bool StartVisible(const Listing& list, int position, bool single, const LoadParams& params,

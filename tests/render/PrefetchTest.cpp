@@ -346,6 +346,45 @@ TEST_F(PrefetchTest, APreviewScrolledOntoIsDecodedInItsPlace) {
     held.WaitForPrefetch();
 }
 
+// After a new fit the page beside the one read, which keeps only what it
+// shows, is shown stretched to its new size (its own picture, not a tone)
+// until the worker has decoded it again; the page read is rescaled from
+// its source; nothing is decoded on the calling thread.
+TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
+    List({{200, 60}, {100, 75}, {200, 150}});
+    params.fit.fitWidth = true;
+    ImageSlots held;
+    Drop(held.ReloadSlots(list, params, 0, true));
+    for (int i = 0; i < 20 && (held.ShowsPreview() || held.NeedsReload()); ++i) {
+        Drop(held.CollectPrefetch(list, true));
+        if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, 0, true));
+    }
+    ASSERT_EQ(held.Next().ShownSize(), QSize(200, 150));
+    ASSERT_FALSE(held.Next().source.IsValid());
+    const int here = held.HereDecodeCount();
+
+    held.WaitForPrefetch();
+    params.fit.clientWidth = 100;
+    held.Refit();
+    held.HoldPrefetch(true);
+    Drop(held.ReloadSlots(list, params, 0, true));
+    ASSERT_TRUE(held.Next().IsPreview());
+    EXPECT_FALSE(held.Next().previewTone);
+    EXPECT_EQ(held.Next().ShownSize(), QSize(100, 75));
+    EXPECT_EQ(held.Next().image.Pixels().pixelColor(0, 0), ColourOf(1));
+    EXPECT_EQ(held.Current().ShownSize(), QSize(100, 30));
+
+    held.HoldPrefetch(false);
+    for (int i = 0; i < 20 && held.ShowsPreview(); ++i) {
+        if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, 0, true));
+        Drop(held.CollectPrefetch(list, true));
+    }
+    EXPECT_FALSE(held.Next().IsPreview());
+    EXPECT_EQ(held.Next().image.Pixels().size(), QSize(100, 75));
+    EXPECT_EQ(held.HereDecodeCount(), here);
+    held.WaitForPrefetch();
+}
+
 // Scrolled up into the page before, it is previewed as well, decoded on the
 // worker; a page that turns out undecodable leaves no preview behind.
 TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
