@@ -222,7 +222,13 @@ private:
             std::optional<QByteArray> bytes;
             // A page too large for the cache is left for its reader.
             const bool read = headed && page && declared >= 0 && declared <= pageLimit;
-            if (read) bytes = ReadData(reader.get(), declared, pageLimit);
+            if (read) {
+                try {
+                    bytes = ReadData(reader.get(), declared, pageLimit);
+                } catch (...) {
+                    bytes.reset(); // out of memory: the stream is let go, its reader reads again
+                }
+            }
             lock.lock();
             // The book is where it was: only Clear and StreamFor drop books,
             // and neither drops one that is busy.
@@ -232,7 +238,12 @@ private:
             if (headed && (!read || bytes)) {
                 book.reader = std::move(reader);
                 book.next = order + 1;
-                if (bytes) Keep(book, order, *bytes);
+                if (bytes) {
+                    // The last page ahead that fits in memory: past it the
+                    // pages would go to disk, which costs more than it saves.
+                    if (memoryUsed_ + bytes->size() > limits_.memory) book.aheadTo = order;
+                    Keep(book, order, *bytes);
+                }
             }
             changed_.notify_all();
         }

@@ -231,13 +231,16 @@ TEST(StreamCache, ASolidBookIsUnpackedAheadOfTheReaderOnce) {
     EXPECT_EQ(ArchiveCacheInUse().unpacked, 14);
     EXPECT_EQ(ArchiveCacheInUse().passes, 1);
 
-    // No read-ahead past the memory budget: the reader unpacks what it needs.
+    // No read-ahead past the memory budget, nothing spilled to disk ahead
+    // but the one page that did not fit: the reader unpacks what it needs.
     const qint64 pageBytes = pages[0].bytes.size();
-    ClearArchiveCache({.memory = 2 * pageBytes, .ahead = 8});
+    ClearArchiveCache({.memory = pageBytes + pageBytes / 2, .ahead = 8});
     EXPECT_EQ(ReadArchiveEntry(path, listed[0], 1 << 20), pages[0].bytes);
     SettleArchiveReadAhead();
-    EXPECT_LE(ArchiveCacheInUse().unpacked, 3);
+    EXPECT_EQ(ArchiveCacheInUse().unpacked, 2);
     EXPECT_LE(ArchiveCacheInUse().memory, 2 * pageBytes);
+    EXPECT_EQ(ReadArchiveEntry(path, listed[1], 1 << 20), pages[1].bytes);
+    EXPECT_EQ(ArchiveCacheInUse().passes, 1);
     ClearArchiveCache();
 }
 
