@@ -22,6 +22,8 @@ namespace {
 constexpr qint64 kMaxPreviewFileBytes = qint64(16) << 20;
 // JPEG headers (EXIF, colour profiles) come before the frame header.
 constexpr qint64 kHeaderBytes = qint64(256) << 10;
+// The 1/8 scale of a JPEG decoded for a preview, at most (16 MB).
+constexpr qint64 kMaxPreviewSourcePixels = qint64(4) << 20;
 // A preview brought to the page's size takes at most this (64 MB).
 constexpr qint64 kMaxScaledPreviewPixels = qint64(16) << 20;
 constexpr int kLinear = 1; // the resampler's bilinear flag
@@ -49,7 +51,10 @@ bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params)
         const QByteArray data = file.size() <= kMaxPreviewFileBytes ? file.readAll() : head;
         full = JpegSize(data);
         const QSize eighth = full.isValid() ? JpegScaledSize(full, QSize(1, 1)) : QSize();
-        if (data.size() == file.size() && eighth.isValid() && FitsBudget(eighth)) {
+        // A header may claim any size: past a few megapixels at 1/8 the
+        // preview is the tone, decided before anything is allocated.
+        if (data.size() == file.size() && eighth.isValid() &&
+            qint64(eighth.width()) * eighth.height() <= kMaxPreviewSourcePixels) {
             picture = QImage(eighth, QImage::Format_RGB32);
             if (!DecodeJpeg(data, picture)) picture = QImage();
         }

@@ -1,4 +1,5 @@
 #include "render/ImageSlots.h"
+#include "render/PagePreview.h"
 #include "render/StripPainter.h"
 
 #include "imagelist/ImageList.h"
@@ -417,6 +418,23 @@ TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
     EXPECT_FALSE(slots.Previous().IsPreview());
     EXPECT_EQ(PageAt(Paint(), 100, 39), -1); // black above the page
     slots.WaitForPrefetch();
+
+    // A JPEG header claiming 60000 x 60000 in a few bytes: the preview is
+    // the tone, nothing of its claimed size is decoded for it.
+    ImageSlot claimed;
+    QFile small(tree.MakeImage("big.jpg", 16, 16, Qt::red, "JPEG"));
+    ASSERT_TRUE(small.open(QIODevice::ReadOnly));
+    QByteArray bogus = small.readAll();
+    small.close();
+    const qsizetype sof = bogus.indexOf(QByteArray("\xff\xc0", 2));
+    ASSERT_GT(sof, 0);
+    bogus[sof + 5] = char(0xea), bogus[sof + 6] = char(0x60); // height 60000
+    bogus[sof + 7] = char(0xea), bogus[sof + 8] = char(0x60); // width
+    const QString big = tree.MakeFile("big.jpg", bogus);
+    ASSERT_TRUE(MakePreview(claimed, big, params));
+    EXPECT_TRUE(claimed.previewTone);
+    EXPECT_EQ(claimed.image.Pixels().size(), QSize(1, 1));
+    EXPECT_EQ(claimed.DecodedWidth, 60000);
 }
 
 // The slots end at once however long the worker takes; the worker goes on
