@@ -384,6 +384,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
     if (!pending) PlaceFrame(client);
     // A scroll since the last refit may have brought one put off into view.
     slots_->FitVisible(lastFrame_.offset, client.height());
+    slots_->KeepBands(lastFrame_.offset, client.height());
     PaintStrip(painter, client, *slots_,
                PlaceStrip(client, SizesOf(*slots_), lastFrame_.offset, lastFrame_.panX,
                           lastFrame_.panY, modes_.SingleImage()));

@@ -1,6 +1,8 @@
 #include "render/DecodeWorker.h"
 
 #include "render/DecodeCancel.h"
+#include "render/PageBands.h"
+#include "render/Scaling.h"
 
 #include <condition_variable>
 #include <deque>
@@ -67,21 +69,31 @@ bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
                 const DecodeTools& tools) {
     tools.decodes.fetch_add(1, std::memory_order_relaxed);
     QSize full;
-    const auto minimum = [&params](QSize size) { return MinimumDecodeSize(size, params); };
+    // A page the fit makes tall is decoded whole only as a coarse stand-in;
+    // its bands come later at the fit's size.
+    bool tall = false;
+    const auto minimum = [&params, &tall](QSize size) {
+        tall = !TearsPage(size, params) && HeldAsBands(FittedSize(size, 1, params.fit), params.fit);
+        return tall ? CoarseSize(size) : MinimumDecodeSize(size, params);
+    };
     const auto draw = [&params](QSize size) { return DrawSize(size, params); };
     if (!slot.image.Load(path, &tools.pool, minimum, &full, draw)) {
         EmptySlot(slot, tools.pool);
         return false;
     }
+    // Only a JPEG or a PNG read row by row came out coarse: other formats
+    // are held whole as before.
+    slot.banded = tall && !slot.image.Scalable() && slot.image.Width() < full.width();
     // The status reports the file's size, whatever scale it was decoded at.
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
     slot.scalable = slot.image.Scalable();
     const QSize asked = slot.scalable ? DrawSize(full, params) : MinimumDecodeSize(full, params);
     const QSize decoded = slot.image.Size();
-    slot.reducedTo =
-        decoded.width() < asked.width() || decoded.height() < asked.height() ? decoded : QSize();
-    const bool tear = TearsPage(full, params, slot.scalable);
+    slot.reducedTo = !slot.banded && (decoded.width() < asked.width() || decoded.height() < asked.height())
+                         ? decoded
+                         : QSize();
+    const bool tear = !slot.banded && TearsPage(full, params, slot.scalable);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
     slot.path = path;

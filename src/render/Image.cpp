@@ -89,6 +89,34 @@ constexpr qint64 kMaxEncodedBytes = qint64(256) << 20;
 
 } // namespace
 
+namespace {
+
+// Opens a page file by its bytes: a name that is not UTF-8 opens as it was
+// listed.
+bool OpenPageFile(const QString& path, QFile& file) {
+#ifdef _WIN32
+    file.setFileName(path);
+    return file.open(QIODevice::ReadOnly);
+#else
+    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
+    if (fd >= 0) ::close(fd);
+    return false;
+#endif
+}
+
+} // namespace
+
+std::optional<QByteArray> ReadPageBytes(const QString& path) {
+    if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
+        if (place->book->IsPdf()) return std::nullopt;
+        return place->book->Read(place->entry, kMaxEncodedBytes);
+    }
+    QFile file;
+    if (!OpenPageFile(path, file) || file.size() > kMaxEncodedBytes) return std::nullopt;
+    return file.readAll();
+}
+
 bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
                  QSize* fullSize, const MinimumSize& draw) {
     scalable_ = false;
@@ -106,21 +134,10 @@ bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minim
         return LoadFrom(buffer, pool, minimum, fullSize);
     }
     QFile file;
-#ifdef _WIN32
-    file.setFileName(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!OpenPageFile(path, file)) {
         Destroy();
         return false;
     }
-#else
-    // Opened by its bytes: a name that is not UTF-8 opens as it was listed.
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0) ::close(fd);
-        Destroy();
-        return false;
-    }
-#endif
     return LoadFrom(file, pool, minimum, fullSize);
 }
 

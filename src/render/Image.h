@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class Book;
 class BufferPool;
@@ -61,6 +62,10 @@ private:
     QImage pixels_;
     bool scalable_ = false;
 };
+
+// The encoded bytes of a page file or of an entry of an archive book,
+// within the size any decoder reads whole; none for a PDF's page.
+std::optional<QByteArray> ReadPageBytes(const QString& path);
 
 // Largest image held, decoded, torn or resized, in MiB: a header asking for
 // more makes the file undecodable, a fit target beyond it is not resampled.

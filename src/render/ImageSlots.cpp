@@ -6,6 +6,7 @@
 #include "render/Scaling.h"
 
 #include <algorithm>
+#include <climits>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -38,7 +39,83 @@ qint64 ImageSlots::HeldBytes() const {
     qint64 bytes = 0;
     for (const ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_})
         bytes += SlotBytes(*slot);
+    for (const Band& band : bands_) bytes += band.pixels.sizeInBytes();
     return bytes;
+}
+
+std::vector<ImageSlots::BandedPage> ImageSlots::BandedPages(int scrollOffset) const {
+    std::vector<BandedPage> pages;
+    const auto add = [&pages](const ImageSlot& slot, qint64 top) {
+        if (slot.banded && !slot.IsEmpty() && !slot.path.isEmpty())
+            pages.push_back({&slot, int(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2))});
+    };
+    add(current_, scrollOffset);
+    add(previous_, qint64(scrollOffset) - previous_.Height());
+    add(next_, qint64(scrollOffset) + current_.Height());
+    return pages;
+}
+
+void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
+    auto job = std::make_unique<BandJob>();
+    job->band = {slot.path, slot.ShownSize(), rows, {}};
+    ++bandDecodes_;
+    RunOnDecodePool([job = job.get(), shared = shared_.get(),
+                     full = QSize(slot.DecodedWidth, slot.DecodedHeight), method = lastFit_.resizeMethod] {
+        const CancelScope scope(&job->cancel);
+        try {
+            job->band.pixels = DecodeBand(job->band.path, full, job->band.page, job->band.rows, method);
+        } catch (...) {
+            job->band.pixels = QImage(); // out of memory: the stand-in stays
+        }
+        shared->wake.Ring();
+        job->done.store(true, std::memory_order_release); // the job's last touch
+    });
+    bandJobs_.push_back(std::move(job));
+}
+
+void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
+    if (clientHeight <= 0) return;
+    const std::vector<BandedPage> pages = BandedPages(scrollOffset);
+    const auto pageOf = [&pages](const Band& band) -> const BandedPage* {
+        for (const BandedPage& page : pages)
+            if (page.slot->path == band.path && page.slot->ShownSize() == band.page) return &page;
+        return nullptr;
+    };
+    // Far means two windows or more from what the window shows.
+    const auto near = [clientHeight](const BandedPage* page, const BandRows& rows) {
+        return page && RowsNearWindow(page->top, page->slot->Height(), clientHeight, 2 * clientHeight).Meets(rows);
+    };
+    std::erase_if(bandJobs_, [&](std::unique_ptr<BandJob>& job) {
+        if (!job->Done()) return false;
+        const bool stopped = job->cancel.load(std::memory_order_relaxed);
+        if (!stopped && job->band.pixels.isNull()) failedBands_.insert(job->band.path); // not tried again
+        else if (!stopped && near(pageOf(job->band), job->band.rows)) bands_.push_back(std::move(job->band));
+        return true;
+    });
+    std::erase_if(bands_, [&](const Band& band) { return !near(pageOf(band), band.rows); });
+    int running = 0;
+    for (const std::unique_ptr<BandJob>& job : bandJobs_) {
+        if (!near(pageOf(job->band), job->band.rows)) job->cancel.store(true, std::memory_order_relaxed);
+        ++running;
+    }
+    for (const BandedPage& page : pages) {
+        const int height = page.slot->Height();
+        const BandRows wanted = RowsNearWindow(page.top, height, clientHeight, clientHeight / 2);
+        if (wanted.rows <= 0 || failedBands_.contains(page.slot->path)) continue;
+        const auto holds = [&](const Band& band) {
+            return band.path == page.slot->path && band.page == page.slot->ShownSize() && band.rows.Holds(wanted);
+        };
+        if (std::any_of(bands_.begin(), bands_.end(), holds)) continue;
+        if (std::any_of(bandJobs_.begin(), bandJobs_.end(), [&](const std::unique_ptr<BandJob>& job) {
+                return !job->cancel.load(std::memory_order_relaxed) && holds(job->band);
+            }))
+            continue;
+        // A few at a time, those stopped included: the next paint, rung by
+        // a band's end, starts the rest.
+        if (running >= kMaxBandJobs) break;
+        StartBand(*page.slot, RowsNearWindow(page.top, height, clientHeight, clientHeight));
+        ++running;
+    }
 }
 
 void ImageSlots::FitPending() {
@@ -82,17 +159,22 @@ void ImageSlots::DropSlots() {
     failedPrevious_.clear();
     refusedAhead_.clear();
     for (ImageSlot* slot : {&arrived_, &ahead_, &next_, &current_, &previous_}) Empty(*slot);
+    bands_.clear();
+    failedBands_.clear();
+    for (std::unique_ptr<BandJob>& job : bandJobs_) job->cancel.store(true, std::memory_order_relaxed);
 }
 
 ImageSlots::~ImageSlots() {
     shared_->ready = nullptr; // a worker's end still queued calls no one
     SweepAbandoned();
-    if (!worker_ && abandoned_.empty()) return;
+    std::erase_if(bandJobs_, [](const std::unique_ptr<BandJob>& job) { return job->Done(); });
+    if (!worker_ && abandoned_.empty() && bandJobs_.empty()) return;
     // Left to the workers still running; only the end of the process (or a
     // test) destroys slots with workers running.
     static_cast<void>(shared_.release());
     static_cast<void>(worker_.release());
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) static_cast<void>(mailbox.release());
+    for (std::unique_ptr<BandJob>& job : bandJobs_) static_cast<void>(job.release());
 }
 
 void ImageSlots::WaitForPrefetch() {
@@ -102,6 +184,11 @@ void ImageSlots::WaitForPrefetch() {
         Empty(mailbox->result.slot);
     }
     abandoned_.clear();
+    for (const std::unique_ptr<BandJob>& job : bandJobs_) {
+        job->cancel.store(true, std::memory_order_relaxed);
+        while (!job->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bandJobs_.clear();
 }
 
 void ImageSlots::Abandon(bool cancel) {
@@ -239,6 +326,7 @@ bool ImageSlots::StretchAsPreview(ImageSlot& slot, const FitParams& fit) {
     const QSize fitted = FittedSize(NominalSize(slot), slot.TearFactor, fit);
     if (fitted.isEmpty()) return false;
     DropSource(slot, pool_);
+    slot.banded = false; // decoded anew, whole
     slot.previewSize = fitted;
     slot.previewTone = false;
     slot.fitPending = false;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "render/PageBands.h"
 #include "render/SlotFit.h"
 #include "render/WakeUp.h"
 
 #include "imagelist/ImageList.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -120,6 +122,24 @@ public:
     // page gives up, and nothing more is decoded. Safe in a signal handler.
     static void EndWaits();
 
+    // The sharp rows held of the pages held as bands (ImageSlot::banded), at
+    // their shown size; drawn over the page's coarse stand-in.
+    struct Band {
+        QString path;
+        QSize page; // the page's shown size the band was made for
+        BandRows rows;
+        QImage pixels;
+    };
+    const std::vector<Band>& Bands() const { return bands_; }
+    // Called at each paint with the window's offset: a finished band is taken
+    // in; a page held as bands whose rows in the window (and half a window
+    // beside) no band holds gets one decoded on the pool, from a window above
+    // to a window below what is shown; bands two windows or more away from
+    // the window are let go, and a band decode no longer wanted is stopped.
+    void KeepBands(int scrollOffset, int clientHeight);
+    // Band decodes started so far.
+    int BandDecodeCount() const { return bandDecodes_; }
+
     // Files decoded so far (successful or not), for tests and diagnostics.
     int DecodeCount() const { return shared_->decodes.load(std::memory_order_relaxed); }
     // Of those, the ones decoded on the calling (UI) thread.
@@ -191,6 +211,21 @@ private:
     void Abandon(bool cancel);
     void SweepAbandoned();
 
+    // A band on its way: the worker writes band.pixels, then sets done.
+    struct BandJob {
+        Band band;
+        std::atomic<bool> done{false};
+        std::atomic<bool> cancel{false};
+        bool Done() const { return done.load(std::memory_order_acquire); }
+    };
+    // Where a page held as bands stands: its slot and its top in the window.
+    struct BandedPage {
+        const ImageSlot* slot;
+        int top;
+    };
+    std::vector<BandedPage> BandedPages(int scrollOffset) const;
+    void StartBand(const ImageSlot& slot, BandRows rows);
+
     ImageSlot previous_, current_, next_, ahead_;
     ImageSlot arrived_; // the worker's last result, until it has its place
     bool needsReload_ = true;
@@ -215,4 +250,10 @@ private:
     std::vector<std::unique_ptr<Mailbox>> abandoned_;
     std::uint64_t generation_ = 0;
     FitParams lastFit_; // the fit of the last reload
+    std::vector<Band> bands_;
+    // Band decodes running, or done and not yet taken in.
+    std::vector<std::unique_ptr<BandJob>> bandJobs_;
+    static constexpr int kMaxBandJobs = 2;
+    QSet<QString> failedBands_; // pages whose band did not decode: the stand-in stays
+    int bandDecodes_ = 0;
 };

@@ -164,7 +164,7 @@ unsigned ScaleEighths(QSize full, QSize size) {
 // Runs the decode; false on an error. Kept free of objects with destructors,
 // as an error jumps out of it.
 bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& source,
-               QImage& target) {
+               QSize whole, int firstRow, QImage& target) {
     if (setjmp(error.jump)) return false;
     jpeg_create_decompress(&cinfo);
     // Beyond it libjpeg would need a backing store it does not have, and
@@ -174,16 +174,17 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     cinfo.src = &source.manager;
     jpeg_read_header(&cinfo, TRUE);
     const unsigned eighths =
-        ScaleEighths(QSize(int(cinfo.image_width), int(cinfo.image_height)), target.size());
+        ScaleEighths(QSize(int(cinfo.image_width), int(cinfo.image_height)), whole);
     if (eighths == 0) return false;
     cinfo.scale_num = eighths;
     cinfo.scale_denom = 8;
     // Format_RGB32 is 0xffRRGGBB in native order; the pad byte is set to 0xFF.
     cinfo.out_color_space = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? JCS_EXT_BGRX : JCS_EXT_XRGB;
     jpeg_calc_output_dimensions(&cinfo);
-    if (int(cinfo.output_width) != target.width() || int(cinfo.output_height) != target.height())
+    if (int(cinfo.output_width) != whole.width() || int(cinfo.output_height) != whole.height())
         return false;
     jpeg_start_decompress(&cinfo);
+    const unsigned lastRow = unsigned(firstRow + target.height());
     // Ran out in the first scan: the rows from that row of blocks on were
     // never in the file, and show black as in every other format. A later
     // scan only refines rows that are all there.
@@ -196,12 +197,16 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     };
     // Rows past the end are not decoded: a few bytes that claim a huge page
     // cost the black fill, not seconds of padding run through the decoder.
-    while (cinfo.output_scanline < cinfo.output_height && cinfo.output_scanline < missingFrom()) {
+    // The rows above a band are run through the entropy decoder only.
+    if (firstRow > 0 && unsigned(firstRow) < missingFrom())
+        jpeg_skip_scanlines(&cinfo, JDIMENSION(firstRow));
+    const auto stop = [&] { return std::min(lastRow, missingFrom()); };
+    while (cinfo.output_scanline < stop()) {
         if (DecodeCancelled()) return false;
-        JSAMPROW row = target.scanLine(int(cinfo.output_scanline));
+        JSAMPROW row = target.scanLine(int(cinfo.output_scanline) - firstRow);
         jpeg_read_scanlines(&cinfo, &row, 1);
     }
-    for (int y = int(missingFrom()); y < target.height(); ++y)
+    for (int y = std::max(0, int(std::min(missingFrom(), lastRow)) - firstRow); y < target.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(), qRgb(0, 0, 0));
     jpeg_abort_decompress(&cinfo);
     return true;
@@ -210,7 +215,13 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
 } // namespace
 
 bool DecodeJpeg(const QByteArray& data, QImage& target) {
-    if (target.isNull() || target.format() != QImage::Format_RGB32) return false;
+    return DecodeJpegRows(data, target.size(), 0, target);
+}
+
+bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& target) {
+    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0 ||
+        target.width() != whole.width() || qint64(firstRow) + target.height() > whole.height())
+        return false;
     jpeg_decompress_struct cinfo{};
     ErrorJump error{};
     cinfo.err = jpeg_std_error(&error.manager);
@@ -224,7 +235,7 @@ bool DecodeJpeg(const QByteArray& data, QImage& target) {
     source.manager.term_source = TermSource;
     source.data = reinterpret_cast<const JOCTET*>(data.constData());
     source.size = std::size_t(data.size());
-    const bool decoded = RunDecode(cinfo, error, source, target);
+    const bool decoded = RunDecode(cinfo, error, source, whole, firstRow, target);
     jpeg_destroy_decompress(&cinfo);
     return decoded;
 }

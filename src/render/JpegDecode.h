@@ -25,3 +25,7 @@ QSize JpegLargestScale(QSize full, const std::function<bool(QSize)>& fits);
 // budget beside the target.
 // False when libjpeg-turbo refuses the file (CMYK, 12-bit, corrupt).
 bool DecodeJpeg(const QByteArray& data, QImage& target);
+// The rows firstRow.. of the file decoded at whole (full or one of its DCT
+// scales) into target, as wide as whole; the rows above are skipped
+// without being decoded to pixels.
+bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& target);

@@ -87,6 +87,16 @@ bool ReadRows(Png& p, QImage& target, unsigned factor, png_byte* row, quint64* s
     return true;
 }
 
+// Rows above a band, read and let go; false when the file ends first.
+bool SkipRows(Png& p, quint64 count, png_byte* row) {
+    if (setjmp(png_jmpbuf(p.png))) return false;
+    for (quint64 y = 0; y < count; ++y) {
+        if ((y & 255) == 0 && DecodeCancelled()) return false;
+        png_read_row(p.png, row, nullptr);
+    }
+    return true;
+}
+
 } // namespace
 
 QSize PngSize(const QByteArray& data, bool* interlaced) {
@@ -100,14 +110,19 @@ QSize PngSize(const QByteArray& data, bool* interlaced) {
 }
 
 bool DecodePngReduced(const QByteArray& data, QImage& target) {
-    if (target.isNull() || target.format() != QImage::Format_RGB32) return false;
+    return DecodePngRows(data, 0, target, true);
+}
+
+bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole) {
+    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0) return false;
     Png p(data);
     png_uint_32 width = 0, height = 0;
     int interlace = 0;
     if (!p.info || !ReadHeader(p, width, height, interlace) || interlace != PNG_INTERLACE_NONE) return false;
     const unsigned factor = unsigned(width / unsigned(target.width()));
-    if (factor == 0 || width / factor != unsigned(target.width()) || height / factor != unsigned(target.height()))
-        return false;
+    if (factor == 0 || width / factor != unsigned(target.width())) return false;
+    const quint64 rows = height / factor, lastRow = quint64(firstRow) + unsigned(target.height());
+    if (whole ? rows != lastRow : rows < lastRow) return false;
     // Every format to 8-bit BGRA, alpha last.
     if (setjmp(png_jmpbuf(p.png))) return false;
     png_set_expand(p.png);
@@ -120,11 +135,13 @@ bool DecodePngReduced(const QByteArray& data, QImage& target) {
     std::vector<png_byte> row(std::size_t(width) * 4);
     std::vector<quint64> sums(std::size_t(target.width()) * 4);
     volatile int done = 0;
-    if (ReadRows(p, target, factor, row.data(), sums.data(), done)) return true;
+    if (SkipRows(p, quint64(firstRow) * factor, row.data()) &&
+        ReadRows(p, target, factor, row.data(), sums.data(), done))
+        return true;
     // Cut short or damaged: the rows read stay, the rest is black, as in
     // every other format; nothing read at all, or a stopped decode, is no
-    // page.
-    if (done == 0 || DecodeCancelled()) return false;
+    // page (a band may begin past the rows there are: it is black).
+    if ((done == 0 && firstRow == 0) || DecodeCancelled()) return false;
     for (int y = done; y < target.height(); ++y)
         std::fill_n(reinterpret_cast<quint32*>(target.scanLine(y)), target.width(), 0xff000000u);
     return true;

@@ -20,3 +20,7 @@ QSize PngSize(const QByteArray& data, bool* interlaced);
 // block, transparency on black. A file cut short or damaged keeps the rows
 // read, the rest black; false when not one row could be read.
 bool DecodePngReduced(const QByteArray& data, QImage& target);
+// The same for the output rows firstRow.. only, target as wide as the
+// reduced page (whole: target is the whole reduced page). The rows above
+// are read and let go.
+bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole = false);

@@ -1,5 +1,6 @@
 #include "render/SlotFit.h"
 
+#include "render/PageBands.h"
 #include "render/Scaling.h"
 
 #include <cstring>
@@ -72,6 +73,8 @@ QSize NominalSize(const ImageSlot& slot) {
 bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
     if (!slot.source.IsValid()) return false; // let go: decoded again
     const QSize nominal = NominalSize(slot);
+    // A stand-in serves every fit that still makes the page tall.
+    if (slot.banded) return HeldAsBands(FittedSize(nominal, slot.TearFactor, fit), fit);
     const QSize held = slot.source.Size();
     // Drawn for one fit, drawn again for another: sharp at every size.
     if (slot.scalable) return FittedSize(nominal, slot.TearFactor, fit) == held;
@@ -83,6 +86,10 @@ bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
 
 void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
     const QSize nominal = NominalSize(slot);
+    if (slot.banded) {
+        slot.previewSize = FittedSize(nominal, slot.TearFactor, fit); // bands come at that size
+        return;
+    }
     if (slot.image.Size() == nominal) {
         FitSlotImage(slot.image, slot.TearFactor, fit, pool);
         return;
@@ -114,6 +121,7 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.fitPending = false;
     slot.previewSize = QSize();
     slot.previewTone = false;
+    slot.banded = false;
     slot.path.clear();
 }
 

@@ -31,11 +31,17 @@ struct ImageSlot {
     // stand-in drawn stretched to this size, the size the fit gives the page.
     QSize previewSize;
     bool previewTone = false; // a neutral tone, drawn with a frame
+    // Held as bands (HeldAsBands): image is the page's coarse stand-in, drawn
+    // stretched to previewSize where no band of it is held.
+    bool banded = false;
 
     bool IsEmpty() const { return !image.IsValid(); }
-    bool IsPreview() const { return previewSize.isValid(); }
+    // A stand-in of a page still to be decoded whole.
+    bool IsPreview() const { return previewSize.isValid() && !banded; }
+    // Drawn stretched to its shown size: a preview or a banded page.
+    bool Stretched() const { return previewSize.isValid(); }
     // The size the slot takes in the strip.
-    QSize ShownSize() const { return IsPreview() ? previewSize : image.Size(); }
+    QSize ShownSize() const { return Stretched() ? previewSize : image.Size(); }
     int Width() const { return ShownSize().width(); }
     int Height() const { return ShownSize().height(); }
 };

@@ -25,6 +25,25 @@ int Sum(qint64 a, qint64 b = 0, qint64 c = 0) {
                                   std::numeric_limits<int>::max()));
 }
 
+// A page held as bands: its bands 1:1, and its coarse stand-in stretched
+// where no band of it lies.
+void DrawBanded(QPainter& painter, QSize client, const ImageSlot& slot, QPoint at,
+                const std::vector<ImageSlots::Band>& bands) {
+    const QSize size = slot.ShownSize();
+    QRegion uncovered = QRegion(QRect(at, size)) & QRect(QPoint(0, 0), client);
+    for (const ImageSlots::Band& band : bands) {
+        if (band.path != slot.path || band.page != size) continue;
+        const QPoint bandAt(at.x(), Sum(at.y(), band.rows.top));
+        painter.drawImage(bandAt, band.pixels);
+        uncovered -= QRect(bandAt, band.pixels.size());
+    }
+    if (uncovered.isEmpty()) return;
+    painter.save();
+    painter.setClipRegion(uncovered);
+    painter.drawImage(QRect(at, size), slot.image.Pixels());
+    painter.restore();
+}
+
 } // namespace
 
 StripSizes SizesOf(const ImageSlots& slots) {
@@ -69,7 +88,9 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
         if (qint64(at.x()) + size.width() <= 0 || at.x() >= client.width() ||
             qint64(at.y()) + size.height() <= 0 || at.y() >= client.height())
             return;
-        if (slot.IsPreview() && slot.image.Pixels().size() != size) {
+        if (slot.banded) {
+            DrawBanded(painter, client, slot, at, slots.Bands());
+        } else if (slot.IsPreview() && slot.image.Pixels().size() != size) {
             // Stretched to where the page will stand, pixel by pixel (smooth
             // stretching runs on a thread pool of the painter's); only the
             // part in the window is drawn.
