@@ -1,5 +1,6 @@
 // The PDF module: the only code that links the PDF library.
 #include "book/PdfModule.h"
+#include "common/ModuleExport.h"
 
 #include <QPdfDocument>
 
@@ -34,12 +35,6 @@ std::unique_ptr<PdfDocument> Open(QIODevice* device, const QString& password, Pd
 }
 
 } // namespace
-
-#ifdef _WIN32
-#define FOLVANE_EXPORT __declspec(dllexport)
-#else
-#define FOLVANE_EXPORT __attribute__((visibility("default")))
-#endif
 
 extern "C" FOLVANE_EXPORT const FolvanePdfModule* folvane_pdf() {
     static constexpr FolvanePdfModule kModule{Open};

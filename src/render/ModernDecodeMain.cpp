@@ -1,6 +1,7 @@
 // The more-format module: the only code that links the WebP, AVIF and JPEG
 // XL libraries, loaded the first time such a page is decoded.
 #include "render/ModernDecode.h"
+#include "common/ModuleExport.h"
 
 #include <avif/avif.h>
 #include <jxl/decode.h>
@@ -158,12 +159,6 @@ bool ModuleJxl(const QByteArray& data, const AcceptSize& accept) {
 }
 
 } // namespace
-
-#ifdef _WIN32
-#define FOLVANE_EXPORT __declspec(dllexport)
-#else
-#define FOLVANE_EXPORT __attribute__((visibility("default")))
-#endif
 
 extern "C" FOLVANE_EXPORT const FolvaneFormatDecoders* folvane_formats() {
     static constexpr FolvaneFormatDecoders kDecoders{ModuleWebp, ModuleAvif, ModuleJxl};

@@ -1,14 +1,9 @@
 // The resize module: the only code that links the image processing library.
 #include "render/ResizeModule.h"
+#include "common/ModuleExport.h"
 
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
-#ifdef _WIN32
-#define FOLVANE_EXPORT __declspec(dllexport)
-#else
-#define FOLVANE_EXPORT __attribute__((visibility("default")))
-#endif
 
 extern "C" FOLVANE_EXPORT int folvane_resize(const unsigned char* source, int sourceWidth,
                                              int sourceHeight, std::size_t sourceStride,
