@@ -17,7 +17,9 @@ constexpr int kWholeWindows = 3;
 } // namespace
 
 bool HeldAsBands(QSize shown, const FitParams& fit) {
-    return !fit.singleImage && fit.clientHeight > 0 && shown.width() > 0 &&
+    // A page whose shown size is past the decode budget keeps the budget's
+    // reduced decode: its height then stays within what the strip counts in.
+    return !fit.singleImage && fit.clientHeight > 0 && shown.width() > 0 && FitsBudget(shown) &&
            qint64(shown.height()) > qint64(kWholeWindows) * fit.clientHeight;
 }
 

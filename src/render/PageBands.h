@@ -12,7 +12,8 @@
 // bands of its rows at the fit's size are decoded as they come near the
 // window and let go when far behind.
 
-// Whether a page shown at that size is held as bands.
+// Whether a page shown at that size is held as bands: taller than three
+// windows, and within the decode budget as a whole.
 bool HeldAsBands(QSize shown, const FitParams& fit);
 // The size such a page is decoded at whole for its stand-in.
 QSize CoarseSize(QSize full);

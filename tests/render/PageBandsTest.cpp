@@ -84,6 +84,21 @@ TEST(PageRows, ABandHoldsTheRowsOfTheWholeDecode) {
     EXPECT_EQ(band.pixel(30, 5), qRgb(0, 0, 0));
 }
 
+// Taller than three windows, and within the budget as a whole: a header
+// claiming two billion rows keeps the budget's reduced decode.
+TEST(PageRows, WhichPagesAreHeldAsBands) {
+    FitParams fit;
+    fit.clientWidth = 1280;
+    fit.clientHeight = 900;
+    EXPECT_TRUE(HeldAsBands(QSize(1280, 96000), fit));
+    EXPECT_FALSE(HeldAsBands(QSize(1280, 2700), fit));
+    EXPECT_FALSE(HeldAsBands(QSize(1280, 2000000000), fit));
+    fit.singleImage = true;
+    EXPECT_FALSE(HeldAsBands(QSize(1280, 96000), fit));
+    fit = {};
+    EXPECT_FALSE(HeldAsBands(QSize(1280, 96000), fit)); // no window yet
+}
+
 TEST(PageRows, RowsNearTheWindowAreClippedToThePage) {
     EXPECT_EQ(RowsNearWindow(0, 1000, 100, 0).top, 0);
     EXPECT_EQ(RowsNearWindow(0, 1000, 100, 50).rows, 150);
