@@ -6,8 +6,8 @@
 #include "render/ModernDecode.h"
 #include "render/PngDecode.h"
 
-#include "common/NativeNames.h"
 #include "book/Book.h"
+#include "book/FileStamp.h"
 #include "book/PdfBook.h"
 
 #include <QBuffer>
@@ -16,11 +16,6 @@
 #include <QImageReader>
 
 #include <cmath>
-
-#ifndef _WIN32
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 QSize WithinBudget(QSize size) {
     if (size.isEmpty() || FitsBudget(size)) return size;
@@ -89,31 +84,13 @@ constexpr qint64 kMaxEncodedBytes = qint64(256) << 20;
 
 } // namespace
 
-namespace {
-
-// Opens a page file by its bytes: a name that is not UTF-8 opens as it was
-// listed.
-bool OpenPageFile(const QString& path, QFile& file) {
-#ifdef _WIN32
-    file.setFileName(path);
-    return file.open(QIODevice::ReadOnly);
-#else
-    const int fd = ::open(NativePath(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0 && file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return true;
-    if (fd >= 0) ::close(fd);
-    return false;
-#endif
-}
-
-} // namespace
-
 std::optional<QByteArray> ReadPageBytes(const QString& path) {
     if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
         if (place->book->IsPdf()) return std::nullopt;
         return place->book->Read(place->entry, kMaxEncodedBytes);
     }
     QFile file;
-    if (!OpenPageFile(path, file) || file.size() > kMaxEncodedBytes) return std::nullopt;
+    if (!OpenByBytes(path, file) || file.size() > kMaxEncodedBytes) return std::nullopt;
     return file.readAll();
 }
 
@@ -134,7 +111,7 @@ bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minim
         return LoadFrom(buffer, pool, minimum, fullSize);
     }
     QFile file;
-    if (!OpenPageFile(path, file)) {
+    if (!OpenByBytes(path, file)) {
         Destroy();
         return false;
     }
