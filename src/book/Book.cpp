@@ -199,14 +199,30 @@ int Book::PdfPage(const QString& entry) const {
     return found == index_->entries.end() ? -1 : found->second.order;
 }
 
-std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) const {
+// A listed page of an archive within maxBytes by its declared size,
+// decided before anything is read; null otherwise.
+const BookEntry* Book::Readable(const QString& entry, qint64 maxBytes) const {
     const auto found = index_->entries.find(entry);
-    if (found == index_->entries.end() || index_->pdf) return std::nullopt;
-    const BookEntry& where = found->second;
-    if (where.size > maxBytes) return std::nullopt; // declared size first, before anything is read
-    if (index_->direct && (where.method == 0 || where.method == 8))
-        return ReadZipEntry(path_, where, maxBytes);
-    return ReadStreamEntry(path_, *index_, where, maxBytes);
+    if (found == index_->entries.end() || index_->pdf || found->second.size > maxBytes) return nullptr;
+    return &found->second;
+}
+
+bool Book::ReadInPlace(const BookEntry& where) const {
+    return index_->direct && (where.method == 0 || where.method == 8);
+}
+
+std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) const {
+    const BookEntry* where = Readable(entry, maxBytes);
+    if (!where) return std::nullopt;
+    if (ReadInPlace(*where)) return ReadZipEntry(path_, *where, maxBytes);
+    return ReadStreamEntry(path_, *index_, *where, maxBytes);
+}
+
+std::optional<QByteArray> Book::ReadAtHand(const QString& entry, qint64 maxBytes) const {
+    const BookEntry* where = Readable(entry, maxBytes);
+    if (!where) return std::nullopt;
+    if (ReadInPlace(*where)) return ReadZipEntry(path_, *where, maxBytes);
+    return KeptStreamEntry(path_, *index_, *where, maxBytes);
 }
 
 std::optional<qint64> Book::Modified(const QString& entry) const {

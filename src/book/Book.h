@@ -51,6 +51,10 @@ public:
     // both at most maxBytes; nothing when it is missing, encrypted, larger,
     // a page of a PDF, or cannot be read. Safe on any thread.
     std::optional<QByteArray> Read(const QString& entry, qint64 maxBytes) const;
+    // The same, only when it is at hand: a zip entry read in place, or a
+    // page of a book read as one stream that is unpacked already. Nothing
+    // when it would wait on unpacking.
+    std::optional<QByteArray> ReadAtHand(const QString& entry, qint64 maxBytes) const;
     // When a listed page was last changed, in seconds since the epoch, as
     // the archive keeps it; nothing when it does not.
     std::optional<qint64> Modified(const QString& entry) const;
@@ -65,6 +69,9 @@ public:
         : path_(std::move(path)), index_(std::move(index)) {}
 
 private:
+    const BookEntry* Readable(const QString& entry, qint64 maxBytes) const;
+    bool ReadInPlace(const BookEntry& where) const;
+
     QString path_;
     std::shared_ptr<const BookIndex> index_;
 };

@@ -40,9 +40,14 @@ const FolvanePdfModule* Module() {
 class Documents {
 public:
     // Runs use on the open document of path (opened when it is not) and
-    // the error of opening it; with an error, the document is null.
-    template <typename Use> auto With(const QString& path, Use use) -> decltype(use(nullptr, PdfOpenError{})) {
-        std::lock_guard lock(mutex_);
+    // the error of opening it; with an error, the document is null. Without
+    // wait, nothing is run (and nothing returned) while another thread is in
+    // the library.
+    template <typename Use>
+    auto With(const QString& path, Use use, bool wait = true) -> std::optional<decltype(use(nullptr, PdfOpenError{}))> {
+        std::unique_lock lock(mutex_, std::defer_lock);
+        if (!wait && !lock.try_lock()) return std::nullopt;
+        if (wait) lock.lock();
         FileStamp stamp;
         if (!StampOf(path, stamp)) return use(nullptr, PdfOpenError::FileNotFound);
         for (auto it = open_.begin(); it != open_.end(); ++it) {
@@ -199,18 +204,33 @@ void ListPdf(const QString& path, BookIndex& index) {
     });
 }
 
+namespace {
+
+std::optional<QSize> PageSize(const QString& path, int page, bool wait) {
+    const auto size = Pdfs().With(
+        path,
+        [&](PdfDocument* document, PdfOpenError) -> QSize {
+            if (!document || page < 0 || page >= document->PageCount()) return {};
+            return document->PagePointSize(page).toSize();
+        },
+        wait);
+    if (!size || size->isEmpty()) return std::nullopt;
+    return *size;
+}
+
+} // namespace
+
 std::optional<QSize> PdfPageSize(const QString& path, int page) {
-    return Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) -> std::optional<QSize> {
-        if (!document || page < 0 || page >= document->PageCount()) return std::nullopt;
-        const QSize size = document->PagePointSize(page).toSize();
-        if (size.isEmpty()) return std::nullopt;
-        return size;
-    });
+    return PageSize(path, page, true);
+}
+
+std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page) {
+    return PageSize(path, page, false);
 }
 
 QImage RenderPdfPage(const QString& path, int page, QSize size) {
     if (size.isEmpty()) return {};
-    return Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) {
+    return *Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) { // waits: always a result
         if (!document || page < 0 || page >= document->PageCount()) return QImage();
         QImage drawn = document->Render(page, size);
         if (drawn.size() != size) return QImage();

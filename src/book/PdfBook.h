@@ -32,6 +32,8 @@ int PdfPageNumber(const QString& entry, int count);
 // A page's size at 72 dots an inch (its points), rounded; nothing when the
 // page cannot be had.
 std::optional<QSize> PdfPageSize(const QString& path, int page);
+// The same, or nothing while a page is being drawn on another thread.
+std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page);
 // The page drawn at size pixels on white, Format_RGB32; null on failure.
 QImage RenderPdfPage(const QString& path, int page, QSize size);
 

@@ -80,6 +80,19 @@ public:
         return bytes;
     }
 
+    std::optional<QByteArray> Kept(const QString& path, const BookIndex& index, const BookEntry& wanted,
+                                   qint64 maxBytes) {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock()) return std::nullopt;
+        for (const OpenStream& book : books_) {
+            if (book.path != path || !(book.stamp == index.stamp)) continue;
+            const auto kept = book.pages.find(wanted.order);
+            if (kept == book.pages.end()) return std::nullopt;
+            return Take(kept->second, maxBytes);
+        }
+        return std::nullopt;
+    }
+
     // What the cache holds now, for the tests and the bench.
     ArchiveCacheUse Use() {
         std::lock_guard lock(mutex_);
@@ -365,6 +378,11 @@ StreamCache& Streams() {
 std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& index,
                                           const BookEntry& wanted, qint64 maxBytes) {
     return Streams().Read(path, index, wanted, maxBytes);
+}
+
+std::optional<QByteArray> KeptStreamEntry(const QString& path, const BookIndex& index,
+                                          const BookEntry& wanted, qint64 maxBytes) {
+    return Streams().Kept(path, index, wanted, maxBytes);
 }
 
 ArchiveCacheUse StreamCacheInUse() {

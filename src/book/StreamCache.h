@@ -35,6 +35,10 @@ struct ArchiveCacheLimits {
 // unpacked twice in one pass. Safe on any thread.
 std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& index,
                                           const BookEntry& wanted, qint64 maxBytes);
+// The same page only when the cache keeps it already and no other thread is
+// reading the cache at that moment: never waits, never unpacks.
+std::optional<QByteArray> KeptStreamEntry(const QString& path, const BookIndex& index,
+                                          const BookEntry& wanted, qint64 maxBytes);
 ArchiveCacheUse StreamCacheInUse();
 // Waits until the read-ahead has nothing more to unpack.
 void SettleStreamCache();

@@ -444,7 +444,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     if (index + 1 < list.paths.size() && next_.IsPreview()) {
         workerLater = !StartVisible(list, index + 1, false, params, workerMay);
     } else if (index + 1 < list.paths.size() && next_.IsEmpty()) {
-        if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params)) {
+        if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
             // Shown at once as a preview, decoded on the worker.
             workerLater = !StartVisible(list, index + 1, false, params, workerMay);
         } else if (nextInView || !prefetch) {
@@ -466,7 +466,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // Out of view (the offset puts the current image's top at or above
         // the window's), it is decoded on the worker after the next one;
         // in view, shown as a preview meanwhile.
-        if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params)) {
+        if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
             previousLater = !StartVisible(list, index - 1, true, params, workerMay);
         } else if (prefetch && scrollOffset <= 0) {
             if (workerMay && startable())

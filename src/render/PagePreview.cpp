@@ -5,9 +5,12 @@
 #include "render/PngDecode.h"
 #include "render/Scaling.h"
 
+#include "book/Book.h"
 #include "book/FileStamp.h"
+#include "book/PdfBook.h"
 #include "common/NativeNames.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
@@ -41,35 +44,76 @@ bool PlainFile(const QString& path) {
 
 } // namespace
 
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params) {
-    QFile file;
-    if (!PlainFile(path) || !OpenByBytes(path, file)) return false;
-    QSize full;
-    QImage picture;
-    const QByteArray head = file.peek(kHeaderBytes);
+namespace {
+
+// The page's full size from its header and, for a JPEG whose bytes are all
+// at hand, its picture at 1/8 scale. head is the file's start; whole its
+// bytes when all of them were read.
+void ReadHeader(const QByteArray& head, const QByteArray* whole, QIODevice* other, QSize& full,
+                QImage& picture) {
     if (LooksLikeJpeg(head)) {
-        const QByteArray data = file.size() <= kMaxPreviewFileBytes ? file.readAll() : head;
-        full = JpegSize(data);
+        full = JpegSize(whole ? *whole : head);
         const QSize eighth = full.isValid() ? JpegScaledSize(full, QSize(1, 1)) : QSize();
         // A header may claim any size: past a few megapixels at 1/8 the
         // preview is the tone, decided before anything is allocated.
-        if (data.size() == file.size() && eighth.isValid() &&
-            qint64(eighth.width()) * eighth.height() <= kMaxPreviewSourcePixels) {
+        if (whole && eighth.isValid() && qint64(eighth.width()) * eighth.height() <= kMaxPreviewSourcePixels) {
             picture = QImage(eighth, QImage::Format_RGB32);
-            if (!DecodeJpeg(data, picture)) picture = QImage();
+            if (!DecodeJpeg(*whole, picture)) picture = QImage();
         }
     } else if (LooksLikePng(head)) {
         full = PngSize(head, nullptr);
+    } else if (other) {
+        full = QImageReader(other).size();
     } else {
-        QImageReader reader(&file);
-        full = reader.size();
+        QBuffer buffer;
+        buffer.setData(head);
+        buffer.open(QIODevice::ReadOnly);
+        full = QImageReader(&buffer).size();
+    }
+}
+
+// A page inside a book, only from what is at hand: the entry's bytes when
+// reading them waits on no unpacking, a PDF page's size when no other page
+// is being drawn.
+bool ReadBookPage(const BookPlace& place, QSize& full, QImage& picture) {
+    if (place.book->IsPdf()) {
+        const std::optional<QSize> size = PdfPageSizeAtHand(place.book->Path(), place.book->PdfPage(place.entry));
+        if (size) full = *size;
+        return size.has_value();
+    }
+    const std::optional<QByteArray> bytes = place.book->ReadAtHand(place.entry, kMaxPreviewFileBytes);
+    if (!bytes) return false;
+    ReadHeader(bytes->left(kHeaderBytes), &*bytes, nullptr, full, picture);
+    return true;
+}
+
+} // namespace
+
+bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess) {
+    QSize full;
+    QImage picture;
+    QFile file;
+    bool guessed = false;
+    if (PlainFile(path)) {
+        if (!OpenByBytes(path, file)) return false;
+        const QByteArray head = file.peek(kHeaderBytes);
+        const QByteArray whole =
+            LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes ? file.readAll() : QByteArray();
+        ReadHeader(head, whole.size() == file.size() && !whole.isEmpty() ? &whole : nullptr, &file, full,
+                   picture);
+    } else if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
+        if (!ReadBookPage(*place, full, picture) || full.isEmpty()) {
+            // Still being unpacked or drawn: the tone at the size asked.
+            full = guess;
+            guessed = true;
+        }
     }
     if (full.isEmpty()) return false;
-    const bool tear = TearsPage(full, params);
+    const bool tear = !guessed && TearsPage(full, params);
     if (tear && full.width() < 2) return false;
     const int factor = tear ? 2 : 1;
     const QSize nominal = tear ? QSize(full.width() / 2, full.height() * 2) : full;
-    const QSize shown = FittedSize(nominal, factor, params.fit);
+    const QSize shown = guessed ? guess : FittedSize(nominal, factor, params.fit);
     if (shown.isEmpty()) return false;
     if (!picture.isNull() && tear) {
         QImage torn(picture.width() / 2, picture.height() * 2, QImage::Format_RGB32);

@@ -12,7 +12,13 @@
 // The slot then holds the small picture and the size the fit gives the page
 // (previewSize), where the full decode will stand.
 //
-// False, with the slot left empty, for a page inside a book (reading it may
-// wait on the book), a file that cannot be opened, or a header that gives no
-// size.
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params);
+// A page inside a book is read only as far as that waits on nothing (a zip
+// entry read in place, a page unpacked already, a PDF page's size while no
+// other is drawn); otherwise, with a valid guess (the size shown for the
+// page beside it), it is the tone at that size, and the full decode brings
+// its own.
+//
+// False, with the slot left empty, for a file that cannot be opened, a
+// header that gives no size, or a page of a book with neither its header at
+// hand nor a guess.
+bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess = {});

@@ -4,7 +4,11 @@
 
 #include "imagelist/ImageList.h"
 
+#include "book/Book.h"
+
+#include "support/ArchiveMaker.h"
 #include "support/PageBook.h"
+#include "support/PdfMaker.h"
 
 #include <QFile>
 #include <QPainter>
@@ -318,6 +322,76 @@ TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
         EXPECT_EQ(held.HereDecodeCount(), 1); // the current page only
         held.WaitForPrefetch();
     }
+}
+
+// A page of a book reaching into the window is previewed from what is at
+// hand and never decoded on the calling thread: a zip entry read in place
+// and a page the solid stream holds already give their own size (and a
+// JPEG its picture); a page still to be unpacked is the tone at the size of
+// the page above until its decode brings its own. The page read stays where
+// it was throughout.
+TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
+    const QByteArray top = EncodedImage(200, 60, ColourOf(0));
+    const QByteArray jpeg = EncodedImage(100, 75, QColor(40, 160, 220), "JPEG");
+    const struct {
+        const char* name;
+        ArchiveKind kind;
+        int ahead; // pages the solid stream unpacks ahead
+        bool atHand;
+    } cases[] = {
+        {"zip.cbz", ArchiveKind::ZipDeflate, 0, true},
+        {"unpacked ahead.cb7", ArchiveKind::SevenZip, 8, true},
+        {"still packed.cb7", ArchiveKind::SevenZip, 0, false},
+    };
+    params.fit.clientWidth = client.width();
+    params.fit.clientHeight = client.height();
+    params.fit.fitWidth = true; // the JPEG is shown at 200 x 150
+    tree.MakeDir("books");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClearArchiveCache({.ahead = c.ahead});
+        const QString book = tree.Path(QString("books/") + c.name);
+        ASSERT_TRUE(MakeArchive(book, c.kind, {{"a.png", top}, {"b.jpg", jpeg}}));
+        const QString sep(PathSeparator());
+        list.SetPaths({book + sep + "a.png", book + sep + "b.jpg"});
+        ImageSlots held;
+        held.HoldPrefetch(true);
+        Drop(held.ReloadSlots(list, params, 0, true));
+        ASSERT_FALSE(held.Current().IsPreview());
+        SettleArchiveReadAhead();
+        held.IndexMoved();
+        Drop(held.ReloadSlots(list, params, 0, true));
+        ASSERT_TRUE(held.Next().IsPreview());
+        EXPECT_EQ(held.Next().previewTone, !c.atHand);
+        EXPECT_EQ(held.Next().ShownSize(), c.atHand ? QSize(200, 150) : QSize(200, 60));
+        EXPECT_EQ(held.HereDecodeCount(), 1);
+
+        held.HoldPrefetch(false);
+        Drop(held.ReloadSlots(list, params, 0, true));
+        Drop(held.CollectPrefetch(list, true));
+        ASSERT_FALSE(held.Next().IsPreview());
+        EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
+        QImage canvas(client, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        PaintStrip(painter, client, held, PlaceStrip(client, SizesOf(held), 0, 0, 0, false));
+        EXPECT_EQ(PageAt(canvas, 100, 59), 0);
+        EXPECT_NEAR(canvas.pixelColor(100, 80).blue(), 220, 8);
+        EXPECT_EQ(held.HereDecodeCount(), 1); // the page read only
+        held.WaitForPrefetch();
+    }
+    ClearArchiveCache();
+
+    // A PDF page's size is read while no page is being drawn.
+    const QString pdf = tree.Path("books/book.pdf");
+    ASSERT_TRUE(MakePdf(pdf, {{{200, 60}, Qt::red, {}}, {{100, 75}, Qt::blue, {}}}));
+    const QString sep(PathSeparator());
+    list.SetPaths({pdf + sep + "p001", pdf + sep + "p002"});
+    ImageSlots held;
+    held.HoldPrefetch(true);
+    Drop(held.ReloadSlots(list, params, 0, true));
+    ASSERT_TRUE(held.Next().IsPreview());
+    EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
+    EXPECT_EQ(held.HereDecodeCount(), 1);
 }
 
 // Scrolled onto a page still previewed, the reader reads on over its
