@@ -8,14 +8,17 @@ packages=(
   # build
   cmake ninja-build g++ ccache
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libopencv-core-dev libopencv-imgproc-dev
+  # the translations: lupdate and lrelease through CMake, and Qt's own texts
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libpng-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite
   # tests and benchmarks (locales: the decimal-comma locale test; a FAT
   # volume for the file moves: mkfs.vfat, mounted through FUSE)
   libgtest-dev libbenchmark-dev locales dosfstools fusefat fuse3
-  # validating what is installed: the desktop entry and the AppStream metadata
-  desktop-file-utils appstream
+  # validating what is installed: the desktop entry, the AppStream metadata
+  # and the Debian package (built by dpkg-dev's tools, checked by lintian)
+  desktop-file-utils appstream dpkg-dev lintian
   # the screenshot, reading and start-up scripts: a virtual display, screen grabs, key presses
   xvfb xauth imagemagick xdotool fonts-dejavu-core
   # the archive demo makes its books with bsdtar; 7z makes a book whose

@@ -1,23 +1,31 @@
 #!/usr/bin/env bash
 # Builds the Debian package and shows what it holds and depends on.
+# With --lintian it checks the package with lintian instead, and fails on
+# any error or warning (the test command runs it so).
 # With --install-check (needs root or sudo; best in a throwaway machine or
 # container) it also installs the package with apt, runs it, removes it
 # again and checks that nothing of it is left.
-# Usage: bash scripts/package-deb.sh [--install-check]
+# Usage: bash scripts/package-deb.sh [--lintian | --install-check]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$here/scripts/install-deps.sh"
 sudo_cmd=(); [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-# dpkg-shlibdeps works out the dependencies from the linked libraries.
-dpkg-query -W -f='${Status}' dpkg-dev 2>/dev/null | grep -q 'ok installed' ||
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev >/dev/null
 
 build=$here/build-deb
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
   -DFOLVANE_BUILD_TESTS=OFF -DFOLVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build"
 (cd "$build" && rm -f folvane_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/folvane_*.deb)
+if [ "${1:-}" = --lintian ]; then
+  echo "== lintian $(basename "$deb")"
+  status=0
+  found=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || status=$?
+  # Running as root is only noted, not a finding.
+  grep -v '^running with root privileges' <<< "$found" || true
+  [ $status -eq 0 ] && echo "no error, no warning"
+  exit $status
+fi
 echo "== $deb ($(du -h "$deb" | cut -f1))"
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"

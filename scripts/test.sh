@@ -29,3 +29,6 @@ ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   run_suite build-tsan "ThreadSanitizer" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFOLVANE_SANITIZE=thread -DFOLVANE_BUILD_BENCH=OFF
+# The Debian package as a maintainer would check it: lintian, no error and
+# no warning.
+bash scripts/package-deb.sh --lintian

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary prefix and checks what lands there: the
-# desktop entry and the AppStream metadata validate, the icons, the manual page,
-# the README and the modules are in place, and the installed program answers --version,
+# desktop entry and the AppStream metadata validate, the icons at each size,
+# the gzipped manual page and changelog, the README, the copyright and the
+# modules are in place, and the installed program answers --version,
 # opens a folder under the offscreen platform and keeps its settings per user.
 # Usage: installed.sh BUILD_FOLDER
 set -euo pipefail
@@ -16,13 +17,24 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 desktop=$(ls "$prefix"/share/applications/*.desktop)
 id=$(basename "$desktop" .desktop)
 desktop-file-validate "$desktop"
-appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml"
+appstreamcli validate --pedantic --no-net "$prefix/share/metainfo/$id.metainfo.xml"
 grep -qx "Exec=folvane %f" "$desktop" || fail "Exec line"
 grep -q "^MimeType=.*inode/directory;" "$desktop" || fail "MimeType line"
 grep -qx "Icon=$id" "$desktop" || fail "Icon line"
-for f in bin/folvane share/man/man1/folvane.1 share/doc/folvane/README.md \
-         "share/icons/hicolor/scalable/apps/$id.svg" "share/icons/hicolor/256x256/apps/$id.png"; do
+for f in bin/folvane share/man/man1/folvane.1.gz share/doc/folvane/README.md \
+         share/doc/folvane/copyright share/doc/folvane/changelog.Debian.gz \
+         "share/icons/hicolor/scalable/apps/$id.svg"; do
   [ -s "$prefix/$f" ] || fail "$f is not installed"
+done
+gzip -t "$prefix/share/man/man1/folvane.1.gz" "$prefix/share/doc/folvane/changelog.Debian.gz" || fail "gzip"
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/folvane/copyright" || fail "copyright format"
+# Each bitmap icon's PNG header gives its own size, width and height.
+for size in 16 24 32 48 64 128 256; do
+  png="$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -s "$png" ] || fail "$size px icon is not installed"
+  read -r w h < <(od -An -tu4 --endian=big -j16 -N8 "$png")
+  [ "$w $h" = "$size $size" ] || fail "$size px icon is $w x $h"
 done
 # The modules beside bin/, and no run path on any (see no-run-path.sh).
 modules=()
@@ -32,12 +44,10 @@ for name in resize formats pdf; do
   modules+=("$module")
 done
 bash "$(dirname "$0")/no-run-path.sh" "$prefix/bin/folvane" "${modules[@]}"
-# The PNG's header says 256 x 256.
-size=$(od -An -tu1 -j16 -N8 "$prefix/share/icons/hicolor/256x256/apps/$id.png" | tr -s ' ')
-[ "$size" = " 0 0 1 0 0 0 1 0" ] || fail "icon size bytes:$size"
-grep -q '^\.TH FOLVANE 1 .*"folvane [0-9]' "$prefix/share/man/man1/folvane.1" || fail "manual page header"
-grep -q 'config\.ini' "$prefix/share/man/man1/folvane.1" || fail "manual page files"
-grep -q 'A PDF file' "$prefix/share/man/man1/folvane.1" || fail "manual page PDF books"
+man=$(zcat "$prefix/share/man/man1/folvane.1.gz")
+grep -q '^\.TH FOLVANE 1 .*"folvane [0-9]' <<< "$man" || fail "manual page header"
+grep -q 'config\.ini' <<< "$man" || fail "manual page files"
+grep -q 'A PDF file' <<< "$man" || fail "manual page PDF books"
 
 version=$("$prefix/bin/folvane" --version)
 [[ $version == "folvane "[0-9]* ]] || fail "--version printed: $version"
