@@ -76,7 +76,6 @@ struct CommandRow {
     const char* icon;      // resource name under :/icons/ without ".svg"; null: not on the toolbar
     void (*run)(Viewer&);  // null: run by the frame, or not built yet
     bool (*checked)(const Viewer&); // null: no check mark
-    bool separatorAfter = false;    // the View menu groups the toolbar's commands
     // The key the reading answers with the same action, shown in its menu
     // item; null: none, or a shortcut of the menu's own.
     quint32 (*key)(const Viewer&) = nullptr;

@@ -4,6 +4,7 @@
 #include "app/KeyActions.h"
 #include "app/Reader.h"
 #include "app/ViewHost.h"
+#include "common/ViewerTexts.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
 #include "fileops/FileManager.h"
@@ -45,10 +46,6 @@ namespace {
 // A page copied out of an archive is read whole into memory first.
 constexpr qint64 kMaxArchivePageBytes = qint64(256) << 20;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Viewer", text);
-}
-
 } // namespace
 
 namespace {
@@ -73,29 +70,29 @@ QString FailureText(FileOpResult result, const QString& source, const QString& t
     // kernel's vfat and exfat): said as it is when the folder can be written.
     const bool refusedName = result.error == EINVAL || result.error == EACCES || result.error == EPERM;
     if (refusedName && !FatCanHold(leaf) && QFileInfo(target).isWritable())
-        return Tr("FAT volumes cannot hold the name %1: they refuse \" * : < > ? \\ | and a name "
+        return ViewerTexts::tr("FAT volumes cannot hold the name %1: they refuse \" * : < > ? \\ | and a name "
                   "ending in a dot or a space.")
             .arg(name);
     switch (result.error) {
-    case EEXIST: return Tr("%1 is already in %2: nothing was replaced.").arg(name, folder);
+    case EEXIST: return ViewerTexts::tr("%1 is already in %2: nothing was replaced.").arg(name, folder);
     case ENOENT:
     case ENOTDIR:
-        if (!QFileInfo(target).isDir()) return Tr("The folder %1 does not exist.").arg(folder);
-        return Tr("%1 is no longer there.").arg(name);
+        if (!QFileInfo(target).isDir()) return ViewerTexts::tr("The folder %1 does not exist.").arg(folder);
+        return ViewerTexts::tr("%1 is no longer there.").arg(name);
     case EACCES:
     case EPERM:
-    case EROFS: return Tr("The folder %1 cannot be written to.").arg(folder);
-    case ENOSPC: return Tr("The disk holding %1 is full.").arg(folder);
-    case EXDEV: return Tr("%1 is on another drive: a folder moves only within one drive.").arg(folder);
+    case EROFS: return ViewerTexts::tr("The folder %1 cannot be written to.").arg(folder);
+    case ENOSPC: return ViewerTexts::tr("The disk holding %1 is full.").arg(folder);
+    case EXDEV: return ViewerTexts::tr("%1 is on another drive: a folder moves only within one drive.").arg(folder);
     case EINVAL:
-        if (IsWithin(target, source)) return Tr("A folder cannot be moved into itself.");
-        return Tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
-    default: return Tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
+        if (IsWithin(target, source)) return ViewerTexts::tr("A folder cannot be moved into itself.");
+        return ViewerTexts::tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
+    default: return ViewerTexts::tr("%1 could not be put in %2: %3").arg(name, folder, qt_error_string(result.error));
     }
 }
 
 void FileActions::Failed(const QString& text) {
-    dialogs_->Notice(text, Tr("Action Failed"), 3000);
+    dialogs_->Notice(text, ViewerTexts::tr("Action Failed"), 3000);
 }
 
 namespace {
@@ -122,7 +119,7 @@ std::optional<QString> FileActions::CurrentImageFor(const QString& target) const
 bool FileActions::RefusedAsPdfPage(const QString& page) {
     const std::optional<BookPlace> place = FindBook(page);
     if (!place || !place->book->IsPdf()) return false;
-    Failed(Tr("A page of a PDF is not a file: it cannot be moved or copied on its own. "
+    Failed(ViewerTexts::tr("A page of a PDF is not a file: it cannot be moved or copied on its own. "
               "Move the whole book instead."));
     return true;
 }
@@ -131,7 +128,7 @@ void FileActions::MoveFileTo(const QString& target) {
     const std::optional<QString> source = CurrentImageFor(target);
     if (!source || RefusedAsPdfPage(*source)) return;
     if (FindBook(*source)) {
-        Failed(Tr("A page inside an archive is never moved out of it: the archive is never "
+        Failed(ViewerTexts::tr("A page inside an archive is never moved out of it: the archive is never "
                   "changed. Copy the page out, or move the whole book."));
         return;
     }
@@ -292,7 +289,7 @@ void FileActions::Undo() {
     const FileOpResult result = Back(record);
     if (!result.Done()) {
         if (result.error == EBUSY)
-            Failed(Tr("The copy %1 has changed since it was made: it was kept.")
+            Failed(ViewerTexts::tr("The copy %1 has changed since it was made: it was kept.")
                        .arg(DisplayName(record.to)));
         else
             Failed(FailureText(result, record.to, FolderOf(record.from)));
@@ -322,14 +319,15 @@ QString Describe(const FileRecord& record) {
     auto leaf = [](const QString& path) {
         QString name = LastComponent(path);
         if (name.startsWith(PathSeparator())) name.remove(0, 1);
-        return DisplayName(name);
+        // Shown in a menu item, where a single & would mark a mnemonic.
+        return DisplayName(name).replace(QLatin1Char('&'), QStringLiteral("&&"));
     };
     const QString target = leaf(FolderOf(record.to));
     switch (record.action) {
     case FileAction::None: break;
-    case FileAction::MoveFile: return Tr("Move %1 to %2").arg(leaf(record.from), target);
-    case FileAction::CopyFile: return Tr("Copy %1 to %2").arg(leaf(record.from), target);
-    case FileAction::MoveFolder: return Tr("Move Folder %1 to %2").arg(leaf(record.from), target);
+    case FileAction::MoveFile: return ViewerTexts::tr("Move %1 to %2").arg(leaf(record.from), target);
+    case FileAction::CopyFile: return ViewerTexts::tr("Copy %1 to %2").arg(leaf(record.from), target);
+    case FileAction::MoveFolder: return ViewerTexts::tr("Move Folder %1 to %2").arg(leaf(record.from), target);
     }
     return QString();
 }
@@ -337,11 +335,11 @@ QString Describe(const FileRecord& record) {
 } // namespace
 
 QString FileActions::UndoText() const {
-    return done_.empty() ? QString() : Tr("Undo %1").arg(Describe(done_.back()));
+    return done_.empty() ? QString() : ViewerTexts::tr("&Undo %1").arg(Describe(done_.back()));
 }
 
 QString FileActions::RedoText() const {
-    return undone_.empty() ? QString() : Tr("Redo %1").arg(Describe(undone_.back()));
+    return undone_.empty() ? QString() : ViewerTexts::tr("&Redo %1").arg(Describe(undone_.back()));
 }
 
 void FileActions::QuickCommand(int button, const std::function<void(KeyAction)>& dispatch) {

@@ -64,8 +64,8 @@ public:
     static constexpr std::size_t kHistoryLength = 100;
     void Undo();
     void Redo();
-    // "Undo Move p12.jpg to Keep", or empty with nothing to undo; the same
-    // for Redo.
+    // The Edit menu's item: "&Undo Move p12.jpg to Keep" (an & of a name
+    // doubled), or empty with nothing to undo; the same for Redo.
     QString UndoText() const;
     QString RedoText() const;
 

@@ -29,19 +29,24 @@ int MoveInGrid(GridMove move, int index, int count, int columns, int rowsShown) 
     return index;
 }
 
+namespace {
+
+struct PageChoiceTexts {
+    Q_DECLARE_TR_FUNCTIONS(PageChoice)
+};
+
+} // namespace
+
 PageNumberAnswer ParsePageNumber(const QString& text, int count) {
-    const auto tr = [](const char* source) {
-        return QCoreApplication::translate("PageChoice", source);
-    };
     const QString typed = text.trimmed();
-    if (typed.isEmpty()) return {-1, tr("Type the number of a page.")};
+    if (typed.isEmpty()) return {-1, PageChoiceTexts::tr("Type the number of a page.")};
     bool number = false;
     // The reader's own digits, or plain ones.
     qlonglong page = QLocale().toLongLong(typed, &number);
     if (!number) page = typed.toLongLong(&number);
-    if (!number) return {-1, tr("\"%1\" is not a page number.").arg(typed)};
+    if (!number) return {-1, PageChoiceTexts::tr("\"%1\" is not a page number.").arg(typed)};
     if (page < 1 || page > count)
-        return {-1, count == 1 ? tr("There is no page %1: this folder has one page.").arg(page)
-                               : tr("There is no page %1: the pages are 1 to %2.").arg(page).arg(count)};
+        return {-1, count == 1 ? PageChoiceTexts::tr("There is no page %1: this folder has one page.").arg(page)
+                               : PageChoiceTexts::tr("There is no page %1: the pages are 1 to %2.").arg(page).arg(count)};
     return {int(page - 1), {}};
 }

@@ -2,6 +2,7 @@
 
 #include "app/ViewHost.h"
 #include "book/Book.h"
+#include "common/ViewerTexts.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
@@ -16,10 +17,6 @@
 
 namespace {
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Viewer", text);
-}
-
 // What keeps some or all of a book's pages from being read, or nothing;
 // failed: its pages that failed to decode.
 QString BookTrouble(const Book& book, int failed = 0) {
@@ -27,18 +24,18 @@ QString BookTrouble(const Book& book, int failed = 0) {
     const int unreadable = listing.unreadable + failed;
     QStringList troubles;
     if (listing.encrypted > 0)
-        troubles << (listing.encrypted == 1 ? Tr("1 page needs a password and is passed over")
-                                            : Tr("%1 pages need a password and are passed over")
+        troubles << (listing.encrypted == 1 ? ViewerTexts::tr("1 page needs a password and is passed over")
+                                            : ViewerTexts::tr("%1 pages need a password and are passed over")
                                                   .arg(listing.encrypted));
     if (unreadable > 0)
-        troubles << (unreadable == 1 ? Tr("1 page cannot be read and is passed over")
-                                     : Tr("%1 pages cannot be read and are passed over").arg(unreadable));
+        troubles << (unreadable == 1 ? ViewerTexts::tr("1 page cannot be read and is passed over")
+                                     : ViewerTexts::tr("%1 pages cannot be read and are passed over").arg(unreadable));
     if (listing.locked)
-        troubles << (book.IsPdf() ? Tr("needs a password: open it again to type it")
-                                  : Tr("needs a password: even the names of its pages are locked"));
-    if (listing.damaged) troubles << Tr("damaged: the pages after the damage are missing");
+        troubles << (book.IsPdf() ? ViewerTexts::tr("needs a password: open it again to type it")
+                                  : ViewerTexts::tr("needs a password: even the names of its pages are locked"));
+    if (listing.damaged) troubles << ViewerTexts::tr("damaged: the pages after the damage are missing");
     if (listing.pages.isEmpty() && !listing.error.isEmpty() && !listing.locked)
-        troubles << Tr("cannot be read: %1").arg(listing.error);
+        troubles << ViewerTexts::tr("cannot be read: %1").arg(listing.error);
     return troubles.join(QStringLiteral("; "));
 }
 
@@ -61,9 +58,9 @@ void StatusPresenter::PassedOver(const QStringList& pages) {
 
 void StatusPresenter::SetFolderFormats(const QString& shown, const QString& hidden) {
     if (!shown.isEmpty())
-        folderNote_ = Tr("%1 pages are shown as opened: View > More Formats reads them all").arg(shown);
+        folderNote_ = ViewerTexts::tr("%1 pages are shown as opened: View > More Formats reads them all").arg(shown);
     else if (!hidden.isEmpty())
-        folderNote_ = Tr("this folder also holds %1 pages: View > More Formats reads them").arg(hidden);
+        folderNote_ = ViewerTexts::tr("this folder also holds %1 pages: View > More Formats reads them").arg(hidden);
     else
         folderNote_.clear();
 }
@@ -82,7 +79,7 @@ void StatusPresenter::Write(const ImageList& images, const ImageSlots& slots, bo
     for (const QString* note : {&bookTrouble, &folderNote_, &trouble_})
         if (!note->isEmpty()) path += QStringLiteral("  [") + *note + QLatin1Char(']');
     if (const QSize reduced = sizes ? slots.Current().reducedTo : QSize(); reduced.isValid())
-        path += Tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
+        path += ViewerTexts::tr("  [decoded at %1 x %2: the whole page needs more than %3 MiB]")
                     .arg(reduced.width())
                     .arg(reduced.height())
                     .arg(kDecodeLimitMiB);
@@ -105,7 +102,7 @@ void StatusPresenter::NothingIn(const QString& folder) {
             const QString format = MoreFormatName(file);
             if (format.isEmpty()) continue;
             host_.SetStatusText(StatusPane::Path,
-                                Tr("This folder holds %1 pages: View > More Formats reads them").arg(format));
+                                ViewerTexts::tr("This folder holds %1 pages: View > More Formats reads them").arg(format));
             return;
         }
     }
@@ -119,11 +116,11 @@ void StatusPresenter::NothingIn(const QString& folder) {
         // A pipe or a device named like a book is never opened: it could
         // block the reading for good.
         host_.SetStatusText(StatusPane::Path, DisplayName(folder) + QStringLiteral(": ") +
-                                                  Tr("cannot be read: it is not a regular file"));
+                                                  ViewerTexts::tr("cannot be read: it is not a regular file"));
         return;
     }
     // Until the next paint, which writes the page's path again.
-    host_.SetStatusText(StatusPane::Path, Tr("No images in %1").arg(DisplayName(folder)));
+    host_.SetStatusText(StatusPane::Path, ViewerTexts::tr("No images in %1").arg(DisplayName(folder)));
 }
 
 void StatusPresenter::PaintHint(QPainter& painter, QSize client, double ratio) {
@@ -133,7 +130,7 @@ void StatusPresenter::PaintHint(QPainter& painter, QSize client, double ratio) {
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setPen(QColor(160, 160, 160));
     painter.drawText(QRectF(QPointF(0, 0), QSizeF(client) / ratio), Qt::AlignCenter | Qt::TextWordWrap,
-                     Tr("To open a book: Browse Folders (the first toolbar button),\n"
+                     ViewerTexts::tr("To open a book: Browse Folders (the first toolbar button),\n"
                         "File > Open..., or drop a folder here."));
     painter.restore();
 }

@@ -82,8 +82,13 @@ public:
 
     std::optional<QByteArray> Kept(const QString& path, const BookIndex& index, const BookEntry& wanted,
                                    qint64 maxBytes) {
-        std::unique_lock lock(mutex_, std::try_to_lock);
-        if (!lock.owns_lock()) return std::nullopt;
+        // The lock is held only for moments but while a page is unpacked for
+        // a reader: a few tries ride over the first, never the second.
+        std::unique_lock lock(mutex_, std::defer_lock);
+        for (int tries = 0; !lock.try_lock(); ++tries) {
+            if (tries == kKeptTries) return std::nullopt;
+            std::this_thread::yield();
+        }
         for (const OpenStream& book : books_) {
             if (book.path != path || !(book.stamp == index.stamp)) continue;
             const auto kept = book.pages.find(wanted.order);
@@ -262,6 +267,7 @@ private:
         }
     }
 
+    static constexpr int kKeptTries = 200;
     static constexpr std::size_t kBooks = 2; // the book read and the one the walk reads ahead
 
     OpenStream& StreamFor(const QString& path, const FileStamp& stamp) {

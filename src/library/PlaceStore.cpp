@@ -1,5 +1,6 @@
 #include "library/PlaceStore.h"
 
+#include "common/ViewerTexts.h"
 #include "common/NativeNames.h"
 #include "common/Paths.h"
 
@@ -17,10 +18,6 @@
 #include <atomic>
 
 namespace {
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate("Viewer", text);
-}
 
 QByteArray Bytes(const QString& path) {
     return NativePath(path);
@@ -68,7 +65,7 @@ QString PlaceStore::TakeTrouble() {
 
 bool PlaceStore::Open() {
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE"))) {
-        trouble_ = Tr("Book places are not kept: the SQLite driver of Qt is missing.");
+        trouble_ = ViewerTexts::tr("Book places are not kept: the SQLite driver of Qt is missing.");
         return false;
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection_);
@@ -76,7 +73,7 @@ bool PlaceStore::Open() {
     // Two viewers at once: one waits for the other's write, never fails it.
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=3000"));
     if (!db.open()) {
-        trouble_ = Tr("Book places are not kept: %1 cannot be opened (%2).")
+        trouble_ = ViewerTexts::tr("Book places are not kept: %1 cannot be opened (%2).")
                        .arg(DisplayName(file_), db.lastError().text());
         return false;
     }
@@ -123,7 +120,7 @@ void PlaceStore::Failed(const QSqlError& error) {
         if (db.isValid()) db.close();
     }
     if (damaged && !mayRepair_) {
-        trouble_ = Tr("Book places are not kept: %1 is damaged.").arg(DisplayName(file_));
+        trouble_ = ViewerTexts::tr("Book places are not kept: %1 is damaged.").arg(DisplayName(file_));
         return;
     }
     if (damaged) {
@@ -133,12 +130,12 @@ void PlaceStore::Failed(const QSqlError& error) {
         for (const char* part : {"-wal", "-shm"})
             if (QFileInfo::exists(file_ + QLatin1String(part)))
                 QFile::rename(file_ + QLatin1String(part), aside + QLatin1String(part));
-        trouble_ = moved ? Tr("Book places are not kept this time: %1 is damaged and was put aside as %2.")
+        trouble_ = moved ? ViewerTexts::tr("Book places are not kept this time: %1 is damaged and was put aside as %2.")
                                .arg(DisplayName(file_), DisplayName(aside))
-                         : Tr("Book places are not kept: %1 is damaged.").arg(DisplayName(file_));
+                         : ViewerTexts::tr("Book places are not kept: %1 is damaged.").arg(DisplayName(file_));
         return;
     }
-    trouble_ = Tr("Book places are not kept: %1 cannot be written (%2).")
+    trouble_ = ViewerTexts::tr("Book places are not kept: %1 cannot be written (%2).")
                    .arg(DisplayName(file_), error.text());
 }
 

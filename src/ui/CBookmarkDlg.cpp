@@ -7,6 +7,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -15,13 +16,13 @@
 CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidget* parent)
     : QDialog(parent), message_(std::move(message)) {
     end_.fields = fields;
-    setWindowTitle(tr("Dialog"));
+    setWindowTitle(tr("Bookmarks"));
     setObjectName(QStringLiteral("314"));
     name_ = new QLineEdit(fields.name, this);
     name_->setObjectName(QStringLiteral("1020"));
     path_ = new QLineEdit(fields.path, this);
     path_->setObjectName(QStringLiteral("1021"));
-    auto* add = new QPushButton(tr("Add bookmark"), this);
+    auto* add = new QPushButton(tr("&Add bookmark"), this);
     add->setObjectName(QStringLiteral("1022"));
     add->setAutoDefault(false);
     list_ = new QTreeWidget(this);
@@ -33,14 +34,14 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     list_->header()->resizeSection(0, 400);
     list_->header()->resizeSection(1, 800);
     list_->header()->resizeSection(2, 60);
-    auto* remove = new QPushButton(tr("Delete Bookmark"), this);
+    auto* remove = new QPushButton(tr("&Delete Bookmark"), this);
     remove->setObjectName(QStringLiteral("1023"));
     remove->setAutoDefault(false);
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* load = buttons->addButton(tr("Load Bookmark"), QDialogButtonBox::AcceptRole);
+    QPushButton* load = buttons->addButton(tr("&Load Bookmark"), QDialogButtonBox::AcceptRole);
     load->setObjectName(QStringLiteral("1"));
     load->setDefault(true);
-    QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
+    QPushButton* close = buttons->addButton(tr("&Close"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("2"));
     connect(buttons, &QDialogButtonBox::accepted, this, &CBookmarkDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CBookmarkDlg::reject);
@@ -48,17 +49,22 @@ CBookmarkDlg::CBookmarkDlg(const BookmarkFields& fields, Message message, QWidge
     connect(remove, &QPushButton::clicked, this, &CBookmarkDlg::Delete);
 
     auto* form = new QFormLayout;
-    form->addRow(tr("Name"), name_);
+    form->addRow(tr("&Name"), name_);
     auto* pathRow = new QHBoxLayout;
     pathRow->addWidget(path_, 1);
     pathRow->addWidget(add);
-    form->addRow(tr("Path"), pathRow);
+    auto* pathLabel = new QLabel(tr("&Path"), this);
+    pathLabel->setBuddy(path_);
+    form->addRow(pathLabel, pathRow);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(remove);
     bottom->addStretch();
     bottom->addWidget(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
+    auto* listLabel = new QLabel(tr("&Bookmarks"), this);
+    listLabel->setBuddy(list_);
+    layout->addWidget(listLabel);
     layout->addWidget(list_, 1);
     layout->addLayout(bottom);
     resize(fontMetrics().averageCharWidth() * 160, fontMetrics().height() * 24);

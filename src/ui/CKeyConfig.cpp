@@ -26,7 +26,9 @@ CKeyConfig::CKeyConfig(const KeyDialogState& state, QWidget* parent)
         auto* button = new QPushButton(VirtualKeyName(state_.keys[action]), this);
         button->setObjectName(QString::number(row.place.id));
         button->setAutoDefault(false);
-        grid->addWidget(new QLabel(tr(row.label), this), row.place.row, row.place.column * 2);
+        auto* label = new QLabel(tr(row.label), this);
+        label->setBuddy(button);
+        grid->addWidget(label, row.place.row, row.place.column * 2);
         grid->addWidget(button, row.place.row, row.place.column * 2 + 1);
         connect(button, &QPushButton::clicked, this, [this, action] { Arm(action); });
         buttons_[std::size_t(action)] = button;

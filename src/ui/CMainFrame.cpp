@@ -100,86 +100,162 @@ void CMainFrame::CompleteToolBar() {
     laterButtons_.clear();
 }
 
-void CMainFrame::BuildMenus() {
-    auto add = [this](QMenu* menu, Cmd command, QKeySequence shortcut = {}) {
-        QAction* action = MakeAction(*FindCommand(command));
-        action->setShortcut(shortcut);
-        menu->addAction(action);
-    };
-    QMenu* file = menuBar()->addMenu(tr("&File"));
-    add(file, Cmd::FileNew, QKeySequence::New);
-    add(file, Cmd::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O));
-    file->addSeparator();
-    add(file, Cmd::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P));
-    add(file, Cmd::FilePrintPreview);
-    add(file, Cmd::FilePrintSetup);
-    file->addSeparator();
-    recentMenu_ = file->addMenu(tr("Recent &Files"));
-    add(file, Cmd::ClearRecent);
-    file->addSeparator();
-    add(file, Cmd::AppExit);
-    RebuildRecentMenu();
+namespace {
 
-    QMenu* edit = menuBar()->addMenu(tr("&Edit"));
-    add(edit, Cmd::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    add(edit, Cmd::EditRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z));
+// A numbered menu item of a list (recent files, books read): 1 to 9 and
+// the 0 of 10 are the mnemonics, and an & of the text is shown as one.
+QString NumberedItem(int number, QString text) {
+    text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    const QString marked = number <= 9 ? QStringLiteral("&%1").arg(number)
+                           : number == 10 ? QStringLiteral("1&0")
+                                          : QString::number(number);
+    return marked + QLatin1Char(' ') + text;
+}
+
+// The menus, in order: each item a command (with a key of the menu's own,
+// or none), a separator (kSeparator), or a submenu of commands. Every
+// menu's mnemonics differ from each other: a test walks them.
+constexpr Cmd kSeparator = Cmd(0);
+struct MenuItem {
+    Cmd command = kSeparator;
+    QKeySequence shortcut = {};
+    const char* submenu = nullptr; // a submenu's title, then its commands
+    std::vector<Cmd> items = {};
+    QMenu* CMainFrame::*filled = nullptr; // a submenu filled as it opens
+};
+struct MenuLayout {
+    const char* title;
+    std::vector<MenuItem> items;
+};
+
+std::vector<MenuLayout> Menus(QMenu* CMainFrame::*recent, QMenu* CMainFrame::*read) {
+    const Cmd none = kSeparator;
+    return {
+        {QT_TRANSLATE_NOOP("CMainFrame", "&File"),
+         {{Cmd::FileNew, QKeySequence::New},
+          {Cmd::FileOpen, QKeySequence(Qt::CTRL | Qt::Key_O)},
+          {Cmd::BrowseFolders},
+          {Cmd::BrowseFiles},
+          {Cmd::ShowInFileManager},
+          {},
+          {Cmd::FilePrint, QKeySequence(Qt::CTRL | Qt::Key_P)},
+          {Cmd::FilePrintPreview},
+          {Cmd::FilePrintSetup},
+          {},
+          {none, {}, QT_TRANSLATE_NOOP("CMainFrame", "Recen&t Files"), {}, recent},
+          {Cmd::ClearRecent},
+          {},
+          {Cmd::AppExit}}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "&Edit"),
+         {{Cmd::EditUndo, QKeySequence(Qt::CTRL | Qt::Key_Z)},
+          {Cmd::EditRedo, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)},
+          {},
+          {Cmd::MoveImageA},
+          {Cmd::MoveImageB},
+          {Cmd::CopyImageA},
+          {Cmd::CopyImageB},
+          {Cmd::MoveFolderA},
+          {Cmd::MoveFolderB},
+          {},
+          {Cmd::PathSettings}}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "&View"),
+         {{Cmd::ViewToolbar},
+          {Cmd::ViewStatusBar},
+          {},
+          {Cmd::FullScreen},
+          {Cmd::SingleImage},
+          {none, {}, QT_TRANSLATE_NOOP("CMainFrame", "&Fit"),
+           {Cmd::FitUserWidth, Cmd::FitWholeWidth, Cmd::FitHeight, Cmd::FitScreen, Cmd::ActualSize}},
+          {Cmd::TearIfWider},
+          {Cmd::TearAlways},
+          {},
+          {none, {}, QT_TRANSLATE_NOOP("CMainFrame", "Mouse &Wheel"),
+           {Cmd::WheelStep, Cmd::WheelScreen, Cmd::WheelWithinImage, Cmd::WheelImage}},
+          {Cmd::SmoothScroll},
+          {Cmd::ClickToTop},
+          {none, {}, QT_TRANSLATE_NOOP("CMainFrame", "&Auto Slider"), {Cmd::SliderPage, Cmd::SliderStep}},
+          {Cmd::LoopInFolder},
+          {},
+          {Cmd::MoreFormats},
+          {Cmd::BookPlaces},
+          {},
+          {Cmd::DisplaySettings},
+          {Cmd::KeySettings}}},
+        // The reading moves, with the keys that make them; the folder steps
+        // also answer Ctrl+Page Down and Up, which a laptop has.
+        {QT_TRANSLATE_NOOP("CMainFrame", "&Go"),
+         {{Cmd::NextPage},
+          {Cmd::PreviousPage},
+          {Cmd::NextFolder, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
+          {Cmd::PreviousFolder, QKeySequence(Qt::CTRL | Qt::Key_PageUp)},
+          {},
+          {Cmd::FirstPage},
+          {Cmd::LastPage},
+          {Cmd::GoToPage, QKeySequence(Qt::CTRL | Qt::Key_G)},
+          {Cmd::PageOverview, QKeySequence(Qt::CTRL | Qt::Key_T)},
+          {},
+          {Cmd::Bookmarks},
+          {none, {}, QT_TRANSLATE_NOOP("CMainFrame", "Recently &Read"), {}, read},
+          {Cmd::ClearReadingHistory}}},
+        {QT_TRANSLATE_NOOP("CMainFrame", "&Help"), {{Cmd::AppAbout}}},
+    };
+}
+
+} // namespace
+
+QAction* CMainFrame::MenuAction(Cmd command) {
+    if (QAction* made = actions_.value(command)) return made;
+    if (command == Cmd::ViewToolbar) {
+        QAction* toggle = toolbar_->toggleViewAction();
+        toggle->setText(CommandMenuLabel(*FindCommand(command)));
+        toggle->setStatusTip(CommandText(command));
+        return toggle;
+    }
+    if (command == Cmd::ViewStatusBar) {
+        // Checked by the bar itself, not by the core (UpdateCheckMarks).
+        statusToggle_ = new QAction(CommandMenuLabel(*FindCommand(command)), this);
+        statusToggle_->setStatusTip(CommandText(command));
+        statusToggle_->setCheckable(true);
+        statusToggle_->setChecked(true);
+        connect(statusToggle_, &QAction::triggered, this, [this](bool on) { statusBar()->setVisible(on); });
+        return statusToggle_;
+    }
+    return MakeAction(*FindCommand(command));
+}
+
+void CMainFrame::BuildMenus() {
+    QMenu* edit = nullptr;
+    for (const MenuLayout& layout : Menus(&CMainFrame::recentMenu_, &CMainFrame::readMenu_)) {
+        QMenu* menu = menuBar()->addMenu(tr(layout.title));
+        if (layout.items.front().command == Cmd::EditUndo) edit = menu;
+        for (const MenuItem& item : layout.items) {
+            if (item.submenu) {
+                QMenu* sub = menu->addMenu(tr(item.submenu));
+                for (Cmd command : item.items) sub->addAction(MenuAction(command));
+                if (item.filled) this->*item.filled = sub;
+                continue;
+            }
+            if (item.command == kSeparator) {
+                menu->addSeparator();
+                continue;
+            }
+            QAction* action = MenuAction(item.command);
+            if (!item.shortcut.isEmpty()) action->setShortcut(item.shortcut);
+            menu->addAction(action);
+        }
+        // Check marks and the keys bound in Keyboard Settings as they stand
+        // when a menu opens.
+        connect(menu, &QMenu::aboutToShow, this, [this] {
+            UpdateCheckMarks();
+            ShowBoundKeys();
+        });
+    }
+    RebuildRecentMenu();
+    connect(readMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildReadMenu);
     // Named after the action they take back or do again. Always enabled
     // outside the open menu, so that their keys reach them at once.
     connect(edit, &QMenu::aboutToShow, this, [this] { UpdateEditMenu(true); });
     connect(edit, &QMenu::aboutToHide, this, [this] { UpdateEditMenu(false); });
-
-    QMenu* viewMenu = menuBar()->addMenu(tr("&View"));
-    QAction* toolbarToggle = toolbar_->toggleViewAction();
-    toolbarToggle->setText(CommandMenuLabel(*FindCommand(Cmd::ViewToolbar)));
-    toolbarToggle->setStatusTip(CommandText(Cmd::ViewToolbar));
-    viewMenu->addAction(toolbarToggle);
-    auto* statusToggle = new QAction(CommandMenuLabel(*FindCommand(Cmd::ViewStatusBar)), this);
-    statusToggle->setCheckable(true);
-    statusToggle->setChecked(true);
-    statusToggle->setStatusTip(CommandText(Cmd::ViewStatusBar));
-    connect(statusToggle, &QAction::toggled, this,
-            [this](bool on) { statusBar()->setVisible(on); });
-    viewMenu->addAction(statusToggle);
-    add(viewMenu, Cmd::MoreFormats);
-    add(viewMenu, Cmd::BookPlaces);
-    connect(viewMenu, &QMenu::aboutToShow, this, [this, statusToggle] {
-        statusToggle->setChecked(statusBar()->isVisible());
-        UpdateCheckMarks();
-    });
-    viewMenu->addSeparator();
-    for (const CommandRow& row : ToolbarCommands()) {
-        viewMenu->addAction(actions_.value(row.id));
-        if (row.separatorAfter) viewMenu->addSeparator();
-    }
-
-    // The reading moves, with the keys that make them; the folder steps
-    // also answer Ctrl+Page Down and Up, which a laptop has.
-    QMenu* go = menuBar()->addMenu(tr("&Go"));
-    add(go, Cmd::NextPage);
-    add(go, Cmd::PreviousPage);
-    const std::pair<Cmd, QKeySequence> folderSteps[] = {
-        {Cmd::NextFolder, QKeySequence(Qt::CTRL | Qt::Key_PageDown)},
-        {Cmd::PreviousFolder, QKeySequence(Qt::CTRL | Qt::Key_PageUp)}};
-    for (const auto& [command, shortcut] : folderSteps) {
-        QAction* action = actions_.value(command);
-        action->setShortcut(shortcut);
-        go->addAction(action);
-    }
-    go->addSeparator();
-    add(go, Cmd::FirstPage);
-    add(go, Cmd::LastPage);
-    add(go, Cmd::GoToPage, QKeySequence(Qt::CTRL | Qt::Key_G));
-    add(go, Cmd::PageOverview, QKeySequence(Qt::CTRL | Qt::Key_T));
-    go->addSeparator();
-    readMenu_ = go->addMenu(tr("Recently &Read"));
-    connect(readMenu_, &QMenu::aboutToShow, this, &CMainFrame::RebuildReadMenu);
-    add(go, Cmd::ClearReadingHistory);
-
-    QMenu* help = menuBar()->addMenu(tr("&Help"));
-    add(help, Cmd::AppAbout);
-    // The keys bound in Keyboard Settings, as they stand when a menu opens.
-    for (QMenu* menu : {file, edit, viewMenu, go, help})
-        connect(menu, &QMenu::aboutToShow, this, &CMainFrame::ShowBoundKeys);
     ShowBoundKeys();
 }
 
@@ -229,6 +305,7 @@ void CMainFrame::UpdateCheckMarks() {
     for (auto it = actions_.cbegin(); it != actions_.cend(); ++it) {
         if (it.value()->isCheckable()) it.value()->setChecked(core_.IsChecked(it.key()));
     }
+    if (statusToggle_) statusToggle_->setChecked(!statusBar()->isHidden());
 }
 
 void CMainFrame::UpdateEditMenu(bool shown) {
@@ -245,7 +322,7 @@ void CMainFrame::RebuildRecentMenu() {
     recentMenu_->clear();
     int number = 1;
     for (const QString& path : recent_.Paths()) {
-        QAction* entry = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(number++).arg(path));
+        QAction* entry = recentMenu_->addAction(NumberedItem(number++, DisplayName(path)));
         connect(entry, &QAction::triggered, this, [this, path] { handlers_.openDocument(path); });
     }
     recentMenu_->setEnabled(!recent_.Paths().isEmpty());
@@ -256,20 +333,16 @@ void CMainFrame::RebuildReadMenu() {
     int number = 1;
     const QList<ReadingPlace> read = core_.Reading().Places().Recent(kRecentlyRead);
     for (const ReadingPlace& place : read) {
-        QString name = place.book.mid(place.book.lastIndexOf(PathSeparator()) + 1);
-        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        const QString name = place.book.mid(place.book.lastIndexOf(PathSeparator()) + 1);
         const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(place.readAt), QLocale::ShortFormat);
-        QAction* entry = readMenu_->addAction(tr("&%1 %2 — page %3 of %4 — %5")
-                                                  .arg(number++)
-                                                  .arg(DisplayName(name))
-                                                  .arg(place.pageNumber)
-                                                  .arg(place.pages)
-                                                  .arg(when));
+        QAction* entry = readMenu_->addAction(NumberedItem(
+            number++,
+            tr("%1 — page %2 of %3 — %4").arg(DisplayName(name)).arg(place.pageNumber).arg(place.pages).arg(when)));
         entry->setStatusTip(DisplayName(place.page));
         const QString book = place.book;
         connect(entry, &QAction::triggered, this, [this, book] { handlers_.openDocument(book); });
     }
-    if (read.isEmpty()) readMenu_->addAction(tr("(none yet)"))->setEnabled(false);
+    if (read.isEmpty()) readMenu_->addAction(tr("(&none yet)"))->setEnabled(false);
 }
 
 void CMainFrame::RunCommand(Cmd command) {

@@ -80,6 +80,8 @@ private:
     QPrinter& Printer();
     void ClearRecent();
     void BuildMenus();
+    // The one action of a command in the menus and the toolbar.
+    QAction* MenuAction(Cmd command);
     void BuildToolBar();
     void BuildStatusBar();
     void RestoreState();
@@ -100,6 +102,7 @@ private:
     std::vector<std::pair<QAction*, const char*>> laterButtons_; // action, icon name
     QMenu* recentMenu_ = nullptr;
     QMenu* readMenu_ = nullptr;
+    QAction* statusToggle_ = nullptr;
     QLabel* pathPane_ = nullptr;
     QLabel* sizesPane_ = nullptr;
     QLabel* pagePane_ = nullptr;

@@ -39,20 +39,26 @@ CPathDlg::CPathDlg(const PathRecord& paths, Picker picker, QWidget* parent)
     setWindowTitle(tr("Path Setting"));
     setObjectName(QStringLiteral("313"));
     auto* grid = new QGridLayout;
-    const char* const groups[] = {nullptr, QT_TR_NOOP("Set Move File to Folder.."),
-                                  nullptr, QT_TR_NOOP("Set Copy File to Folder.."),
-                                  nullptr, QT_TR_NOOP("Set Move Folder to Folder.."),
+    // Each group's heading leads to its first folder; Alt and the letter
+    // of "Folder A" or "Folder B" go round the three of them.
+    const char* const groups[] = {nullptr, QT_TR_NOOP("Set &Move File to Folder.."),
+                                  nullptr, QT_TR_NOOP("Set Co&py File to Folder.."),
+                                  nullptr, QT_TR_NOOP("Set Move Fol&der to Folder.."),
                                   nullptr};
-    const char* const labels[] = {QT_TR_NOOP("Open Folder"), QT_TR_NOOP("Folder A"),
-                                  QT_TR_NOOP("Folder B"),    QT_TR_NOOP("Folder A"),
-                                  QT_TR_NOOP("Folder B"),    QT_TR_NOOP("Folder A"),
-                                  QT_TR_NOOP("Folder B")};
+    const char* const labels[] = {QT_TR_NOOP("Open &Folder"), QT_TR_NOOP("Folder &A"),
+                                  QT_TR_NOOP("Folder &B"),    QT_TR_NOOP("Folder &A"),
+                                  QT_TR_NOOP("Folder &B"),    QT_TR_NOOP("Folder &A"),
+                                  QT_TR_NOOP("Folder &B")};
     int row = 0;
     QWidget* previous = nullptr;
     for (std::size_t i = 0; i < Lines().size(); ++i) {
         const Line& line = Lines()[i];
-        if (groups[i]) grid->addWidget(new QLabel(tr(groups[i]), this), row++, 0, 1, 3);
         auto* edit = new QLineEdit(Member(line), this);
+        if (groups[i]) {
+            auto* heading = new QLabel(tr(groups[i]), this);
+            heading->setBuddy(edit);
+            grid->addWidget(heading, row++, 0, 1, 3);
+        }
         edit->setObjectName(QString::number(line.edit));
         edit->setMinimumWidth(fontMetrics().averageCharWidth() * 40);
         auto* browse = new QPushButton(tr("Browse"), this);

@@ -82,21 +82,28 @@ ResizeDlg::ResizeDlg(const DisplaySettings& record, Store store, Message message
     scaleRow->addWidget(scale_, 1);
     scaleRow->addWidget(scaleValue);
 
+    // A row whose field is a layout names the control it leads to.
+    auto label = [this](const char* text, QWidget* buddy) {
+        auto* made = new QLabel(tr(text), this);
+        made->setBuddy(buddy);
+        return made;
+    };
     auto* form = new QFormLayout;
-    form->addRow(tr("Image Resize Method:"), method_);
-    form->addRow(tr("Resize scaling (% of screen):"), scaleRow);
-    form->addRow(tr("Divide into two halves (up and down)\nif image width is larger than"),
+    form->addRow(tr("Image Resize &Method:"), method_);
+    form->addRow(label(QT_TR_NOOP("Resize &scaling (% of screen):"), scale_), scaleRow);
+    form->addRow(label(QT_TR_NOOP("&Divide into two halves (up and down)\nif image width is larger than"),
+                       threshold_),
                  withUnit(threshold_, "px"));
     auto* stepNote = new QLabel(tr("if > 1, uint is px \nif <1, unit is % of screen height"), this);
     auto* stepBox = new QVBoxLayout;
     stepBox->addWidget(step_);
     stepBox->addWidget(stepNote);
-    form->addRow(tr("Scroll up/down offset:"), stepBox);
-    form->addRow(tr("Overlap during scroll:"), withUnit(overlap_, QT_TR_NOOP("px")));
+    form->addRow(label(QT_TR_NOOP("Scroll &up/down offset:"), step_), stepBox);
+    form->addRow(label(QT_TR_NOOP("Over&lap during scroll:"), overlap_), withUnit(overlap_, QT_TR_NOOP("px")));
 
     auto* slider = new QGroupBox(tr("Auto slider"), this);
     auto* sliderForm = new QFormLayout(slider);
-    sliderForm->addRow(tr("Auto Next Page Timer"), withUnit(timer_, QT_TR_NOOP("ms")));
+    sliderForm->addRow(label(QT_TR_NOOP("Auto Next Page &Timer"), timer_), withUnit(timer_, QT_TR_NOOP("ms")));
     sliderForm->addRow(new QLabel(tr("Auto Next Page Timer suggested value is 500."), slider));
     sliderForm->addRow(
         new QLabel(tr("In case of \"Auto scroll\": \nTimer will be set to give same time interval "

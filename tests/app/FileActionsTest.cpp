@@ -230,6 +230,19 @@ QByteArray Read(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// The undo item is a menu label: an & of a name is doubled, so that it
+// shows as itself and never takes the item's mnemonic.
+TEST_F(FileActionsTest, AnAmpersandInANameStaysANameInTheUndoItem) {
+    tree.MakeImage("scan/Tom&Jerry.png", 40, 30, Qt::red);
+    Open(0);
+    TargetFolders t;
+    t.copyFileA = keep;
+    SetTargets(t);
+    viewer->Reading().ShowImageAt(Images().Paths().indexOf(tree.Path("scan/Tom&Jerry.png")), 0);
+    viewer->Press(KeyAction::CopyFileToPathA);
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Copy Tom&&Jerry.png to keep");
+}
+
 TEST_F(FileActionsTest, UndoTakesAMoveBackAndRedoDoesItAgain) {
     TargetFolders t;
     t.moveFileA = keep;
@@ -238,7 +251,7 @@ TEST_F(FileActionsTest, UndoTakesAMoveBackAndRedoDoesItAgain) {
     viewer->Run(Cmd::EditUndo); // nothing to undo: nothing happens
     viewer->Reading().ShowImageAt(1, -7);
     viewer->Press(KeyAction::MoveFileToPathA);
-    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p2.png to keep");
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Move p2.png to keep");
     viewer->Reading().ShowImageAt(0, 0);
     viewer->Run(Cmd::EditUndo);
     EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
@@ -248,13 +261,13 @@ TEST_F(FileActionsTest, UndoTakesAMoveBackAndRedoDoesItAgain) {
     EXPECT_EQ(Images().CurrentPath(), PagePath(1, "scan"));
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -7);
     EXPECT_TRUE(viewer->Files().UndoText().isEmpty());
-    EXPECT_EQ(viewer->Files().RedoText(), "Redo Move p2.png to keep");
+    EXPECT_EQ(viewer->Files().RedoText(), "&Redo Move p2.png to keep");
 
     viewer->Run(Cmd::EditRedo);
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p2.png")));
     EXPECT_EQ(Images().Count(), 2);
     EXPECT_EQ(Images().CurrentPath(), PagePath(2, "scan"));
-    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p2.png to keep");
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Move p2.png to keep");
     EXPECT_EQ(dialogs.notices.last(), "Action Done: Redone. (200)");
 }
 
@@ -270,7 +283,7 @@ TEST_F(FileActionsTest, UndoRefusesWhatWouldReplaceOrLoseAFile) {
                                           ": nothing was replaced. (3000)");
     EXPECT_EQ(Read(PagePath(0, "scan")), "a new p1");
     EXPECT_TRUE(QFile::exists(tree.Path("keep/p1.png")));
-    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move p1.png to keep"); // still to undo
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Move p1.png to keep"); // still to undo
 
     // A copy changed since it was made is kept; an unchanged one goes.
     QFile::remove(PagePath(0, "scan"));
@@ -299,7 +312,7 @@ TEST_F(FileActionsTest, UndoBringsAMovedFolderBackAndTheReaderToIt) {
     viewer->Reading().ShowImageAt(1, -4);
     viewer->Press(KeyAction::MoveFolderToPathA);
     EXPECT_EQ(Images().CurrentPath(), PagePath(0, "scan2"));
-    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move Folder scan to done");
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Move Folder scan to done");
     viewer->Run(Cmd::EditUndo);
     EXPECT_TRUE(QFile::exists(PagePath(1, "scan")));
     EXPECT_FALSE(QFile::exists(tree.Path("done/scan")));
@@ -321,7 +334,7 @@ TEST_F(FileActionsTest, TheHistoryHoldsTheRunsLastActions) {
         viewer->Press(KeyAction::CopyFileToPathA);
     }
     for (int i = actions - 1; i >= actions - kept; --i) {
-        EXPECT_EQ(viewer->Files().UndoText(), QString("Undo Copy p1.png to %1").arg(i));
+        EXPECT_EQ(viewer->Files().UndoText(), QString("&Undo Copy p1.png to %1").arg(i));
         viewer->Run(Cmd::EditUndo);
         EXPECT_FALSE(QFile::exists(tree.Path(QString("copies/%1/p1.png").arg(i))));
     }
@@ -378,7 +391,7 @@ TEST_F(FileActionsTest, ArchiveBooksAreCopiedFromAndMovedWhole) {
     EXPECT_EQ(Read(tree.Path("done/v01.cbz")), before);
     EXPECT_FALSE(QFile::exists(v01));
     EXPECT_EQ(Images().CurrentPath(), v02 + sep + "p1.png"); // the next book
-    EXPECT_EQ(viewer->Files().UndoText(), "Undo Move v01.cbz to done");
+    EXPECT_EQ(viewer->Files().UndoText(), "&Undo Move v01.cbz to done");
     viewer->Run(Cmd::EditUndo);
     EXPECT_EQ(Read(v01), before);
     EXPECT_EQ(Images().CurrentPath(), v01 + sep + "ch1" + sep + "p2.png");

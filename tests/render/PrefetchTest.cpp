@@ -354,13 +354,14 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
         ASSERT_TRUE(MakeArchive(book, c.kind, {{"a.png", top}, {"b.jpg", jpeg}}));
         const QString sep(PathSeparator());
         list.SetPaths({book + sep + "a.png", book + sep + "b.jpg"});
+        // Read up to the first page, as the reader reads it, and the rest
+        // unpacked ahead, before the slots look.
+        ASSERT_TRUE(ReadArchiveEntry(book, "a.png", 1 << 20));
+        SettleArchiveReadAhead();
         ImageSlots held;
         held.HoldPrefetch(true);
         Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_FALSE(held.Current().IsPreview());
-        SettleArchiveReadAhead();
-        held.IndexMoved();
-        Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_TRUE(held.Next().IsPreview());
         EXPECT_EQ(held.Next().previewTone, !c.atHand);
         EXPECT_EQ(held.Next().ShownSize(), c.atHand ? QSize(200, 150) : QSize(200, 60));

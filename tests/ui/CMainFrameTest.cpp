@@ -26,6 +26,8 @@
 #include <QToolBar>
 #include <QWheelEvent>
 
+#include <functional>
+
 #include <set>
 
 namespace {
@@ -409,7 +411,7 @@ TEST_F(MainFrameTest, TheEditMenuUndoesAndItsKeysAreNotTheBoundOnes) {
     }
     ASSERT_NE(edit, nullptr);
     Q_EMIT edit->aboutToShow();
-    EXPECT_EQ(undo->text(), "Undo Copy p1.png to keep");
+    EXPECT_EQ(undo->text(), "&Undo Copy p1.png to keep");
     EXPECT_FALSE(frame->Action(Cmd::EditRedo)->isEnabled()); // nothing to redo
     Q_EMIT edit->aboutToHide();
     EXPECT_TRUE(frame->Action(Cmd::EditRedo)->isEnabled()); // its key stays live
@@ -529,6 +531,50 @@ TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
 
 } // namespace
 
+// The letter after a single & of a menu or label text, lower case; none
+// for a text without one.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+// Every menu and every item of each menu (submenus too) has a mnemonic of
+// its own within its menu, and every item whose command has a key shows it:
+// the menu's own shortcut, or the bound key after a tab.
+TEST_F(MainFrameTest, EveryMenuItemHasItsOwnMnemonicAndShowsItsKey) {
+    app->InitInstance(tree.Path("book"));
+    std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& where) {
+        Q_EMIT menu->aboutToShow();
+        QSet<QChar> taken;
+        for (QAction* item : menu->actions()) {
+            if (item->isSeparator()) continue;
+            const QString name = where + " > " + item->text();
+            const QChar letter = Mnemonic(item->text());
+            EXPECT_FALSE(letter.isNull()) << qPrintable(name) << " has no mnemonic";
+            EXPECT_FALSE(taken.contains(letter)) << qPrintable(name) << " repeats " << qPrintable(QString(letter));
+            taken.insert(letter);
+            if (item->menu()) walk(item->menu(), name);
+        }
+        Q_EMIT menu->aboutToHide();
+    };
+    QSet<QChar> titles;
+    for (QAction* top : frame->menuBar()->actions()) {
+        const QChar letter = Mnemonic(top->text());
+        EXPECT_FALSE(letter.isNull() || titles.contains(letter)) << qPrintable(top->text());
+        titles.insert(letter);
+        walk(top->menu(), top->text());
+    }
+    // The keys: full screen (bound), the next page (bound), the overview (its own).
+    for (Cmd command : {Cmd::FullScreen, Cmd::NextPage, Cmd::PageOverview, Cmd::FileOpen}) {
+        const QAction* action = frame->Action(command);
+        EXPECT_TRUE(action->text().contains('\t') || !action->shortcut().isEmpty()) << qPrintable(action->text());
+    }
+}
+
 // The Go menu holds the reading moves with the keys that make them, the
 // bound ones as they stand; Ctrl+Page Down and Up step folders.
 TEST_F(MainFrameTest, TheGoMenuShowsItsKeysAndCtrlPageKeysStepFolders) {
@@ -550,8 +596,8 @@ TEST_F(MainFrameTest, TheGoMenuShowsItsKeysAndCtrlPageKeysStepFolders) {
     }
     EXPECT_EQ(items, QStringList({"&Next Page\tN", "&Previous Page\tLeft", "Next &Folder [Ctrl+PgDown]",
                                   "Pre&vious Folder [Ctrl+PgUp]", "F&irst Page\tHome", "&Last Page\tEnd",
-                                  "&Go to Page... [Ctrl+G]", "Page &Overview [Ctrl+T]", "Recently &Read",
-                                  "&Clear Reading History"}));
+                                  "&Go to Page... [Ctrl+G]", "Page &Overview [Ctrl+T]", "&Bookmarks...",
+                                  "Recently &Read", "&Clear Reading History"}));
     EXPECT_TRUE(frame->Action(Cmd::FullScreen)->text().endsWith("\tDel"));
 
     // The menu's shortcuts run the folder steps and the overview (sent
