@@ -10,6 +10,7 @@
 #include "input/VirtualKeys.h"
 #include "ui/CAboutDlg.h"
 #include "ui/PathPane.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QCloseEvent>
 #include <QDateTime>
@@ -28,6 +29,7 @@
 #include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 
 // The icons are compiled into this static library; its users need not know.
@@ -94,10 +96,26 @@ void CMainFrame::BuildToolBar() {
 
 void CMainFrame::CompleteToolBar() {
     for (const auto& [action, icon] : laterButtons_) {
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
         if (!toolbar_->actions().contains(action)) toolbar_->addAction(action);
     }
+    iconButtons_ = std::move(laterButtons_);
     laterButtons_.clear();
+    DrawToolbarIcons();
+}
+
+void CMainFrame::DrawToolbarIcons() {
+    for (const auto& [action, icon] : iconButtons_)
+        action->setIcon(ToolbarIcon(QLatin1String(icon), palette()));
+}
+
+void CMainFrame::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    // A style sheet's colours are in the palette only once it is polished.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        QTimer::singleShot(0, this, [this] {
+            ensurePolished();
+            DrawToolbarIcons();
+        });
 }
 
 namespace {

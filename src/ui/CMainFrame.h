@@ -70,6 +70,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A new palette (a dark theme chosen) draws the toolbar's icons anew.
+    void changeEvent(QEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -80,6 +82,7 @@ private:
     QPrinter& Printer();
     void ClearRecent();
     void BuildMenus();
+    void DrawToolbarIcons();
     // The one action of a command in the menus and the toolbar.
     QAction* MenuAction(Cmd command);
     void BuildToolBar();
@@ -100,6 +103,7 @@ private:
     QHash<Cmd, QAction*> actions_;
     QToolBar* toolbar_ = nullptr;
     std::vector<std::pair<QAction*, const char*>> laterButtons_; // action, icon name
+    std::vector<std::pair<QAction*, const char*>> iconButtons_;  // those with their icons
     QMenu* recentMenu_ = nullptr;
     QMenu* readMenu_ = nullptr;
     QAction* statusToggle_ = nullptr;

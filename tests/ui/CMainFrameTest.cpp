@@ -531,6 +531,43 @@ TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
 
 } // namespace
 
+// The toolbar's icons are drawn in the palette's text colour: light
+// outlines on a dark theme, set as a palette or by a style sheet, dark ones
+// on a light theme; their accents keep their colour.
+TEST_F(MainFrameTest, ToolbarIconsTakeTheInkOfThePalette) {
+    Q_EMIT app->View()->FirstFramePainted();
+    // The mean lightness of the icon's grey (unsaturated) opaque pixels.
+    auto inkLightness = [&] {
+        QApplication::processEvents(); // drawn anew once the palette has settled
+        const QImage icon = frame->Action(Cmd::FitScreen)->icon().pixmap(48, 48).toImage();
+        int sum = 0, count = 0;
+        for (int y = 0; y < icon.height(); ++y)
+            for (int x = 0; x < icon.width(); ++x) {
+                const QColor c = icon.pixelColor(x, y);
+                if (c.alpha() < 200 || c.hsvSaturation() > 60) continue;
+                sum += c.lightness();
+                ++count;
+            }
+        return count > 20 ? sum / count : -1;
+    };
+    QPalette light = frame->palette();
+    light.setColor(QPalette::Window, QColor(240, 240, 240));
+    light.setColor(QPalette::WindowText, QColor(20, 20, 20));
+    frame->setPalette(light);
+    const int onLight = inkLightness();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(30, 30, 30));
+    dark.setColor(QPalette::WindowText, QColor(235, 235, 235));
+    frame->setPalette(dark);
+    const int onDark = inkLightness();
+    EXPECT_GE(onLight, 0);
+    EXPECT_LT(onLight, 80);
+    EXPECT_GT(onDark, 180);
+    frame->setPalette(QPalette());
+    frame->setStyleSheet("QMainWindow { background: #202020; color: #f0f0f0; }");
+    EXPECT_GT(inkLightness(), 180);
+}
+
 // The letter after a single & of a menu or label text, lower case; none
 // for a text without one.
 QChar Mnemonic(const QString& text) {

@@ -1,6 +1,9 @@
 #include "ui/CBookmarkDlg.h"
 #include "ui/CKeyConfig.h"
+#include "ui/CPathDlg.h"
+#include "ui/GoToPageDlg.h"
 #include "ui/ResizeDlg.h"
+#include "ui/StartupStyle.h"
 
 #include "settings/Bookmarks.h"
 
@@ -9,10 +12,13 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QTreeWidget>
+
+#include <functional>
 
 namespace {
 
@@ -276,6 +282,87 @@ TEST_F(BookmarkDialogTest, ReachedByKeyboardAlone) {
     press(Qt::Key_Return);
     EXPECT_TRUE(d->End().load);
     EXPECT_EQ(d->End().path, "/a/p1.png");
+}
+
+} // namespace
+
+namespace {
+
+// The letter after a single & of a text, lower case; none without one.
+QChar Mnemonic(const QString& text) {
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != '&') continue;
+        if (text[i + 1] != '&') return text[i + 1].toLower();
+        ++i;
+    }
+    return {};
+}
+
+class DialogKeyboardTest : public SettingsFolderTest {};
+
+// Every dialog has a title of its own, and every field a label that leads
+// to it by a mnemonic; labels and buttons of different texts never share
+// one.
+TEST_F(DialogKeyboardTest, EveryDialogIsTitledAndEveryFieldHasALabelWithAMnemonic) {
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"display", [] { return std::make_unique<ResizeDlg>(DisplaySettings(), [](const DisplaySettings&) {},
+                                                            [](const QString&) {}); }},
+        {"keys", [] { return std::make_unique<CKeyConfig>(KeyDialogState{}); }},
+        {"bookmarks", [] { return std::make_unique<CBookmarkDlg>(BookmarkFields{"n", "/p", 0}, [](const QString&) {}); }},
+        {"paths", [] { return std::make_unique<CPathDlg>(PathRecord(), [](const QString&, QWidget*) { return QString(); }); }},
+        {"go to page", [] { return std::make_unique<GoToPageDlg>(1, 10); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<QDialog> d = make();
+        EXPECT_FALSE(d->windowTitle().isEmpty());
+        EXPECT_NE(d->windowTitle(), "Dialog");
+        QHash<QChar, QString> owners; // mnemonic: the text that has it
+        auto own = [&](const QString& text) {
+            const QChar letter = Mnemonic(text);
+            if (letter.isNull()) return;
+            EXPECT_TRUE(!owners.contains(letter) || owners[letter] == text)
+                << qPrintable(text) << " and " << qPrintable(owners[letter]);
+            owners.insert(letter, text);
+        };
+        QSet<QWidget*> led;
+        for (QLabel* label : d->findChildren<QLabel*>()) {
+            if (!label->buddy()) continue;
+            EXPECT_FALSE(Mnemonic(label->text()).isNull()) << qPrintable(label->text());
+            own(label->text());
+            led.insert(label->buddy());
+        }
+        for (QAbstractButton* button : d->findChildren<QAbstractButton*>()) own(button->text());
+        QList<QWidget*> fields;
+        for (QLineEdit* edit : d->findChildren<QLineEdit*>())
+            if (!edit->isReadOnly() && !qobject_cast<QComboBox*>(edit->parent())) fields << edit;
+        for (QComboBox* box : d->findChildren<QComboBox*>()) fields << box;
+        for (QSlider* slider : d->findChildren<QSlider*>()) fields << slider;
+        for (QTreeWidget* list : d->findChildren<QTreeWidget*>()) fields << list;
+        for (QWidget* field : fields) {
+            EXPECT_TRUE(led.contains(field)) << qPrintable(field->objectName()) << " has no label";
+            EXPECT_NE(field->focusPolicy() & Qt::TabFocus, 0) << qPrintable(field->objectName());
+        }
+    }
+}
+
+// A control reached by the keyboard shows that it has the focus: the
+// slider of the display settings too.
+TEST_F(DialogKeyboardTest, TheFocusedSliderLooksFocused) {
+    ResizeDlg d(DisplaySettings(), [](const DisplaySettings&) {}, [](const QString&) {});
+    d.show();
+    QApplication::setActiveWindow(&d);
+    auto* slider = d.findChild<QSlider*>();
+    ASSERT_NE(slider, nullptr);
+    StartupStyle style; // the application's
+    slider->setStyle(&style);
+    auto* method = d.findChild<QComboBox*>();
+    method->setFocus(Qt::TabFocusReason);
+    const QImage before = slider->grab().toImage();
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+    QApplication::sendEvent(method, &tab); // the keyboard moves the focus on
+    ASSERT_TRUE(slider->hasFocus());
+    EXPECT_NE(slider->grab().toImage(), before);
 }
 
 } // namespace
