@@ -6,6 +6,7 @@
 #include "ui/FontWarmUp.h"
 #include "ui/QuitOnSignal.h"
 #include "ui/StartupStyle.h"
+#include "ui/Translations.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
     if (AsksForHelpOrVersion(argc, argv)) {
         // Answered without a display.
         QCoreApplication probe(argc, argv);
+        InstallDesktopTranslations(probe);
         DocumentPath(probe, argc, argv);
         return 0;
     }
@@ -84,6 +86,7 @@ int main(int argc, char* argv[]) {
     const FontWarmUp fonts;
     // Qt's own options (-qwindowgeometry, -platform, ...) are taken out here.
     QApplication app(argc, argv);
+    InstallDesktopTranslations(app);
     QApplication::setStyle(new StartupStyle); // the application owns it
     // Links the window to the desktop entry (the icon comes after the first frame).
     QGuiApplication::setDesktopFileName(QStringLiteral(FOLVANE_APP_ID));

@@ -4,6 +4,7 @@
 #include "ui/CfolvaneApp.h"
 #include "ui/CfolvaneView.h"
 #include "ui/PathPane.h"
+#include "ui/Translations.h"
 
 #include "support/ArchiveMaker.h"
 #include "support/FakeDialogs.h"
@@ -24,6 +25,7 @@
 #include <QSettings>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QTranslator>
 #include <QWheelEvent>
 
 #include <functional>
@@ -580,10 +582,10 @@ QChar Mnemonic(const QString& text) {
 }
 
 // Every menu and every item of each menu (submenus too) has a mnemonic of
-// its own within its menu, and every item whose command has a key shows it:
-// the menu's own shortcut, or the bound key after a tab.
+// its own within its menu, in English and in each translation, and every
+// item whose command has a key shows it: the menu's own shortcut, or the
+// bound key after a tab.
 TEST_F(MainFrameTest, EveryMenuItemHasItsOwnMnemonicAndShowsItsKey) {
-    app->InitInstance(tree.Path("book"));
     std::function<void(QMenu*, const QString&)> walk = [&](QMenu* menu, const QString& where) {
         Q_EMIT menu->aboutToShow();
         QSet<QChar> taken;
@@ -598,12 +600,23 @@ TEST_F(MainFrameTest, EveryMenuItemHasItsOwnMnemonicAndShowsItsKey) {
         }
         Q_EMIT menu->aboutToHide();
     };
-    QSet<QChar> titles;
-    for (QAction* top : frame->menuBar()->actions()) {
-        const QChar letter = Mnemonic(top->text());
-        EXPECT_FALSE(letter.isNull() || titles.contains(letter)) << qPrintable(top->text());
-        titles.insert(letter);
-        walk(top->menu(), top->text());
+    for (const char* language : {"de", "ja", "en"}) {
+        SCOPED_TRACE(language);
+        std::vector<std::unique_ptr<QTranslator>> installed;
+        for (QTranslator* t : InstallTranslations(*QCoreApplication::instance(), language)) installed.emplace_back(t);
+        app = std::make_unique<CfolvaneApp>();
+        app->SetDialogs(dialogs);
+        frame = app->Frame();
+        app->InitInstance(tree.Path("book"));
+        const QString file = frame->menuBar()->actions().value(0)->text();
+        EXPECT_EQ(file, language == std::string("de") ? "&Datei" : language == std::string("ja") ? "ファイル(&F)" : "&File");
+        QSet<QChar> titles;
+        for (QAction* top : frame->menuBar()->actions()) {
+            const QChar letter = Mnemonic(top->text());
+            EXPECT_FALSE(letter.isNull() || titles.contains(letter)) << qPrintable(top->text());
+            titles.insert(letter);
+            walk(top->menu(), top->text());
+        }
     }
     // The keys: full screen (bound), the next page (bound), the overview (its own).
     for (Cmd command : {Cmd::FullScreen, Cmd::NextPage, Cmd::PageOverview, Cmd::FileOpen}) {

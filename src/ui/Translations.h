@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+class QCoreApplication;
+class QTranslator;
+
+// The language the program speaks: the first of the reader's languages
+// (uiLanguages: "de-DE", "ja", "en-US"...) it has texts for, its own
+// English included, as two letters; "en" when none is. translated: the
+// languages there are texts for.
+QString ChooseLanguage(const QStringList& uiLanguages, const QStringList& translated);
+// The languages the program has texts for (its .qm files under :/i18n).
+QStringList TranslatedLanguages();
+// Installs the program's texts and Qt's own (the buttons and titles of its
+// dialogs) in language on app, which owns them; nothing for English. What
+// was installed: deleting it takes it out again.
+std::vector<QTranslator*> InstallTranslations(QCoreApplication& app, const QString& language);
+// The same for the desktop's languages (LANGUAGE, then LC_ALL, LC_MESSAGES
+// and LANG); the language chosen.
+QString InstallDesktopTranslations(QCoreApplication& app);
