@@ -297,7 +297,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     if (!arrived_.IsEmpty() && !(mailbox->fit == lastFit_)) {
         // The fit changed meanwhile: scaled anew, or decoded again at the
         // next reload when it was decoded too small for the new fit.
-        if (SourceServes(arrived_, lastFit_)) {
+        if (SourceServes(arrived_, lastFit_) || ShownServes(arrived_, lastFit_)) {
             Fit(arrived_, lastFit_);
         } else {
             Empty(arrived_);
@@ -371,9 +371,10 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
                                                 {shared->pool, shared->decodes});
             if (!result.slot.IsEmpty() && !DecodeCancelled()) {
                 FitDecoded(result.slot, params.fit, &shared->pool);
-                // Only the page being read keeps its source, for a fit
-                // change made on it: the others are decoded again then.
-                if (!current) DropSource(result.slot, shared->pool);
+                if (current)
+                    DropLargerSource(result.slot, shared->pool);
+                else
+                    DropSource(result.slot, shared->pool);
             }
         } catch (...) {
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
@@ -394,6 +395,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // The process is ending: the paints left show what is held.
     if (DecodeWaitsEnded()) return std::move(list.outcome);
     lastFit_ = params.fit;
+    const bool workerMay = prefetch && !prefetchHeld_;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its
         // source when it is shown, or decoded again below when its source is
@@ -402,11 +404,12 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             if (slot->IsEmpty()) continue;
             if (slot->IsPreview())
                 Empty(*slot); // made anew at the new size
-            else if (SourceServes(*slot, params.fit))
+            else if (SourceServes(*slot, params.fit) || ShownServes(*slot, params.fit))
                 slot->fitPending = true;
             else if (slot == &arrived_ || slot == &ahead_)
                 Empty(*slot); // not shown: read again
-            else if ((slot == &previous_ || slot == &next_) && StretchAsPreview(*slot, params.fit))
+            else if ((slot == &previous_ || slot == &next_ || (slot == &current_ && workerMay)) &&
+                     StretchAsPreview(*slot, params.fit))
                 continue; // what it shows, stretched, until it is decoded anew on the worker
             else
                 slot->path.clear(); // shown as it is until its page comes anew
@@ -414,7 +417,6 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         needsRefit_ = false;
     }
     const int index = list.index;
-    const bool workerMay = prefetch && !prefetchHeld_;
     const auto startable = [this] { return !worker_ && abandoned_.size() < kMaxAbandoned; };
     if (!Holds(list, index) && index >= 0 && index < list.paths.size()) {
         const bool frameHeld = !previous_.IsEmpty() || !current_.IsEmpty() || !next_.IsEmpty();
@@ -434,7 +436,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     bool previousLater = false, workerLater = false;
     if (current_.IsEmpty()) {
         LoadSlot(current_, list, index, params);
-        if (!current_.IsEmpty()) Fit(current_, params.fit);
+        if (!current_.IsEmpty()) {
+            Fit(current_, params.fit);
+            DropLargerSource(current_, pool_);
+        }
     }
     if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
     // Scrolled onto a page still previewed: its decode goes first.

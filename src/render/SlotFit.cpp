@@ -84,6 +84,13 @@ bool SourceServes(const ImageSlot& slot, const FitParams& fit) {
     return fitted != nominal && fitted.width() <= held.width() && fitted.height() <= held.height();
 }
 
+bool ShownServes(const ImageSlot& slot, const FitParams& fit) {
+    if (slot.source.IsValid() || slot.scalable || slot.Stretched() || !slot.image.IsValid()) return false;
+    const QSize fitted = FittedSize(NominalSize(slot), slot.TearFactor, fit);
+    const QSize shown = slot.image.Size();
+    return !fitted.isEmpty() && fitted.width() <= shown.width() && fitted.height() <= shown.height();
+}
+
 void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
     const QSize nominal = NominalSize(slot);
     if (slot.banded) {
@@ -104,6 +111,12 @@ void DropSource(ImageSlot& slot, BufferPool& pool) {
     QImage source = std::move(slot.source.Pixels());
     slot.source.Destroy();
     pool.Give(std::move(source));
+}
+
+void DropLargerSource(ImageSlot& slot, BufferPool& pool) {
+    const QSize source = slot.source.Size(), shown = slot.image.Size();
+    if (qint64(source.width()) * source.height() > qint64(shown.width()) * shown.height())
+        DropSource(slot, pool);
 }
 
 void EmptySlot(ImageSlot& slot, BufferPool& pool) {

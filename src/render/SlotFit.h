@@ -73,13 +73,19 @@ QSize NominalSize(const ImageSlot& slot);
 // Whether the slot's held source is large enough for the fit: a page decoded
 // at a reduced scale serves only fits that shrink it at least that much.
 bool SourceServes(const ImageSlot& slot, const FitParams& fit);
+// Whether the image a slot shows, its source let go, holds enough for the
+// fit: a fit that shrinks it is scaled from it, never decoded again.
+bool ShownServes(const ImageSlot& slot, const FitParams& fit);
 // Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
 // a reduced scale goes straight to the size the whole page would get.
 void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool);
-// A page other than the one read keeps only what is shown: its source would
-// serve a fit change, which the reader makes on the page in front of them;
-// the others are decoded again for it.
+// A page keeps only what is shown: a fit that shrinks it scales what is
+// shown (ShownServes), one that asks for more detail decodes it again.
 void DropSource(ImageSlot& slot, BufferPool& pool);
+// The page being read lets its source go only when it is larger than what
+// is shown (the fit shrank it): a source the fit enlarges costs less than
+// the page shown and serves every fit without a decode.
+void DropLargerSource(ImageSlot& slot, BufferPool& pool);
 // Both buffers back to the pool, and the slot empty.
 void EmptySlot(ImageSlot& slot, BufferPool& pool);
 // The pixels the slot holds, in bytes.

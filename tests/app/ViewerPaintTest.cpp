@@ -156,7 +156,7 @@ TEST_F(ViewerPaintTest, AResizeOrAFitToggleRescalesWithoutDecoding) {
     EXPECT_EQ(slots.Current().Width(), 500);
     EXPECT_EQ(slots.Next().Width(), 500); // in view below the current image
     Settle();
-    EXPECT_EQ(slots.DecodeCount(), decodes + 2) << "the previous and next pages only";
+    EXPECT_EQ(slots.DecodeCount(), decodes) << "each page shrinks what it shows";
     viewer->ScrollBy(100);
     EXPECT_EQ(slots.Previous().Width(), 500);
     const QImage shown = Paint({500, 800});
@@ -234,8 +234,10 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     viewer->Run(Cmd::FitUserWidth);
     Paint({250, 800});
     const ImageSlot& current = viewer->Reading().Slots().Current();
-    EXPECT_EQ(current.source.Size(), QSize(300, 400)); // a quarter: 1/8 would be too small
-    EXPECT_EQ(current.image.Size(), QSize(250, 333));  // as the whole page would be fitted
+    EXPECT_EQ(current.image.Size(), QSize(250, 333)); // as the whole page would be fitted
+    // Decoded at a quarter (300 x 400: 1/8 would be too small), scaled once,
+    // and that source let go: larger than what is shown.
+    EXPECT_FALSE(current.source.IsValid());
     EXPECT_EQ(current.DecodedWidth, 1200);             // the file's own size, reported
     EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 1600 -> W: 250, H: 333 ");
 
@@ -252,14 +254,17 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     Paint({700, 800});
     viewer->Reading().SettlePrefetch(); // the next page too
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
-    EXPECT_EQ(viewer->Reading().Slots().Current().source.Size(), QSize(750, 1000));
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
-    // It serves every smaller fit without decoding; the actual size needs
-    // the whole page, which then serves every fit.
-    const qint64 source = viewer->Reading().Slots().Current().source.Pixels().cacheKey();
+    EXPECT_FALSE(viewer->Reading().Slots().Current().source.IsValid()); // 750 x 1000, let go
+    // What it shows serves every smaller fit without decoding, and looks
+    // as the whole page shrunk would; the actual size needs the whole page.
+    decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Reading().Refit();
     Paint({250, 800});
-    EXPECT_EQ(viewer->Reading().Slots().Current().source.Pixels().cacheKey(), source);
+    viewer->Reading().SettlePrefetch();
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(250, 333));
+    EXPECT_LT(MeanAbsoluteDifference(viewer->Reading().Slots().Current().image.Pixels(), whole.Pixels()), 2.0);
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
@@ -267,6 +272,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Run(Cmd::FitUserWidth);
     Paint({700, 800});
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
 }

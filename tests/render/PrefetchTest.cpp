@@ -422,10 +422,11 @@ TEST_F(PrefetchTest, APreviewScrolledOntoIsDecodedInItsPlace) {
     held.WaitForPrefetch();
 }
 
-// After a new fit the page beside the one read, which keeps only what it
-// shows, is shown stretched to its new size (its own picture, not a tone)
-// until the worker has decoded it again; the page read is rescaled from
-// its source; nothing is decoded on the calling thread.
+// After a new fit every page keeps only what it shows: a fit that shrinks
+// it scales that, decoding nothing; one that asks for more detail shows the
+// page beside the one read stretched to its new size (its own picture, not
+// a tone) until the worker has decoded it again. Nothing is decoded on the
+// calling thread.
 TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
     List({{200, 60}, {100, 75}, {200, 150}});
     params.fit.fitWidth = true;
@@ -438,17 +439,29 @@ TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
     ASSERT_EQ(held.Next().ShownSize(), QSize(200, 150));
     ASSERT_FALSE(held.Next().source.IsValid());
     const int here = held.HereDecodeCount();
-
     held.WaitForPrefetch();
+
+    // Narrower: what is shown is shrunk, at once.
+    int decodes = held.DecodeCount();
     params.fit.clientWidth = 100;
+    held.Refit();
+    Drop(held.ReloadSlots(list, params, 0, true));
+    EXPECT_FALSE(held.Next().IsPreview());
+    EXPECT_EQ(held.Next().ShownSize(), QSize(100, 75));
+    EXPECT_EQ(held.Current().ShownSize(), QSize(100, 30));
+    EXPECT_EQ(held.DecodeCount(), decodes);
+    held.WaitForPrefetch();
+
+    // Wider than decoded: stretched until decoded again.
+    params.fit.clientWidth = 400;
     held.Refit();
     held.HoldPrefetch(true);
     Drop(held.ReloadSlots(list, params, 0, true));
     ASSERT_TRUE(held.Next().IsPreview());
     EXPECT_FALSE(held.Next().previewTone);
-    EXPECT_EQ(held.Next().ShownSize(), QSize(100, 75));
+    EXPECT_EQ(held.Next().ShownSize(), QSize(400, 300));
     EXPECT_EQ(held.Next().image.Pixels().pixelColor(0, 0), ColourOf(1));
-    EXPECT_EQ(held.Current().ShownSize(), QSize(100, 30));
+    EXPECT_EQ(held.Current().ShownSize(), QSize(400, 120));
 
     held.HoldPrefetch(false);
     for (int i = 0; i < 20 && held.ShowsPreview(); ++i) {
@@ -456,7 +469,8 @@ TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
         Drop(held.CollectPrefetch(list, true));
     }
     EXPECT_FALSE(held.Next().IsPreview());
-    EXPECT_EQ(held.Next().image.Pixels().size(), QSize(100, 75));
+    EXPECT_EQ(held.Next().image.Pixels().size(), QSize(400, 300));
+    EXPECT_GT(held.DecodeCount(), decodes);
     EXPECT_EQ(held.HereDecodeCount(), here);
     held.WaitForPrefetch();
 }
