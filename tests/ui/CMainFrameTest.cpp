@@ -8,6 +8,7 @@
 
 #include "support/ArchiveMaker.h"
 #include "support/FakeDialogs.h"
+#include "support/Mnemonic.h"
 #include "support/SettingsFolder.h"
 #include "support/TempTree.h"
 #include "input/StripModel.h"
@@ -568,17 +569,6 @@ TEST_F(MainFrameTest, ToolbarIconsTakeTheInkOfThePalette) {
     frame->setPalette(QPalette());
     frame->setStyleSheet("QMainWindow { background: #202020; color: #f0f0f0; }");
     EXPECT_GT(inkLightness(), 180);
-}
-
-// The letter after a single & of a menu or label text, lower case; none
-// for a text without one.
-QChar Mnemonic(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
 }
 
 // Every menu and every item of each menu (submenus too) has a mnemonic of

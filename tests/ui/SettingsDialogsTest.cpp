@@ -7,6 +7,7 @@
 
 #include "settings/Bookmarks.h"
 
+#include "support/Mnemonic.h"
 #include "support/SettingsFolder.h"
 
 #include <QApplication>
@@ -287,16 +288,6 @@ TEST_F(BookmarkDialogTest, ReachedByKeyboardAlone) {
 } // namespace
 
 namespace {
-
-// The letter after a single & of a text, lower case; none without one.
-QChar Mnemonic(const QString& text) {
-    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != '&') continue;
-        if (text[i + 1] != '&') return text[i + 1].toLower();
-        ++i;
-    }
-    return {};
-}
 
 class DialogKeyboardTest : public SettingsFolderTest {};
 

@@ -1,5 +1,7 @@
 #include "ui/Translations.h"
 
+#include "support/Mnemonic.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRegularExpression>
@@ -51,10 +53,8 @@ TEST(Translations, TheProgramsTextsAndQtsOwnAreTranslated) {
     EXPECT_TRUE(InstallTranslations(*QCoreApplication::instance(), "en").empty());
 }
 
-// The mnemonic letter of a text, or none.
 bool HasMnemonic(const QString& text) {
-    static const QRegularExpression mark(QStringLiteral("(^|[^&])&[^& ]"));
-    return mark.match(text).hasMatch();
+    return !Mnemonic(text).isNull();
 }
 
 // Each translation is complete: every text translated, with the same
