@@ -8,7 +8,8 @@
 # installed (bench/startup.sh --install installs them), or those VIEWERS
 # names. Runs interleave the viewers.
 # BOOK=cbz or BOOK=cb7 packs the pages into a book of that kind (a stored
-# zip, a solid 7z) and reads it with folvane alone.
+# zip, a solid 7z) and reads it with folvane and mcomix (fitted to the
+# window, Page Down), when mcomix is installed.
 # Usage: PRESS_MS=50 [VIEWERS=folvane] [BOOK=cbz|cb7] bash bench/pageturn.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
@@ -22,9 +23,14 @@ viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done
 viewers=${VIEWERS:-$viewers}
 first="$work/book/page01.jpg"
+# Books are read by folvane and, when it is installed, mcomix (Page Down
+# turns its page; its window is brought to 1280x900 and given the focus,
+# and its settings start afresh each run, so that it remembers no page).
+book_viewers=folvane
+command -v mcomix >/dev/null && book_viewers="folvane mcomix"
 case ${BOOK:-} in
-  cbz) (cd "$work/book" && zip -q -0 "$work/book.cbz" page*.jpg); first="$work/book.cbz/page01.jpg"; viewers=folvane ;;
-  cb7) (cd "$work/book" && 7z a -bd -ms=on "$work/book.cb7" page*.jpg >/dev/null); first="$work/book.cb7/page01.jpg"; viewers=folvane ;;
+  cbz) (cd "$work/book" && zip -q -0 "$work/book.cbz" page*.jpg); first="$work/book.cbz/page01.jpg"; viewers=${VIEWERS:-$book_viewers} ;;
+  cb7) (cd "$work/book" && 7z a -bd -ms=on "$work/book.cb7" page*.jpg >/dev/null); first="$work/book.cb7/page01.jpg"; viewers=${VIEWERS:-$book_viewers} ;;
 esac
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
   "$work" "$runs" "$viewers" "$press_ms" "$first" <<'INNER'
@@ -37,6 +43,11 @@ for _ in $(seq "$runs"); do
       folvane) "$work/app/folvane" -qwindowgeometry $geometry "$first" & key=Right ;;
       feh) feh -g $geometry "$work/book/page01.jpg" "$work"/book/page{02..11}.jpg & key=Right ;;
       nsxiv) nsxiv -g $geometry "$work"/book/page*.jpg & key=n ;;
+      mcomix)
+        rm -rf "$work/mcomix-home"
+        HOME="$work/mcomix-home" mcomix "${first%/page01.jpg}" >/dev/null 2>&1 & key=Next
+        window=$(xdotool search --sync --onlyvisible --class mcomix | head -1)
+        xdotool windowsize "$window" 1280 900 windowmove "$window" 0 0 windowfocus --sync "$window" ;;
     esac
     pid=$!
     sleep 2.5 # shown, and the next page decoded ahead where the viewer does
