@@ -88,7 +88,10 @@ bool ShownServes(const ImageSlot& slot, const FitParams& fit) {
     if (slot.source.IsValid() || slot.scalable || slot.Stretched() || !slot.image.IsValid()) return false;
     const QSize fitted = FittedSize(NominalSize(slot), slot.TearFactor, fit);
     const QSize shown = slot.image.Size();
-    return !fitted.isEmpty() && fitted.width() <= shown.width() && fitted.height() <= shown.height();
+    // Shrunk by more than half, a page resampled from what it shows loses
+    // its fine lines; decoded again at a smaller DCT scale it keeps them.
+    return !fitted.isEmpty() && fitted.width() <= shown.width() && fitted.height() <= shown.height() &&
+           2 * qint64(fitted.width()) >= shown.width();
 }
 
 void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {

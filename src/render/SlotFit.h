@@ -74,7 +74,8 @@ QSize NominalSize(const ImageSlot& slot);
 // at a reduced scale serves only fits that shrink it at least that much.
 bool SourceServes(const ImageSlot& slot, const FitParams& fit);
 // Whether the image a slot shows, its source let go, holds enough for the
-// fit: a fit that shrinks it is scaled from it, never decoded again.
+// fit: a fit that shrinks it to half or more is scaled from it, never
+// decoded again.
 bool ShownServes(const ImageSlot& slot, const FitParams& fit);
 // Scales a freshly decoded (and maybe torn) image by the fit. One decoded at
 // a reduced scale goes straight to the size the whole page would get.

@@ -256,15 +256,29 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     EXPECT_FALSE(viewer->Reading().Slots().Current().source.IsValid()); // 750 x 1000, let go
-    // What it shows serves every smaller fit without decoding, and looks
-    // as the whole page shrunk would; the actual size needs the whole page.
+    // What it shows serves a fit that shrinks it to half or more without
+    // decoding, and looks as the whole page shrunk would; shrunk further it
+    // is decoded again, at a smaller scale.
     decodes = viewer->Reading().Slots().DecodeCount();
+    viewer->Reading().Refit();
+    Paint({400, 800});
+    viewer->Reading().SettlePrefetch();
+    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(400, 533));
+    Image shrunk;
+    ASSERT_TRUE(shrunk.Load(tree.Path("jpeg/p0.jpg")));
+    ResizeSlotImage(shrunk, 400, 533, 1, nullptr);
+    EXPECT_LT(MeanAbsoluteDifference(viewer->Reading().Slots().Current().image.Pixels(), shrunk.Pixels()), 1.5);
+    viewer->Reading().Refit();
+    Paint({150, 800});
+    viewer->Reading().SettlePrefetch();
+    Paint({150, 800});
+    EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
+    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(150, 200));
     viewer->Reading().Refit();
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
-    EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
-    EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(250, 333));
-    EXPECT_LT(MeanAbsoluteDifference(viewer->Reading().Slots().Current().image.Pixels(), whole.Pixels()), 2.0);
+    Paint({250, 800});
     viewer->Run(Cmd::FitUserWidth); // off: actual size
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
