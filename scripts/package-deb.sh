@@ -18,6 +18,10 @@ cmake --build "$build"
 (cd "$build" && rm -f folvane_*.deb && cpack -G DEB >/dev/null)
 deb=$(ls "$build"/folvane_*.deb)
 if [ "${1:-}" = --lintian ]; then
+  if ! command -v lintian >/dev/null; then
+    echo "== lintian is not installed (scripts/install-deps.sh installs it): the package is not checked"
+    exit 0
+  fi
   echo "== lintian $(basename "$deb")"
   status=0
   found=$(lintian --fail-on error,warning --tag-display-limit 0 "$deb" 2>&1) || status=$?
