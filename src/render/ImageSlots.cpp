@@ -158,6 +158,7 @@ void ImageSlots::DropSlots() {
     pagePending_ = false;
     failedPrevious_.clear();
     refusedAhead_.clear();
+    sideFailed_.clear();
     for (ImageSlot* slot : {&arrived_, &ahead_, &next_, &current_, &previous_}) Empty(*slot);
     bands_.clear();
     failedBands_.clear();
@@ -168,6 +169,8 @@ ImageSlots::~ImageSlots() {
     shared_->ready = nullptr; // a worker's end still queued calls no one
     SweepAbandoned();
     std::erase_if(bandJobs_, [](const std::unique_ptr<BandJob>& job) { return job->Done(); });
+    if (side_) abandoned_.push_back(std::move(side_));
+    SweepAbandoned();
     if (!worker_ && abandoned_.empty() && bandJobs_.empty()) return;
     // Left to the workers still running; only the end of the process (or a
     // test) destroys slots with workers running.
@@ -179,6 +182,7 @@ ImageSlots::~ImageSlots() {
 
 void ImageSlots::WaitForPrefetch() {
     if (worker_) Abandon(false);
+    if (side_) abandoned_.push_back(std::move(side_));
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) {
         while (!mailbox->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Empty(mailbox->result.slot);
@@ -265,8 +269,40 @@ SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
     return std::move(list.outcome);
 }
 
+void ImageSlots::CollectSide() {
+    if (!side_) return;
+    ImageSlot* shown = nullptr;
+    for (ImageSlot* slot : {&previous_, &current_, &next_})
+        if (slot->IsPreview() && slot->path == side_->path) shown = slot;
+    if (!shown || side_->generation != generation_) {
+        // Scrolled away from, or the slots dropped: no longer wanted.
+        side_->cancel.store(true, std::memory_order_relaxed);
+        abandoned_.push_back(std::move(side_));
+        return;
+    }
+    if (!side_->Done()) return;
+    const std::unique_ptr<Mailbox> mailbox = std::move(side_);
+    ImageSlot& result = mailbox->result.slot;
+    bool fits = mailbox->fit == lastFit_;
+    if (!result.IsEmpty() && !fits && (SourceServes(result, lastFit_) || ShownServes(result, lastFit_))) {
+        Fit(result, lastFit_);
+        fits = true;
+    }
+    if (result.IsEmpty() || !fits) {
+        // Failed (the worker decodes it again and drops it from the list),
+        // or made for another fit: the next reload decodes it.
+        if (result.IsEmpty()) sideFailed_ = mailbox->path;
+        Empty(result);
+        needsReload_ = true;
+        return;
+    }
+    Empty(*shown);
+    std::swap(*shown, result);
+}
+
 void ImageSlots::Collect(Listing& list, bool wait) {
     SweepAbandoned();
+    CollectSide();
     if (!worker_) return;
     const int position = WantedWorkerPosition(list);
     if (position < 0) {
@@ -337,10 +373,18 @@ bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
                               const LoadParams& params, bool workerMay) {
     if (WorkerFor(list, position)) return true;
     if (!workerMay) return false;
+    const QString& path = list.paths.value(position);
+    if (side_ && side_->path == path && side_->generation == generation_) return true;
     if (worker_) {
-        // The other preview in the window has its turn first.
-        for (const ImageSlot* shown : {&previous_, &current_, &next_})
-            if (shown->IsPreview() && shown->path == worker_->path) return false;
+        // The other preview in the window is decoded beside it, on another
+        // core, or goes first.
+        for (const ImageSlot* shown : {&previous_, &current_, &next_}) {
+            if (!shown->IsPreview() || shown->path != worker_->path) continue;
+            if (side_ || path == sideFailed_ || abandoned_.size() >= kMaxAbandoned) return false;
+            side_ = Launch(list, position, true, params);
+            ++sideDecodes_;
+            return true;
+        }
         // A page in the window goes before one out of view: that decode stops.
         Abandon(true);
     }
@@ -351,6 +395,11 @@ bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
 
 void ImageSlots::StartWorker(const Listing& list, int position, bool single,
                              const LoadParams& params) {
+    worker_ = Launch(list, position, single, params);
+}
+
+std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int position, bool single,
+                                                        const LoadParams& params) {
     auto mailbox = std::make_unique<Mailbox>();
     mailbox->path = list.paths.value(position);
     mailbox->single = single;
@@ -385,7 +434,7 @@ void ImageSlots::StartWorker(const Listing& list, int position, bool single,
         shared->wake.Ring();
         mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
     });
-    worker_ = std::move(mailbox);
+    return mailbox;
 }
 
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,

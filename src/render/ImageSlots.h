@@ -112,7 +112,7 @@ public:
     bool ShowsPreview() const { return previous_.IsPreview() || current_.IsPreview() || next_.IsPreview(); }
     // A worker runs, or too many whose results are no longer wanted still
     // run.
-    bool PrefetchBusy() const { return worker_ || abandoned_.size() >= kMaxAbandoned; }
+    bool PrefetchBusy() const { return worker_ || side_ || abandoned_.size() >= kMaxAbandoned; }
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
     // Workers of any slots still decoding, those let go included: a process
@@ -146,6 +146,8 @@ public:
     int HereDecodeCount() const { return hereDecodes_; }
     // Workers started so far.
     int PrefetchCount() const { return prefetches_; }
+    // Of those, the ones started beside another for a page in the window.
+    int SideDecodeCount() const { return sideDecodes_; }
 
 private:
     // A slot the worker filled, and how many entries from its position on
@@ -189,6 +191,10 @@ private:
     void Fit(ImageSlot& slot, const FitParams& fit);
     void LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params);
     void StartWorker(const Listing& list, int position, bool single, const LoadParams& params);
+    // A decode on the pool for the entry at position, into a mailbox of its own.
+    std::unique_ptr<Mailbox> Launch(const Listing& list, int position, bool single, const LoadParams& params);
+    // Takes the side decode in where its preview still stands, or lets it go.
+    void CollectSide();
     // A page beside the one read whose source does not serve a new fit
     // becomes a preview of itself: what it shows, stretched to its new size.
     bool StretchAsPreview(ImageSlot& slot, const FitParams& fit);
@@ -248,6 +254,12 @@ private:
     // waits its turn, so that they cannot pile up.
     static constexpr std::size_t kMaxAbandoned = 2;
     std::vector<std::unique_ptr<Mailbox>> abandoned_;
+    // A second page the window shows as a preview, decoded beside the
+    // running worker's (on another core) rather than after it; its result
+    // takes its preview's place, or is dropped.
+    std::unique_ptr<Mailbox> side_;
+    QString sideFailed_; // left to the worker, which drops it from the list
+    int sideDecodes_ = 0;
     std::uint64_t generation_ = 0;
     FitParams lastFit_; // the fit of the last reload
     std::vector<Band> bands_;

@@ -4,6 +4,7 @@
 
 #include "imagelist/FolderScan.h"
 
+#include "support/PngMaker.h"
 #include "support/TempTree.h"
 
 #include <QBuffer>
@@ -191,44 +192,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
         BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
         BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false}));
-
-// A PNG written row by row by libpng: left half red (noise in its second
-// quarter), right half half-transparent blue, a two-colour palette of one bit a pixel, so that a
-// picture beyond the budget is written and read in a moment.
-QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
-    QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_PALETTE,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_color palette[2] = {{200, 0, 0}, {0, 0, 200}};
-    png_set_PLTE(png, info, palette, 2);
-    png_byte alpha[2] = {255, 128};
-    png_set_tRNS(png, info, alpha, 2, nullptr);
-    png_write_info(png, info);
-    std::vector<png_byte> row((width + 7) / 8);
-    for (quint32 x = width / 2; x < width; ++x) row[x / 8] |= png_byte(0x80 >> (x % 8));
-    const int passes = png_set_interlace_handling(png);
-    quint32 noise = 1;
-    for (int pass = 0; pass < passes; ++pass)
-        for (quint32 y = 0; y < height; ++y) {
-            // Noise in the second quarter, so that half the file holds about
-            // half the rows.
-            for (quint32 at = width / 32 + 1; at < width / 16; ++at) row[at] = png_byte((noise = noise * 1103515245u + 12345u) >> 24);
-            png_write_row(png, row.data());
-        }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
-}
 
 // A PNG the fit shrinks is read row by row at a whole factor, its blocks
 // averaged, transparency on black; one beyond the budget at the smallest

@@ -9,6 +9,7 @@
 #include "support/ArchiveMaker.h"
 #include "support/PageBook.h"
 #include "support/PdfMaker.h"
+#include "support/PngMaker.h"
 
 #include <QFile>
 #include <QPainter>
@@ -393,6 +394,39 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
     ASSERT_TRUE(held.Next().IsPreview());
     EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
     EXPECT_EQ(held.HereDecodeCount(), 1);
+}
+
+// Two pages the window shows as previews are decoded side by side, on two
+// cores: the small page above arrives while the heavy one below is still on
+// its way, each in its own place, and nothing is decoded on the calling
+// thread but the page read.
+TEST_F(PrefetchTest, TwoPreviewsInTheWindowAreDecodedSideBySide) {
+    List({{100, 75}, {200, 30}, {200, 150}});
+    QStringList paths = list.Paths();
+    paths[0] = tree.MakeImage("book/above.jpg", 100, 75, QColor(40, 160, 220), "JPEG");
+    paths[2] = tree.MakeFile("book/heavy.png", WrittenPng(8000, 8000, false)); // read row by row: long
+    list.SetPaths(paths);
+    list.SetCurrentIndex(1);
+    params.fit.fitWidth = true;
+    offset = 40; // the page above in the window, and the one below
+    ImageSlots held;
+    Drop(held.ReloadSlots(list, params, offset, true));
+    ASSERT_TRUE(held.Previous().IsPreview());
+    ASSERT_TRUE(held.Next().IsPreview());
+    EXPECT_EQ(held.SideDecodeCount(), 1);
+    for (int i = 0; i < 5000 && held.Previous().IsPreview(); ++i) {
+        Drop(held.CollectPrefetch(list, false));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(held.Previous().IsPreview());
+    EXPECT_EQ(held.Previous().ShownSize(), QSize(200, 150));
+    EXPECT_TRUE(held.Next().IsPreview()) << "the heavy page still on its way";
+    Drop(held.CollectPrefetch(list, true));
+    EXPECT_FALSE(held.Next().IsPreview());
+    EXPECT_EQ(held.Next().ShownSize(), QSize(200, 200));
+    EXPECT_EQ(held.HereDecodeCount(), 1);
+    EXPECT_EQ(list.Count(), 3);
+    held.WaitForPrefetch();
 }
 
 // Scrolled onto a page still previewed, the reader reads on over its
