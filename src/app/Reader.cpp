@@ -377,6 +377,7 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // in the window, so that no scroll waits for it; from the paint after
     // the first page's frame on, so that the worker does not slow that one.
     slots_->HoldPrefetch(!pageShown_);
+    slots_->WantShown(strip_->Offset(), client.height());
     LoadSlots(client);
     // While the page asked for is on its way the last frame stays, its pages
     // where they were; the status already names the page to come.

@@ -358,6 +358,29 @@ int ImageSlots::RunningWorkers() {
     return RunningDecodeTasks();
 }
 
+void ImageSlots::KeepSizeOnly(ImageSlot& slot) {
+    if (slot.IsEmpty() || slot.banded || (slot.IsPreview() && slot.previewTone)) return;
+    const QSize shown = slot.ShownSize();
+    // Both buffers back to the pool once neither shares the other's pixels.
+    QImage source = std::move(slot.source.Pixels());
+    slot.source.Destroy();
+    QImage image = std::move(slot.image.Pixels());
+    pool_.Give(std::move(image));
+    pool_.Give(std::move(source));
+    QImage tone(1, 1, QImage::Format_RGB32);
+    tone.fill(QColor(48, 48, 48));
+    slot.image.Pixels() = std::move(tone);
+    slot.previewSize = shown;
+    slot.previewTone = true;
+    slot.fitPending = false;
+}
+
+void ImageSlots::WantShown(int scrollOffset, int clientHeight) {
+    if (readAheadBudget_ > 0) return;
+    const bool nextShown = next_.IsPreview() && qint64(current_.Height()) + scrollOffset < clientHeight;
+    if (nextShown || current_.IsPreview() || (previous_.IsPreview() && scrollOffset > 0)) needsReload_ = true;
+}
+
 bool ImageSlots::StretchAsPreview(ImageSlot& slot, const FitParams& fit) {
     const QSize fitted = FittedSize(NominalSize(slot), slot.TearFactor, fit);
     if (fitted.isEmpty()) return false;
@@ -495,12 +518,27 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     const bool currentLater = current_.IsPreview() && !StartVisible(list, index, false, params, workerMay);
     // The next image first: reading goes forward.
     const bool nextInView = qint64(current_.Height()) + scrollOffset < params.fit.clientHeight;
+    // Without read-ahead a page the window does not show is held as its
+    // size alone, a preview decoded once it comes into view (WantShown).
+    const bool sizeOnly = prefetch && readAheadBudget_ == 0;
+    // A size come into view is drawn as a page's preview is, until decoded.
+    const auto shownAgain = [&](ImageSlot& slot, int position) {
+        if (!slot.previewTone) return;
+        ImageSlot preview;
+        if (MakePreview(preview, list.paths.at(position), params, slot.ShownSize()) && !preview.previewTone) {
+            Empty(slot);
+            std::swap(slot, preview);
+        }
+    };
     if (index + 1 < list.paths.size() && next_.IsPreview()) {
-        workerLater = !StartVisible(list, index + 1, false, params, workerMay);
+        if (sizeOnly && nextInView) shownAgain(next_, index + 1);
+        if (!sizeOnly || nextInView) workerLater = !StartVisible(list, index + 1, false, params, workerMay);
     } else if (index + 1 < list.paths.size() && next_.IsEmpty()) {
         if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
             // Shown at once as a preview, decoded on the worker.
             workerLater = !StartVisible(list, index + 1, false, params, workerMay);
+        } else if (sizeOnly && !nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
+            KeepSizeOnly(next_);
         } else if (nextInView || !prefetch) {
             if (WorkerFor(list, index + 1)) Collect(list, true);
             if (next_.IsEmpty()) {
@@ -514,7 +552,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         }
     }
     if (previous_.IsPreview()) {
-        previousLater = !StartVisible(list, index - 1, true, params, workerMay);
+        if (sizeOnly && scrollOffset > 0) shownAgain(previous_, index - 1);
+        if (!sizeOnly || scrollOffset > 0) previousLater = !StartVisible(list, index - 1, true, params, workerMay);
     } else if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size() &&
                list.paths.at(index - 1) != failedPrevious_) {
         // Out of view (the offset puts the current image's top at or above
@@ -522,6 +561,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // in view, shown as a preview meanwhile.
         if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
             previousLater = !StartVisible(list, index - 1, true, params, workerMay);
+        } else if (sizeOnly && scrollOffset <= 0 &&
+                   MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
+            KeepSizeOnly(previous_);
         } else if (prefetch && scrollOffset <= 0) {
             if (workerMay && startable())
                 StartWorker(list, index - 1, true, params);
@@ -548,6 +590,11 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         DropSource(next_, pool_);
     }
     FitVisible(scrollOffset, params.fit.clientHeight);
+    if (sizeOnly) {
+        // Decoded pages scrolled out of view keep their size alone.
+        if (!nextInView) KeepSizeOnly(next_);
+        if (scrollOffset <= 0) KeepSizeOnly(previous_);
+    }
 
     // Then the page after the next, once the next is held, when the pages
     // held and one more like the next stay within the budget.

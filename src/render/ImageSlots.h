@@ -53,7 +53,8 @@ public:
 
     // Bytes the held pages may take for the page after the next one to be
     // read ahead as well: with more held, or when that page would pass it,
-    // only the next one is. 0 reads no further than the next page.
+    // only the next one is. 0 holds only what the window shows: the pages
+    // beside it out of view keep their size alone (see WantShown).
     void SetReadAheadBudget(qint64 bytes) { readAheadBudget_ = qMax<qint64>(0, bytes); }
     // The pixels the slots hold, in bytes.
     qint64 HeldBytes() const;
@@ -84,6 +85,10 @@ public:
     // needs their heights), or what the window shows at that offset.
     void FitPending();
     void FitVisible(int scrollOffset, int clientHeight);
+    // Called at each paint with the window's offset before the reload:
+    // without read-ahead, a page held as its size alone that came into view
+    // is decoded at that reload.
+    void WantShown(int scrollOffset, int clientHeight);
     // The size the next image is shown at, scaled or not yet.
     QSize NextSize() const;
 
@@ -198,6 +203,9 @@ private:
     // A page beside the one read whose source does not serve a new fit
     // becomes a preview of itself: what it shows, stretched to its new size.
     bool StretchAsPreview(ImageSlot& slot, const FitParams& fit);
+    // A page out of view becomes its size alone: a tone drawn at its place,
+    // its pixels let go.
+    void KeepSizeOnly(ImageSlot& slot);
     // Decodes a page the window shows as a preview on the worker, first:
     // true when a worker is on it.
     bool StartVisible(const Listing& list, int position, bool single, const LoadParams& params,

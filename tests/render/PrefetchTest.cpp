@@ -136,7 +136,6 @@ TEST_F(PrefetchTest, ThePageAfterTheNextIsReadAheadWithinTheBudget) {
     } cases[] = {
         {{200, 150}, {200, 150}, 3 * page, true, 3},      // the current, the next and it
         {{200, 150}, {200, 150}, 3 * page - 1, false, 2}, // one byte short
-        {{200, 150}, {200, 150}, 0, false, 2},            // read-ahead off
         {{200, 150}, {400, 300}, 3 * page, false, 3},     // four times its estimate
         // Estimated by the next page, not by the current one.
         {{400, 150}, {400, 150}, 5 * page, true, 3},
@@ -174,6 +173,47 @@ TEST_F(PrefetchTest, ThePageAfterTheNextIsReadAheadWithinTheBudget) {
         }
         held.WaitForPrefetch();
     }
+}
+
+// Without read-ahead only what the window shows is held: the pages beside
+// the one read keep their size alone (the strip's heights stand) and are
+// decoded when they come into view, and let go again once out of it; an
+// idle view asks for nothing meanwhile.
+TEST_F(PrefetchTest, WithoutReadAheadOnlyWhatTheWindowShowsIsHeld) {
+    List({{200, 150}, {200, 150}, {200, 150}});
+    slots.SetReadAheadBudget(0);
+    list.SetCurrentIndex(1);
+    Paint();
+    Drop(slots.CollectPrefetch(list, true));
+    EXPECT_EQ(slots.DecodeCount(), 1);
+    ASSERT_TRUE(slots.Next().IsPreview());
+    EXPECT_EQ(slots.Next().ShownSize(), QSize(200, 150)); // its size, for the scroll
+    ASSERT_TRUE(slots.Previous().IsPreview());
+    EXPECT_LT(slots.HeldBytes(), SlotBytes(slots.Current()) + 100); // the page read, and two pixels
+    EXPECT_FALSE(slots.NeedsReload()) << "nothing put off: an idle view";
+    EXPECT_FALSE(slots.PrefetchBusy());
+
+    // Scrolled so that the next page reaches into the window: decoded.
+    offset = -80;
+    slots.WantShown(offset, client.height());
+    EXPECT_TRUE(slots.NeedsReload());
+    Paint();
+    Drop(slots.CollectPrefetch(list, true));
+    EXPECT_FALSE(slots.Next().IsPreview());
+    EXPECT_EQ(PageAt(Paint(), 100, 90), 2);
+    EXPECT_EQ(slots.DecodeCount(), 2);
+
+    // On to it: the page left above the window keeps its size alone.
+    list.SetCurrentIndex(2);
+    slots.IndexMoved();
+    offset = 0;
+    Paint();
+    EXPECT_TRUE(slots.Previous().IsPreview());
+    EXPECT_EQ(slots.Previous().ShownSize(), QSize(200, 150));
+    EXPECT_LT(slots.HeldBytes(), SlotBytes(slots.Current()) + 100);
+    EXPECT_EQ(slots.DecodeCount(), 2);
+    EXPECT_EQ(slots.HereDecodeCount(), 1);
+    slots.WaitForPrefetch();
 }
 
 // A page whose decode blocks until released: a named pipe, whose reader
