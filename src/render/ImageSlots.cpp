@@ -361,12 +361,7 @@ int ImageSlots::RunningWorkers() {
 void ImageSlots::KeepSizeOnly(ImageSlot& slot) {
     if (slot.IsEmpty() || slot.banded || (slot.IsPreview() && slot.previewTone)) return;
     const QSize shown = slot.ShownSize();
-    // Both buffers back to the pool once neither shares the other's pixels.
-    QImage source = std::move(slot.source.Pixels());
-    slot.source.Destroy();
-    QImage image = std::move(slot.image.Pixels());
-    pool_.Give(std::move(image));
-    pool_.Give(std::move(source));
+    GiveBackPixels(slot, pool_);
     QImage tone(1, 1, QImage::Format_RGB32);
     tone.fill(QColor(48, 48, 48));
     slot.image.Pixels() = std::move(tone);

@@ -122,7 +122,7 @@ void DropLargerSource(ImageSlot& slot, BufferPool& pool) {
         DropSource(slot, pool);
 }
 
-void EmptySlot(ImageSlot& slot, BufferPool& pool) {
+void GiveBackPixels(ImageSlot& slot, BufferPool& pool) {
     // Both buffers back to the pool once neither shares the other's pixels.
     QImage source = std::move(slot.source.Pixels());
     slot.source.Destroy();
@@ -130,6 +130,10 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.image.Destroy();
     pool.Give(std::move(image));
     pool.Give(std::move(source));
+}
+
+void EmptySlot(ImageSlot& slot, BufferPool& pool) {
+    GiveBackPixels(slot, pool);
     slot.DecodedWidth = slot.DecodedHeight = 0;
     slot.TearFactor = 1;
     slot.reducedTo = QSize();

@@ -87,6 +87,8 @@ void DropSource(ImageSlot& slot, BufferPool& pool);
 // is shown (the fit shrank it): a source the fit enlarges costs less than
 // the page shown and serves every fit without a decode.
 void DropLargerSource(ImageSlot& slot, BufferPool& pool);
+// Both buffers back to the pool; the slot keeps its other fields.
+void GiveBackPixels(ImageSlot& slot, BufferPool& pool);
 // Both buffers back to the pool, and the slot empty.
 void EmptySlot(ImageSlot& slot, BufferPool& pool);
 // The pixels the slot holds, in bytes.
