@@ -81,9 +81,11 @@ void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
             if (page.slot->path == band.path && page.slot->ShownSize() == band.page) return &page;
         return nullptr;
     };
-    // Far means two windows or more from what the window shows.
+    // Far means a window or more from what the window shows: a band spans
+    // a window above and below the view it was made for, so two at most
+    // meet that while reading on.
     const auto near = [clientHeight](const BandedPage* page, const BandRows& rows) {
-        return page && RowsNearWindow(page->top, page->slot->Height(), clientHeight, 2 * clientHeight).Meets(rows);
+        return page && RowsNearWindow(page->top, page->slot->Height(), clientHeight, clientHeight).Meets(rows);
     };
     std::erase_if(bandJobs_, [&](std::unique_ptr<BandJob>& job) {
         if (!job->Done()) return false;

@@ -139,7 +139,7 @@ public:
     // Called at each paint with the window's offset: a finished band is taken
     // in; a page held as bands whose rows in the window (and half a window
     // beside) no band holds gets one decoded on the pool, from a window above
-    // to a window below what is shown; bands two windows or more away from
+    // to a window below what is shown; bands a window or more away from
     // the window are let go, and a band decode no longer wanted is stopped.
     void KeepBands(int scrollOffset, int clientHeight);
     // Band decodes started so far.

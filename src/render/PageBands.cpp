@@ -74,6 +74,11 @@ QImage DecodeBand(const QString& path, QSize full, QSize shown, BandRows rows, i
     const int from = std::clamp(rows.top - int(std::lround(first / k)), 0,
                                 std::max(0, strip.Height() - rows.rows));
     if (from == 0 && strip.Height() == rows.rows) return std::move(strip.Pixels());
-    QImage band = strip.Pixels().copy(0, from, shown.width(), std::min(rows.rows, strip.Height() - from));
-    return band.height() == rows.rows ? band : QImage();
+    if (strip.Height() - from < rows.rows) return {};
+    // The band's rows where they lie in the strip, not a copy of them: the
+    // band holds the strip's buffer until it is let go.
+    auto* owner = new QImage(std::move(strip.Pixels()));
+    return QImage(
+        owner->bits() + qsizetype(from) * owner->bytesPerLine(), owner->width(), rows.rows, owner->bytesPerLine(),
+        owner->format(), [](void* held) { delete static_cast<QImage*>(held); }, owner);
 }
