@@ -169,10 +169,9 @@ void ImageSlots::DropSlots() {
 
 ImageSlots::~ImageSlots() {
     shared_->ready = nullptr; // a worker's end still queued calls no one
+    Abandon(side_, false);
     SweepAbandoned();
     std::erase_if(bandJobs_, [](const std::unique_ptr<BandJob>& job) { return job->Done(); });
-    if (side_) abandoned_.push_back(std::move(side_));
-    SweepAbandoned();
     if (!worker_ && abandoned_.empty() && bandJobs_.empty()) return;
     // Left to the workers still running; only the end of the process (or a
     // test) destroys slots with workers running.
@@ -183,8 +182,8 @@ ImageSlots::~ImageSlots() {
 }
 
 void ImageSlots::WaitForPrefetch() {
-    if (worker_) Abandon(false);
-    if (side_) abandoned_.push_back(std::move(side_));
+    Abandon(worker_, false);
+    Abandon(side_, false);
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) {
         while (!mailbox->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         Empty(mailbox->result.slot);
@@ -197,9 +196,10 @@ void ImageSlots::WaitForPrefetch() {
     bandJobs_.clear();
 }
 
-void ImageSlots::Abandon(bool cancel) {
-    if (cancel) worker_->cancel.store(true, std::memory_order_relaxed);
-    abandoned_.push_back(std::move(worker_));
+void ImageSlots::Abandon(std::unique_ptr<Mailbox>& running, bool cancel) {
+    if (!running) return;
+    if (cancel) running->cancel.store(true, std::memory_order_relaxed);
+    abandoned_.push_back(std::move(running));
 }
 
 void ImageSlots::SweepAbandoned() {
@@ -277,9 +277,7 @@ void ImageSlots::CollectSide() {
     for (ImageSlot* slot : {&previous_, &current_, &next_})
         if (slot->IsPreview() && slot->path == side_->path) shown = slot;
     if (!shown || side_->generation != generation_) {
-        // Scrolled away from, or the slots dropped: no longer wanted.
-        side_->cancel.store(true, std::memory_order_relaxed);
-        abandoned_.push_back(std::move(side_));
+        Abandon(side_, true); // scrolled away from, or the slots dropped: no longer wanted
         return;
     }
     if (!side_->Done()) return;
@@ -308,7 +306,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
     if (!worker_) return;
     const int position = WantedWorkerPosition(list);
     if (position < 0) {
-        Abandon(true);
+        Abandon(worker_, true);
         return;
     }
     if (!wait && !worker_->Done()) return;
@@ -364,9 +362,7 @@ void ImageSlots::KeepSizeOnly(ImageSlot& slot) {
     if (slot.IsEmpty() || slot.banded || (slot.IsPreview() && slot.previewTone)) return;
     const QSize shown = slot.ShownSize();
     GiveBackPixels(slot, pool_);
-    QImage tone(1, 1, QImage::Format_RGB32);
-    tone.fill(QColor(48, 48, 48));
-    slot.image.Pixels() = std::move(tone);
+    slot.image.Pixels() = PreviewTone();
     slot.previewSize = shown;
     slot.previewTone = true;
     slot.fitPending = false;
@@ -406,7 +402,7 @@ bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
             return true;
         }
         // A page in the window goes before one out of view: that decode stops.
-        Abandon(true);
+        Abandon(worker_, true);
     }
     if (abandoned_.size() >= kMaxAbandoned) return false;
     StartWorker(list, position, single, params);
@@ -518,9 +514,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // Without read-ahead a page the window does not show is held as its
     // size alone, a preview decoded once it comes into view (WantShown).
     const bool sizeOnly = prefetch && readAheadBudget_ == 0;
-    // A size come into view is drawn as a page's preview is, until decoded.
+    // A size come into view is drawn as a page's preview is, until decoded:
+    // made once, as its decode is started.
     const auto shownAgain = [&](ImageSlot& slot, int position) {
-        if (!slot.previewTone) return;
+        if (!slot.previewTone || WorkerFor(list, position) || (side_ && side_->path == slot.path)) return;
         ImageSlot preview;
         if (MakePreview(preview, list.paths.at(position), params, slot.ShownSize()) && !preview.previewTone) {
             Empty(slot);
@@ -534,8 +531,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
             // Shown at once as a preview, decoded on the worker.
             workerLater = !StartVisible(list, index + 1, false, params, workerMay);
-        } else if (sizeOnly && !nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
-            KeepSizeOnly(next_);
+        } else if (sizeOnly && !nextInView &&
+                   MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize(), PreviewKind::SizeOnly)) {
+            // Its size alone, until it comes into view.
         } else if (nextInView || !prefetch) {
             if (WorkerFor(list, index + 1)) Collect(list, true);
             if (next_.IsEmpty()) {
@@ -559,8 +557,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
             previousLater = !StartVisible(list, index - 1, true, params, workerMay);
         } else if (sizeOnly && scrollOffset <= 0 &&
-                   MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
-            KeepSizeOnly(previous_);
+                   MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize(),
+                               PreviewKind::SizeOnly)) {
+            // Its size alone, until it comes into view.
         } else if (prefetch && scrollOffset <= 0) {
             if (workerMay && startable())
                 StartWorker(list, index - 1, true, params);

@@ -220,9 +220,10 @@ private:
     // Puts what is held in the places the index wants, emptying the rest;
     // without force only once the current page is held.
     void Arrange(const Listing& list, bool force);
-    // Lets the running worker go on without waiting for it; its result is
-    // thrown away once it arrives. cancel: it stops at its next row.
-    void Abandon(bool cancel);
+    // Lets a running decode (the worker, or the side decode) go on without
+    // waiting for it; its result is thrown away once it arrives. cancel: it
+    // stops at its next row. Nothing when none runs.
+    void Abandon(std::unique_ptr<Mailbox>& running, bool cancel);
     void SweepAbandoned();
 
     // A band on its way: the worker writes band.pixels, then sets done.

@@ -75,7 +75,7 @@ void ReadHeader(const QByteArray& head, const QByteArray* whole, QIODevice* othe
 // A page inside a book, only from what is at hand: the entry's bytes when
 // reading them waits on no unpacking, a PDF page's size when no other page
 // is being drawn.
-bool ReadBookPage(const BookPlace& place, QSize& full, QImage& picture) {
+bool ReadBookPage(const BookPlace& place, bool withPicture, QSize& full, QImage& picture) {
     if (place.book->IsPdf()) {
         const std::optional<QSize> size = PdfPageSizeAtHand(place.book->Path(), place.book->PdfPage(place.entry));
         if (size) full = *size;
@@ -83,13 +83,20 @@ bool ReadBookPage(const BookPlace& place, QSize& full, QImage& picture) {
     }
     const std::optional<QByteArray> bytes = place.book->ReadAtHand(place.entry, kMaxPreviewFileBytes);
     if (!bytes) return false;
-    ReadHeader(bytes->left(kHeaderBytes), &*bytes, nullptr, full, picture);
+    ReadHeader(bytes->left(kHeaderBytes), withPicture ? &*bytes : nullptr, nullptr, full, picture);
     return true;
 }
 
 } // namespace
 
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess) {
+QImage PreviewTone() {
+    QImage tone(1, 1, QImage::Format_RGB32);
+    tone.fill(QColor(48, 48, 48));
+    return tone;
+}
+
+bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess, PreviewKind kind) {
+    const bool withPicture = kind == PreviewKind::Picture;
     QSize full;
     QImage picture;
     QFile file;
@@ -97,12 +104,13 @@ bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params,
     if (PlainFile(path)) {
         if (!OpenByBytes(path, file)) return false;
         const QByteArray head = file.peek(kHeaderBytes);
-        const QByteArray whole =
-            LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes ? file.readAll() : QByteArray();
+        const QByteArray whole = withPicture && LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes
+                                     ? file.readAll()
+                                     : QByteArray();
         ReadHeader(head, whole.size() == file.size() && !whole.isEmpty() ? &whole : nullptr, &file, full,
                    picture);
     } else if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
-        if (!ReadBookPage(*place, full, picture) || full.isEmpty()) {
+        if (!ReadBookPage(*place, withPicture, full, picture) || full.isEmpty()) {
             // Still being unpacked or drawn: the tone at the size asked.
             full = guess;
             guessed = true;
@@ -125,10 +133,7 @@ bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params,
         }
     }
     slot.previewTone = picture.isNull();
-    if (picture.isNull()) {
-        picture = QImage(1, 1, QImage::Format_RGB32);
-        picture.fill(QColor(48, 48, 48));
-    }
+    if (picture.isNull()) picture = PreviewTone();
     slot.image.Pixels() = std::move(picture);
     // Brought to the page's size here, bilinear, when that stays small: the
     // painter's own smooth stretching hands large images to a thread pool.

@@ -21,4 +21,12 @@
 // False, with the slot left empty, for a file that cannot be opened, a
 // header that gives no size, or a page of a book with neither its header at
 // hand nor a guess.
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess = {});
+//
+// SizeOnly reads the size alone and makes the tone, for a page held out of
+// view: no picture is decoded.
+enum class PreviewKind { Picture, SizeOnly };
+bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess = {},
+                 PreviewKind kind = PreviewKind::Picture);
+// The neutral tone a preview without a picture stands in (drawn with its
+// frame).
+QImage PreviewTone();
