@@ -38,11 +38,12 @@ for size in 16 24 32 48 64 128 256; do
 done
 # The modules beside bin/, and no run path on any (see no-run-path.sh).
 modules=()
-for name in resize formats pdf; do
-  module=$(find "$prefix" -name "libfolvane_$name.so")
-  [ -n "$module" ] && [ "$(dirname "$(dirname "$module")")" != "$prefix" ] || fail "$name module: '$module'"
+for name in libfolvane_resize.so libfolvane_formats.so folvane-pdf; do
+  module=$(find "$prefix" -name "$name")
+  [ -n "$module" ] && [ "$(dirname "$(dirname "$module")")" != "$prefix" ] || fail "$name: '$module'"
   modules+=("$module")
 done
+[ -x "$(dirname "${modules[0]}")/folvane-pdf" ] || fail "the PDF child is not beside the modules"
 bash "$(dirname "$0")/no-run-path.sh" "$prefix/bin/folvane" "${modules[@]}"
 man=$(zcat "$prefix/share/man/man1/folvane.1.gz")
 grep -q '^\.TH FOLVANE 1 .*"folvane [0-9]' <<< "$man" || fail "manual page header"

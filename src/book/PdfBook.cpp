@@ -2,88 +2,128 @@
 
 #include "book/BookIndex.h"
 #include "book/FileStamp.h"
-#include "book/PdfModule.h"
-
-#include "common/Modules.h"
+#include "book/PdfChild.h"
 
 #include <QFile>
 #include <QHash>
-#include <QPainter>
+#include <QSet>
 
 #include <algorithm>
+#include <chrono>
 #include <list>
 #include <memory>
 #include <mutex>
 
+#ifndef _WIN32
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace {
 
-// An open document and the file it reads as it goes.
+// Time limits of the child's calls. An opening reads the cross-reference
+// table and the page tree, a size one page's dictionary: seconds on any
+// sound file. A drawing of a heavy page takes longer; past its limit the
+// page is taken to be damaged, as is a document the library loops on.
+constexpr std::chrono::milliseconds kOpenLimit{4000};
+constexpr std::chrono::milliseconds kSizeLimit{2000};
+constexpr std::chrono::milliseconds kRenderLimit{20000};
+
+// A document open in the child, and the file it was opened from.
 struct OpenPdf {
     QString path;
     FileStamp stamp;
-    std::unique_ptr<QFile> file;
-    std::unique_ptr<PdfDocument> document;
+    std::uint32_t id = 0;
+    std::uint64_t generation = 0; // the child it lives in
+    int pages = 0, claimed = 0;
 };
 
-const FolvanePdfModule* Module() {
-    static const FolvanePdfModule* const module = [] {
-        using Table = const FolvanePdfModule* (*)();
-        const auto table = reinterpret_cast<Table>(LoadModuleSymbol("folvane_pdf", kPdfModuleSymbol));
-        if (!table) qWarning("folvane: the PDF module is missing: PDF books cannot be read");
-        return table ? table() : nullptr;
-    }();
-    return module;
-}
-
 // The documents open, the latest first, and the passwords typed this run.
-// One lock for both: the PDF library is not to be entered by two threads.
+// One lock for both and for the child: it answers one call at a time.
 class Documents {
 public:
     // Runs use on the open document of path (opened when it is not) and
     // the error of opening it; with an error, the document is null. Without
-    // wait, nothing is run (and nothing returned) while another thread is in
-    // the library.
+    // wait, nothing is run (and nothing returned) while another thread is
+    // calling the child.
     template <typename Use>
-    auto With(const QString& path, Use use, bool wait = true) -> std::optional<decltype(use(nullptr, PdfOpenError{}))> {
+    auto With(const QString& path, Use use, bool wait = true)
+        -> std::optional<decltype(use(static_cast<const OpenPdf*>(nullptr), PdfOpenError{}))> {
         std::unique_lock lock(mutex_, std::defer_lock);
         if (!wait && !lock.try_lock()) return std::nullopt;
         if (wait) lock.lock();
         FileStamp stamp;
         if (!StampOf(path, stamp)) return use(nullptr, PdfOpenError::FileNotFound);
+        // Never opened again as it was: each try would cost the limit.
+        if (const auto broken = unopenable_.constFind(path); broken != unopenable_.cend() && *broken == stamp)
+            return use(nullptr, PdfOpenError::ReaderEnded);
         for (auto it = open_.begin(); it != open_.end(); ++it) {
             if (it->path != path) continue;
-            if (it->stamp == stamp) {
+            if (it->stamp == stamp && it->generation == child_.Generation()) {
                 open_.splice(open_.begin(), open_, it);
-                return use(open_.front().document.get(), PdfOpenError::None);
+                return use(&open_.front(), PdfOpenError::None);
             }
             open_.erase(it);
             break;
         }
-        const FolvanePdfModule* module = Module();
-        if (!module) return use(nullptr, PdfOpenError::Unknown);
-        OpenPdf opened{path, stamp, std::make_unique<QFile>(), nullptr};
-        if (!OpenByBytes(path, *opened.file)) return use(nullptr, PdfOpenError::FileNotFound);
-        // Read from the file as it is needed: a book of 10,000 pages opens
-        // without reading them.
-        PdfOpenError error = PdfOpenError::Unknown;
-        opened.document = module->open(opened.file.get(), passwords_.value(path), &error);
-        if (!opened.document) return use(nullptr, error == PdfOpenError::None ? PdfOpenError::Unknown : error);
-        open_.push_front(std::move(opened));
+        QFile file;
+        if (!OpenByBytes(path, file)) return use(nullptr, PdfOpenError::FileNotFound);
+        PdfRequest request;
+        request.kind = PdfRequestKind::Open;
+        request.document = ++nextId_;
+        request.password = passwords_.value(path);
+        // The child reads the file through its own copy of the descriptor,
+        // as it is needed: a book of 10,000 pages opens without reading them.
+        const std::optional<PdfAnswer> answer = child_.Call(request, file.handle(), kOpenLimit);
+        file.close();
+        if (!answer) {
+            broken_.insert(path);
+            unopenable_.insert(path, stamp);
+            return use(nullptr, PdfOpenError::ReaderEnded);
+        }
+        if (answer->error != PdfOpenError::None) return use(nullptr, answer->error);
+        open_.push_front({path, stamp, request.document, child_.Generation(), answer->pages, answer->claimed});
         while (open_.size() > kOpen) open_.pop_back();
-        return use(open_.front().document.get(), PdfOpenError::None);
+        return use(&open_.front(), PdfOpenError::None);
+    }
+
+    // A call about an open document: nothing when the child failed it.
+    std::optional<PdfAnswer> Call(const OpenPdf& document, PdfRequest request, std::chrono::milliseconds limit,
+                                  int* fd = nullptr) {
+        request.document = document.id;
+        std::optional<PdfAnswer> answer = child_.Call(request, -1, limit, fd);
+        if (!answer) broken_.insert(document.path);
+        return answer;
     }
 
     void SetPassword(const QString& path, const QString& password) {
         std::lock_guard lock(mutex_);
         passwords_.insert(path, password);
         open_.remove_if([&](const OpenPdf& pdf) { return pdf.path == path; });
+        broken_.remove(path);
+        unopenable_.remove(path);
+    }
+
+    bool Broke(const QString& path) {
+        std::lock_guard lock(mutex_);
+        return broken_.contains(path);
+    }
+
+    long ChildPid() {
+        std::lock_guard lock(mutex_);
+        return child_.Pid();
     }
 
 private:
-    static constexpr std::size_t kOpen = 2;
+    static constexpr std::size_t kOpen = 2; // as the child keeps them
     std::mutex mutex_;
+    PdfChild child_;
     std::list<OpenPdf> open_;
+    std::uint32_t nextId_ = 0;
     QHash<QString, QString> passwords_;
+    QSet<QString> broken_; // books the child was ended over
+    QHash<QString, FileStamp> unopenable_; // as they were when their opening ended it
 };
 
 Documents& Pdfs() {
@@ -91,58 +131,34 @@ Documents& Pdfs() {
     return *documents;
 }
 
-// A page leaves what it does not paint transparent: paper is white.
-// Composited in place, row by row on this thread (Qt's own conversions of
-// large pictures go to its thread pool), then read as RGB32.
-void OnWhite(QImage& image) {
-    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
-    if (!premultiplied && image.format() != QImage::Format_ARGB32) {
-        QImage paper(image.size(), QImage::Format_RGB32);
-        paper.fill(Qt::white);
-        QPainter(&paper).drawImage(0, 0, image);
-        image = std::move(paper);
-        return;
-    }
-    for (int y = 0; y < image.height(); ++y) {
-        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const quint32 p = row[x];
-            const quint32 alpha = p >> 24;
-            if (alpha == 255) continue;
-            const quint32 clear = 255 - alpha;
-            quint32 out = 0xff000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const quint32 c = (p >> shift) & 0xff;
-                // Premultiplied: the colour plus white's share of what shows
-                // through; straight: weighed by its alpha first.
-                const quint32 v = premultiplied ? c + clear : (c * alpha + 255 * clear + 127) / 255;
-                out |= std::min<quint32>(v, 255) << shift;
-            }
-            row[x] = out;
-        }
-    }
-    image.reinterpretAsFormat(QImage::Format_RGB32);
-}
-
-bool HasPage(const PdfDocument& document, int page) {
-    const QSizeF size = document.PagePointSize(page);
-    return size.width() > 0 && size.height() > 0;
-}
-
-// The pages there are: a count the document claims beyond its last page
-// is cut back to it (found in a few looks, never page by page).
-int Pages(const PdfDocument& document) {
-    const int claimed = std::max(0, document.PageCount());
-    if (claimed == 0 || HasPage(document, claimed - 1)) return claimed;
-    int there = 0, past = claimed - 1; // page there-1 exists (or none), page past does not
-    if (!HasPage(document, 0)) return 0;
-    there = 1;
-    while (there < past) {
-        const int middle = there + (past - there) / 2;
-        if (HasPage(document, middle)) there = middle + 1;
-        else past = middle;
-    }
-    return there;
+// The drawing the child left in shared memory, wrapped without a copy; the
+// mapping goes with the last image that shares it.
+QImage MapPixels(int fd, QSize size) {
+#ifdef _WIN32
+    Q_UNUSED(fd);
+    Q_UNUSED(size);
+    return {};
+#else
+    const qsizetype bytes = qsizetype(size.width()) * 4 * size.height();
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size != bytes) return {};
+    void* pixels = ::mmap(nullptr, std::size_t(bytes), PROT_READ | PROT_WRITE, MAP_PRIVATE, fd, 0);
+    if (pixels == MAP_FAILED) return {};
+    struct Mapping {
+        void* at;
+        std::size_t length;
+    };
+    auto* mapping = new Mapping{pixels, std::size_t(bytes)};
+    return QImage(
+        static_cast<uchar*>(pixels), size.width(), size.height(), qsizetype(size.width()) * 4,
+        QImage::Format_RGB32,
+        [](void* info) {
+            auto* held = static_cast<Mapping*>(info);
+            ::munmap(held->at, held->length);
+            delete held;
+        },
+        mapping);
+#endif
 }
 
 int Digits(int count) {
@@ -174,7 +190,7 @@ int PdfPageNumber(const QString& entry, int count) {
 
 void ListPdf(const QString& path, BookIndex& index) {
     index.pdf = true;
-    Pdfs().With(path, [&](PdfDocument* document, PdfOpenError error) {
+    Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError error) {
         ArchiveListing& listing = index.listing;
         switch (error) {
         case PdfOpenError::None: break;
@@ -188,12 +204,15 @@ void ListPdf(const QString& path, BookIndex& index) {
         case PdfOpenError::FileNotFound:
             listing.error = QStringLiteral("cannot be read");
             return 0;
+        case PdfOpenError::ReaderEnded:
+            listing.error = QStringLiteral("damaged: reading it did not end");
+            return 0;
         default:
             listing.error = QStringLiteral("not a PDF, or damaged beyond reading");
             return 0;
         }
-        const int count = Pages(*document);
-        if (count < document->PageCount()) listing.damaged = true;
+        const int count = document->pages;
+        if (count < document->claimed) listing.damaged = true;
         listing.pages.reserve(count);
         for (int page = 0; page < count; ++page) {
             const QString name = PdfPageName(page, count);
@@ -209,9 +228,13 @@ namespace {
 std::optional<QSize> PageSize(const QString& path, int page, bool wait) {
     const auto size = Pdfs().With(
         path,
-        [&](PdfDocument* document, PdfOpenError) -> QSize {
-            if (!document || page < 0 || page >= document->PageCount()) return {};
-            return document->PagePointSize(page).toSize();
+        [&](const OpenPdf* document, PdfOpenError) -> QSize {
+            if (!document || page < 0 || page >= document->pages) return {};
+            PdfRequest request;
+            request.kind = PdfRequestKind::Size;
+            request.page = page;
+            const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kSizeLimit);
+            return answer ? answer->points.toSize() : QSize();
         },
         wait);
     if (!size || size->isEmpty()) return std::nullopt;
@@ -229,16 +252,33 @@ std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page) {
 }
 
 QImage RenderPdfPage(const QString& path, int page, QSize size) {
-    if (size.isEmpty()) return {};
-    return *Pdfs().With(path, [&](PdfDocument* document, PdfOpenError) { // waits: always a result
-        if (!document || page < 0 || page >= document->PageCount()) return QImage();
-        QImage drawn = document->Render(page, size);
-        if (drawn.size() != size) return QImage();
-        OnWhite(drawn);
+    if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > kPdfMaxPageBytes) return {};
+    return *Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError) { // waits: always a result
+        if (!document || page < 0 || page >= document->pages) return QImage();
+        PdfRequest request;
+        request.kind = PdfRequestKind::Render;
+        request.page = page;
+        request.width = size.width();
+        request.height = size.height();
+        int fd = -1;
+        const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kRenderLimit, &fd);
+        QImage drawn;
+        if (answer && fd >= 0 && QSize(answer->width, answer->height) == size) drawn = MapPixels(fd, size);
+#ifndef _WIN32
+        if (fd >= 0) ::close(fd);
+#endif
         return drawn;
     });
 }
 
 void SetPdfPassword(const QString& path, const QString& password) {
     Pdfs().SetPassword(path, password);
+}
+
+bool PdfEndedItsReader(const QString& path) {
+    return Pdfs().Broke(path);
+}
+
+long PdfReaderProcess() {
+    return Pdfs().ChildPid();
 }

@@ -40,3 +40,9 @@ QImage RenderPdfPage(const QString& path, int page, QSize size);
 // The password of a locked PDF for this run (never written anywhere): the
 // next listing of that book uses it.
 void SetPdfPassword(const QString& path, const QString& password);
+
+// Whether the PDF reader was ended over this book this run: a call past its
+// time limit, or its death (the book is damaged).
+bool PdfEndedItsReader(const QString& path);
+// The process the PDF library runs in, 0 when none runs (for tests).
+long PdfReaderProcess();

@@ -46,3 +46,22 @@ void* LoadModuleSymbol(const char* module, const char* symbol) {
     return nullptr;
 #endif
 }
+
+std::string ModuleProgram(const char* name) {
+#ifdef _WIN32
+    char path[MAX_PATH];
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::string file(path, length);
+    file = file.substr(0, file.rfind('\\') + 1) + name + ".exe";
+    return GetFileAttributesA(file.c_str()) == INVALID_FILE_ATTRIBUTES ? std::string() : file;
+#else
+    const std::string folder = ProgramFolder();
+    if (folder.empty()) return {};
+    for (const char* place : {"/../", "/"}) {
+        const std::string path = folder + place + FOLVANE_MODULE_DIR "/" + name;
+        if (access(path.c_str(), X_OK) == 0) return path;
+    }
+    return {};
+#endif
+}

@@ -4,8 +4,11 @@
 #include "support/PdfMaker.h"
 #include "support/TempTree.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
+
+#include <csignal>
 
 namespace {
 
@@ -133,6 +136,64 @@ TEST(PdfBook, ALockedBookListsOnlyWithItsPassword) {
     const std::shared_ptr<const Book> book = Book::Open(locked);
     EXPECT_EQ(book->Listing().pages, QStringList({"p001", "p002"}));
     EXPECT_EQ(Middle(RenderPdfPage(locked, 1, QSize(100, 140))), QColor(Qt::magenta));
+}
+
+} // namespace
+
+namespace {
+
+// A PDF of the objects given (object 1 the catalogue), with a sound
+// cross-reference table, so that the library reads it as it stands.
+QByteArray RawPdf(const QList<QByteArray>& objects) {
+    QByteArray out = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype table = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype offset : offsets) out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<</Size " + QByteArray::number(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
+           QByteArray::number(table) + "\n%%EOF\n";
+    return out;
+}
+
+// The PDF library runs in a child process: a document it loops on, or one
+// that kills it, ends that child within the call's limit; the book says it
+// is damaged, and the next book is read by a new child.
+TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
+    ClearArchiveCache();
+    TempTree tree;
+    // A page tree whose kids are the page list itself.
+    const QString looping = tree.MakeFile(
+        "loop.pdf", RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[2 0 R 2 0 R 2 0 R]/Count 3>>"}));
+    const QString sound = tree.Path("sound.pdf");
+    ASSERT_TRUE(MakePdf(sound, {{{300, 400}, Qt::blue, {}}}));
+    ASSERT_EQ(Book::Open(sound)->Listing().pages.size(), 1);
+    const long first = PdfReaderProcess();
+    ASSERT_GT(first, 0);
+
+    QElapsedTimer took;
+    took.start();
+    const ArchiveListing listing = Book::Open(looping)->Listing();
+    EXPECT_LT(took.elapsed(), 5000);
+    EXPECT_TRUE(listing.pages.isEmpty());
+    EXPECT_EQ(listing.error, "damaged: reading it did not end");
+    EXPECT_TRUE(PdfEndedItsReader(looping));
+    EXPECT_FALSE(PdfEndedItsReader(sound));
+    // Ended, not left spinning: no such process is left.
+    EXPECT_NE(::kill(pid_t(first), 0), 0);
+    // Asked again, it answers at once: it is not opened again as it is.
+    took.restart();
+    EXPECT_FALSE(PdfPageSize(looping, 0));
+    EXPECT_TRUE(RenderPdfPage(looping, 0, QSize(10, 10)).isNull());
+    EXPECT_LT(took.elapsed(), 1000);
+
+    // The sound book is read again, by a new child.
+    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(30, 40))), QColor(Qt::blue));
+    EXPECT_NE(PdfReaderProcess(), first);
+    EXPECT_GT(PdfReaderProcess(), 0);
 }
 
 } // namespace

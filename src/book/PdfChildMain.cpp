@@ -1,0 +1,244 @@
+// The PDF child: the only program that links the PDF library. It reads
+// requests from the socket its parent gave it as descriptor 3 and answers
+// each in turn; it ends when the parent does, when the socket closes, or on
+// the first packet it cannot read.
+#include "book/PdfMessages.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstring>
+#include <list>
+#include <memory>
+
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FOLVANE_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define FOLVANE_SANITIZED 1
+#endif
+#endif
+
+namespace {
+
+constexpr int kSocket = 3;
+// What the child may map: a page at the decode budget twice (the library's
+// drawing and the shared copy), the libraries and the document beside.
+constexpr rlim_t kAddressSpace = rlim_t(3584) << 20;
+
+struct Document {
+    std::uint32_t id = 0;
+    QFile file;
+    QPdfDocument pdf;
+};
+
+// The document's pages there are: a count it claims beyond its last page
+// is cut back to it (found in a few looks, never page by page).
+int PagesThere(const QPdfDocument& pdf) {
+    const auto has = [&pdf](int page) {
+        const QSizeF size = pdf.pagePointSize(page);
+        return size.width() > 0 && size.height() > 0;
+    };
+    const int claimed = std::max(0, pdf.pageCount());
+    if (claimed == 0 || has(claimed - 1)) return claimed;
+    if (!has(0)) return 0;
+    int there = 1, past = claimed - 1; // page there-1 exists, page past does not
+    while (there < past) {
+        const int middle = there + (past - there) / 2;
+        if (has(middle)) there = middle + 1;
+        else past = middle;
+    }
+    return there;
+}
+
+// A page leaves what it does not paint transparent: paper is white.
+void OnWhite(QImage& image) {
+    const bool premultiplied = image.format() == QImage::Format_ARGB32_Premultiplied;
+    if (!premultiplied && image.format() != QImage::Format_ARGB32) {
+        QImage paper(image.size(), QImage::Format_RGB32);
+        paper.fill(Qt::white);
+        QPainter(&paper).drawImage(0, 0, image);
+        image = std::move(paper);
+        return;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        auto* row = reinterpret_cast<quint32*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const quint32 p = row[x];
+            const quint32 alpha = p >> 24;
+            if (alpha == 255) continue;
+            const quint32 clear = 255 - alpha;
+            quint32 out = 0xff000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const quint32 c = (p >> shift) & 0xff;
+                const quint32 v = premultiplied ? c + clear : (c * alpha + 255 * clear + 127) / 255;
+                out |= std::min<quint32>(v, 255) << shift;
+            }
+            row[x] = out;
+        }
+    }
+    image.reinterpretAsFormat(QImage::Format_RGB32);
+}
+
+// The drawing in shared memory, its rows packed; -1 when it cannot be made.
+int SharedPixels(const QImage& image) {
+    const qsizetype row = qsizetype(image.width()) * 4;
+    const int fd = memfd_create("folvane-page", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    if (ftruncate(fd, off_t(row) * image.height()) != 0) {
+        close(fd);
+        return -1;
+    }
+    for (int y = 0; y < image.height(); ++y) {
+        const char* bytes = reinterpret_cast<const char*>(image.constScanLine(y));
+        qsizetype done = 0;
+        while (done < row) {
+            const ssize_t wrote = pwrite(fd, bytes + done, std::size_t(row - done), off_t(row) * y + done);
+            if (wrote <= 0) {
+                close(fd);
+                return -1;
+            }
+            done += wrote;
+        }
+    }
+    return fd;
+}
+
+PdfOpenError OpenError(const QPdfDocument& pdf) {
+    switch (pdf.error()) {
+    case QPdfDocument::Error::None:
+        return pdf.status() == QPdfDocument::Status::Ready ? PdfOpenError::None : PdfOpenError::Unknown;
+    case QPdfDocument::Error::FileNotFound: return PdfOpenError::FileNotFound;
+    case QPdfDocument::Error::IncorrectPassword: return PdfOpenError::IncorrectPassword;
+    case QPdfDocument::Error::UnsupportedSecurityScheme: return PdfOpenError::UnsupportedSecurityScheme;
+    default: return PdfOpenError::Unknown;
+    }
+}
+
+bool Answer(const PdfAnswer& answer, int fd = -1) {
+    const QByteArray packet = EncodeAnswer(answer);
+    iovec part{const_cast<char*>(packet.constData()), std::size_t(packet.size())};
+    msghdr message{};
+    message.msg_iov = &part;
+    message.msg_iovlen = 1;
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+    if (fd >= 0) {
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        cmsghdr* header = CMSG_FIRSTHDR(&message);
+        header->cmsg_level = SOL_SOCKET;
+        header->cmsg_type = SCM_RIGHTS;
+        header->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
+    }
+    const bool sent = sendmsg(kSocket, &message, MSG_NOSIGNAL) == packet.size();
+    if (fd >= 0) close(fd);
+    return sent;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    // Gone with the viewer, whatever ends it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() == 1) return 0;
+#ifndef FOLVANE_SANITIZED
+    // A sanitizer's shadow memory takes terabytes of address space.
+    const rlimit most{kAddressSpace, kAddressSpace};
+    setrlimit(RLIMIT_AS, &most);
+#endif
+    QCoreApplication app(argc, argv);
+    std::list<std::unique_ptr<Document>> open; // the latest first, two at most
+
+    for (;;) {
+        QByteArray packet(kPdfMaxPacket + 1, Qt::Uninitialized);
+        iovec part{packet.data(), std::size_t(packet.size())};
+        msghdr message{};
+        message.msg_iov = &part;
+        message.msg_iovlen = 1;
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)] = {};
+        message.msg_control = control;
+        message.msg_controllen = sizeof(control);
+        const ssize_t got = recvmsg(kSocket, &message, MSG_CMSG_CLOEXEC);
+        if (got <= 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) return 0;
+        int fd = -1;
+        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
+            if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
+            const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t i = 0; i < count; ++i) {
+                int one;
+                std::memcpy(&one, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
+                if (fd < 0) fd = one;
+                else close(one);
+            }
+        }
+        packet.truncate(got);
+        const std::optional<PdfRequest> request = DecodeRequest(packet);
+        if (!request || (request->kind == PdfRequestKind::Open) != (fd >= 0)) return 2;
+
+        PdfAnswer answer;
+        answer.kind = request->kind;
+        answer.document = request->document;
+        if (request->kind == PdfRequestKind::Open) {
+            open.remove_if([&](const std::unique_ptr<Document>& d) { return d->id == request->document; });
+            auto document = std::make_unique<Document>();
+            document->id = request->document;
+            if (!document->file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                close(fd);
+                answer.error = PdfOpenError::FileNotFound;
+            } else {
+                document->pdf.setPassword(request->password);
+                document->pdf.load(&document->file);
+                answer.error = OpenError(document->pdf);
+            }
+            if (answer.error == PdfOpenError::None) {
+                answer.claimed = std::max(0, document->pdf.pageCount());
+                answer.pages = PagesThere(document->pdf);
+                open.push_front(std::move(document));
+                while (open.size() > 2) open.pop_back();
+            }
+            if (!Answer(answer)) return 0;
+            continue;
+        }
+        const auto found = std::find_if(open.begin(), open.end(),
+                                        [&](const std::unique_ptr<Document>& d) { return d->id == request->document; });
+        QPdfDocument* pdf = found == open.end() ? nullptr : &(*found)->pdf;
+        const bool there = pdf && request->page < pdf->pageCount();
+        if (request->kind == PdfRequestKind::Size) {
+            if (there) {
+                const QSizeF points = pdf->pagePointSize(request->page);
+                if (points.width() > 0 && points.height() > 0 && std::isfinite(points.width()) &&
+                    std::isfinite(points.height()))
+                    answer.points = points;
+            }
+            if (!Answer(answer)) return 0;
+            continue;
+        }
+        const QSize size(request->width, request->height);
+        int pixels = -1;
+        if (there) {
+            QImage drawn = pdf->render(request->page, size);
+            if (drawn.size() == size) {
+                OnWhite(drawn);
+                pixels = SharedPixels(drawn);
+            }
+        }
+        if (pixels >= 0) {
+            answer.width = size.width();
+            answer.height = size.height();
+        }
+        if (!Answer(answer, pixels)) return 0;
+    }
+}
