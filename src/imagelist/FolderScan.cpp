@@ -31,6 +31,14 @@ bool TooLong(const QString& folder, ScanNotes* notes) {
     return true;
 }
 
+} // namespace
+
+bool BookTooLong(const BookPlace& place, ScanNotes* notes) {
+    return TooLong(FolderOf(place.book->Path()), notes);
+}
+
+namespace {
+
 bool WildcardAll(const QString& pattern) {
     return pattern == QLatin1String("*.*") || pattern == QLatin1String("*");
 }
@@ -329,9 +337,9 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
 
 void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) {
     // A book's chapters stand as its sub-folders, at any depth the archive
-    // holds: the length limit is the file system's.
+    // holds: the length limit is the file system's, the book file's folder.
     if (const std::optional<BookPlace> book = FindBookFolder(folder)) {
-        list += book->book->Chapters(book->entry);
+        if (!BookTooLong(*book, notes)) list += book->book->Chapters(book->entry);
         return;
     }
     if (TooLong(folder, notes)) return;
@@ -347,7 +355,7 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
     if (const std::optional<BookPlace> book = FindBookFolder(folder))
-        return book->book->FirstChapterWithPages(book->entry, direction);
+        return BookTooLong(*book, notes) ? std::nullopt : book->book->FirstChapterWithPages(book->entry, direction);
     if (TooLong(folder, notes)) return std::nullopt;
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;

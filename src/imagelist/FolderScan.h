@@ -12,7 +12,10 @@
 #include <optional>
 #include <vector>
 
-// Folders longer than this are refused by every scan.
+// Folders longer than this are refused by every scan: the file system's
+// path limit of the platform folvane's folders first came from. A book and
+// its chapters are refused by the folder that holds the book file, as a
+// plain page is by its own: the paths inside a book are the archive's.
 inline constexpr int kMaxFolderPathLength = 260;
 inline const char* const kPathTooLongMessage =
     QT_TRANSLATE_NOOP("Viewer", "File path is too long and it is not supported.");
@@ -28,6 +31,11 @@ struct ScanNotes {
     // is off ("WebP"); empty when it holds none.
     QString hiddenFormat;
 };
+
+struct BookPlace;
+// Whether the book of place (or a chapter of it) is refused for the length
+// of the folder its file is in; counted in notes when it is.
+bool BookTooLong(const BookPlace& place, ScanNotes* notes);
 
 // Identity of a directory (device or volume, and inode or file index), to
 // keep a walk on one file system and out of loops. False when folder is not

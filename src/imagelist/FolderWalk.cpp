@@ -12,7 +12,8 @@ const QString kAllFiles = QStringLiteral("*.*");
 
 QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
     // A book or a chapter in one: its own pages, in reading order.
-    if (const std::optional<BookPlace> book = FindBookFolder(folder)) return book->book->PagesIn(book->entry);
+    if (const std::optional<BookPlace> book = FindBookFolder(folder))
+        return BookTooLong(*book, notes) ? QStringList() : book->book->PagesIn(book->entry);
     QStringList paths;
     ScanImageFiles(paths, folder, kAllFiles, notes);
     SortPathList(paths);

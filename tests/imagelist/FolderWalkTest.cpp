@@ -306,4 +306,43 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     EXPECT_EQ(walk.Images().Count(), 2);
 }
 
+// The folder length limit is the file system's: a book's pages and chapters
+// are held to it by the folder the book file is in, as a plain page is by
+// its own folder; the paths inside the book may run on past it.
+TEST_F(FolderWalkTest, APageInABookFollowsTheFolderLimitOfAPlainPage) {
+    const QString sep(PathSeparator());
+    QString atLimit = tree.Path() + sep;
+    atLimit += QString(kMaxFolderPathLength - int(atLimit.size()), 'd');
+    ASSERT_EQ(atLimit.size(), kMaxFolderPathLength);
+    const QString overLimit = atLimit + 'd';
+    for (const QString& folder : {atLimit, overLimit}) {
+        const QString relative = folder.mid(tree.Path().size() + 1);
+        tree.MakeImage(relative + "/p.png");
+        ASSERT_TRUE(MakeArchive(folder + sep + "b.cbz", ArchiveKind::ZipStored,
+                                {{"p1.png", EncodedImage(4, 4, Qt::red)},
+                                 {"ch1/p1.png", EncodedImage(4, 4, Qt::blue)}}));
+    }
+    const QString book = sep + "b.cbz";
+    const struct {
+        const char* what;
+        QString path;
+        QString shown; // the page opened in the folder at the limit
+    } cases[] = {
+        {"a plain page", sep + "p.png", sep + "p.png"},
+        {"the book", book, book + sep + "p1.png"},
+        {"a page of the book", book + sep + "p1.png", book + sep + "p1.png"},
+        {"a chapter", book + sep + "ch1", book + sep + "ch1" + sep + "p1.png"},
+        {"a page of a chapter", book + sep + "ch1" + sep + "p1.png", book + sep + "ch1" + sep + "p1.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(walk.OpenPath(atLimit + c.path), ListChange::Unchanged);
+        EXPECT_EQ(walk.Images().CurrentPath(), atLimit + c.shown);
+        EXPECT_EQ(walk.TakeNotes().tooLong, 0);
+        EXPECT_EQ(walk.OpenPath(overLimit + c.path), ListChange::Unchanged);
+        EXPECT_EQ(walk.Images().CurrentPath(), atLimit + c.shown); // the page shown stays
+        EXPECT_EQ(walk.TakeNotes().tooLong, 1);
+    }
+}
+
 } // namespace
