@@ -3,18 +3,23 @@
 #include "common/NativeNames.h"
 #include "common/Paths.h"
 
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
 #include <string_view>
 #include <vector>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -33,6 +38,83 @@ bool KeptInUri(char c) {
 
 QString CacheParent() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+}
+
+// The folder a cache takes as it finds it: the user's cache folder (which
+// may be a link of the user's making) when the cache lies below it, its
+// root's parent otherwise. Every folder below it is the cache's own.
+QString TrustedBase(const QString& root) {
+    const QString parent = CacheParent();
+    if (!parent.isEmpty() && root.startsWith(parent + QLatin1Char('/'))) return parent;
+    return root.left(std::max<qsizetype>(root.lastIndexOf(QLatin1Char('/')), 0));
+}
+
+// Makes every folder from below base down to folder private, each a real
+// folder of the user's: a link planted at any of them (the program's own
+// cache folder included) is never followed.
+bool MakeOwnFolders(const QString& base, const QString& folder) {
+    if (base.isEmpty() || !QDir().mkpath(base)) return false;
+    for (qsizetype at = base.size(); at >= 0 && at < folder.size();) {
+        at = folder.indexOf(QLatin1Char('/'), at + 1);
+        if (!MakePrivateFolder(at < 0 ? folder : folder.left(at))) return false;
+    }
+    return true;
+}
+
+// A name this cache gives: 32 lower-case hex digits, ".png".
+bool IsThumbnailName(const QString& name) {
+    if (name.size() != 36 || !name.endsWith(QLatin1String(".png"))) return false;
+    for (qsizetype i = 0; i < 32; ++i) {
+        const QChar c = name[i];
+        if (!((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))))
+            return false;
+    }
+    return true;
+}
+
+struct Held {
+    QString path;
+    qint64 modified, size;
+};
+
+// Whether path is itself a folder of the user's, not a link to one.
+bool IsOwnFolder(const QString& path) {
+#ifdef _WIN32
+    const QFileInfo info(path);
+    return info.isDir() && !info.isSymLink() && !info.isJunction();
+#else
+    struct stat st {};
+    return ::lstat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+#endif
+}
+
+// The thumbnails this cache wrote: files named as it names them, regular
+// files of the user's (never a link), directly in its size folders, which
+// are real folders. Anything else there is another's, neither counted nor
+// removed; sub-folders are never entered.
+std::vector<Held> OwnFiles(const QString& root) {
+    std::vector<Held> files;
+    if (!IsOwnFolder(root)) return files;
+    for (const QString& size : {QStringLiteral("normal"), QStringLiteral("large")}) {
+        const QString folder = root + QLatin1Char('/') + size;
+        if (!IsOwnFolder(folder)) continue;
+        const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& name : names) {
+            if (!IsThumbnailName(name)) continue;
+            const QString path = folder + QLatin1Char('/') + name;
+#ifdef _WIN32
+            const QFileInfo info(path);
+            if (!info.isFile() || info.isSymLink()) continue;
+            files.push_back({path, info.lastModified().toMSecsSinceEpoch(), info.size()});
+#else
+            struct stat st {};
+            if (::lstat(NativePath(path).constData(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+                continue;
+            files.push_back({path, qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000, qint64(st.st_size)});
+#endif
+        }
+    }
+    return files;
 }
 
 } // namespace
@@ -99,31 +181,30 @@ bool ThumbnailCache::Store(const ThumbSource& source, int edge, const QImage& th
                            QSize original) {
     if (thumb.isNull() || root_.isEmpty()) return false;
     const QString folder = root_ + QLatin1Char('/') + SizeFolder(edge);
-    // The root's parent may be missing (a fresh account); the root and its
-    // folders are the user's alone.
-    if (!QDir().mkpath(FolderOf(root_)) || !MakePrivateFolder(root_) || !MakePrivateFolder(folder))
-        return false;
+    // The folders may be missing (a fresh account); the cache's own are the
+    // user's alone, and never a link.
+    if (!MakeOwnFolders(TrustedBase(root_), folder)) return false;
     QImage image = thumb;
     image.setText(QString::fromLatin1(kUriKey), source.uri);
     image.setText(QString::fromLatin1(kMTimeKey), QString::number(source.mtime));
     image.setText(QStringLiteral("Thumb::Image::Width"), QString::number(original.width()));
     image.setText(QStringLiteral("Thumb::Image::Height"), QString::number(original.height()));
     image.setText(QStringLiteral("Software"), QStringLiteral("folvane"));
-    QSaveFile file(folder + QLatin1Char('/') + FileName(source.uri));
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit()) return false; // the temporary file goes
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "png").write(image)) return false;
+    // A link at the thumbnail's name is left alone: the thumbnail is not kept.
+    if (WriteFileWhole(folder + QLatin1Char('/') + FileName(source.uri), bytes, FileAccess::Private) !=
+        WriteOutcome::Written)
+        return false;
     if (maxBytes_ > 0) {
         std::lock_guard lock(mutex_);
         if (held_ < 0) {
             held_ = 0;
-            for (QDirIterator it(root_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-                it.next();
-                held_ += it.fileInfo().size();
-            }
+            for (const Held& file : OwnFiles(root_)) held_ += file.size;
         } else {
-            held_ += QFileInfo(file.fileName()).size();
+            held_ += bytes.size();
         }
         if (held_ > maxBytes_) Trim();
     }
@@ -131,18 +212,9 @@ bool ThumbnailCache::Store(const ThumbSource& source, int edge, const QImage& th
 }
 
 void ThumbnailCache::Trim() {
-    struct Held {
-        QString path;
-        qint64 modified, size;
-    };
-    std::vector<Held> files;
+    std::vector<Held> files = OwnFiles(root_);
     qint64 total = 0;
-    for (QDirIterator it(root_, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        files.push_back({info.filePath(), info.lastModified().toMSecsSinceEpoch(), info.size()});
-        total += info.size();
-    }
+    for (const Held& file : files) total += file.size;
     std::sort(files.begin(), files.end(),
               [](const Held& a, const Held& b) { return a.modified < b.modified; });
     // Down to three quarters, so that the next stores do not trim again.

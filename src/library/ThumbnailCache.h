@@ -22,14 +22,17 @@ inline constexpr int kThumbLarge = 256;
 // size ("normal", "large"), named by the MD5 of the picture's URI, carrying
 // that URI and the file's modification time; one whose time differs is
 // stale. Files are private and written through a temporary file and a
-// rename, so a reader never sees half of one. A cache that cannot be
-// written is no error: Store says so and nothing else changes. Safe to use
-// from several threads.
+// rename, so a reader never sees half of one; a link found at a thumbnail's
+// name or in place of one of the cache's folders is left alone and nothing
+// is stored. A cache that cannot be written is no error: Store says so and
+// nothing else changes. Safe to use from several threads.
 class ThumbnailCache {
 public:
     // root holds the size folders. With maxBytes, what this cache holds is
     // kept under it, the oldest files dropped first; without, it is never
-    // trimmed (the desktop's, which other programs share).
+    // trimmed (the desktop's, which other programs share). Only thumbnails
+    // it could have written count and are dropped: regular files named as it
+    // names them, in its size folders; anything else there stays.
     explicit ThumbnailCache(QString root, qint64 maxBytes = 0);
     ThumbnailCache(const ThumbnailCache&) = delete;
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
@@ -55,7 +58,7 @@ public:
     bool Store(const ThumbSource& source, int edge, const QImage& thumb, QSize original);
 
 private:
-    // Drops the oldest files until what is held is well under the bound.
+    // Drops the oldest thumbnails until what is held is well under the bound.
     void Trim();
 
     QString root_;

@@ -2,18 +2,14 @@
 
 #include "common/AsciiFold.h"
 #include "common/NativeNames.h"
+#include "common/Paths.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
-
-#ifndef _WIN32
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -209,21 +205,7 @@ bool IniFile::Save(const QString& path) const {
             if (HoldsLineEnd(entry->Key()) || HoldsLineEnd(entry->value)) return false;
         }
     }
-    QSaveFile file(path);
-    // Unbuffered, so that a short write (full disk) shows in write()'s result;
-    // a buffered QSaveFile can commit a truncated file.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
-    const QByteArray bytes = Serialize();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-#ifndef _WIN32
-    // On disk before the rename replaces the old file.
-    if (::fsync(file.handle()) != 0) {
-        file.cancelWriting();
-        return false;
-    }
-#endif
-    return file.commit();
+    // Never through a link planted at the name: the file it points to is
+    // another's. A settings file keeps the mode it had.
+    return WriteFileWhole(path, Serialize(), FileAccess::AsBefore) == WriteOutcome::Written;
 }

@@ -57,7 +57,8 @@ public:
 
     bool Load(const QString& path);
     // Writes to a temporary file beside path and renames it over path, so a
-    // failed write never leaves a truncated file. False on any failure, and
+    // failed write never leaves a truncated file. False on any failure, when
+    // path is a link (left alone: never written through nor replaced), and
     // when a name or value holds a line end (the file stays as it was).
     bool Save(const QString& path) const;
     void Clear() { sections_.clear(); }
