@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QTranslator>
 
 namespace {
@@ -11,14 +12,40 @@ namespace {
 const QString kFolder = QStringLiteral(":/i18n");
 const QString kEnglish = QStringLiteral("en");
 
+// "de" of "de-DE", "de_DE.UTF-8" or "de@euro"; "c" of "C.UTF-8".
+QString LanguageOf(const QString& name) {
+    static const QRegularExpression end(QStringLiteral("[-_.@]"));
+    return name.section(end, 0, 0).toLower();
+}
+
+bool IsEnglish(const QString& language) {
+    return language == kEnglish || language == u"c" || language == u"posix";
+}
+
 } // namespace
 
 QString ChooseLanguage(const QStringList& uiLanguages, const QStringList& translated) {
     for (const QString& wanted : uiLanguages) {
-        const QString language = wanted.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        const QString language = LanguageOf(wanted);
         if (language == kEnglish || translated.contains(language)) return language;
     }
     return kEnglish;
+}
+
+QString ChooseEnvironmentLanguage(const LanguageEnvironment& environment, const QStringList& translated) {
+    // A language of the list with no texts is passed over; "C" ends the list
+    // with the program's own English.
+    for (const QString& wanted : environment.language.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QString language = LanguageOf(wanted);
+        if (IsEnglish(language)) return kEnglish;
+        if (translated.contains(language)) return language;
+    }
+    for (const QString* locale : {&environment.lcAll, &environment.lcMessages, &environment.lang}) {
+        if (locale->isEmpty()) continue;
+        const QString language = LanguageOf(*locale);
+        return translated.contains(language) ? language : kEnglish;
+    }
+    return QString();
 }
 
 QStringList TranslatedLanguages() {
@@ -45,7 +72,15 @@ std::vector<QTranslator*> InstallTranslations(QCoreApplication& app, const QStri
 }
 
 QString InstallDesktopTranslations(QCoreApplication& app) {
-    const QString language = ChooseLanguage(QLocale::system().uiLanguages(), TranslatedLanguages());
+    // Read here rather than from Qt's system locale, which takes LANGUAGE's
+    // list whole, unknown languages and all, and then never looks at LANG.
+    const QStringList translated = TranslatedLanguages();
+    QString language = ChooseEnvironmentLanguage(
+        {qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
+         qEnvironmentVariable("LANG")},
+        translated);
+    // Windows, or a session that sets no locale: the system's languages.
+    if (language.isNull()) language = ChooseLanguage(QLocale::system().uiLanguages(), translated);
     InstallTranslations(app, language);
     return language;
 }

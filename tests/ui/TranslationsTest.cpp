@@ -33,6 +33,44 @@ TEST(Translations, TheFirstOfTheReadersLanguagesThatIsSpokenIsChosen) {
     EXPECT_EQ(TranslatedLanguages(), QStringList({"de", "ja"}));
 }
 
+// LANGUAGE's list in turn, a language with no texts passed over, then the
+// locale: the first set of LC_ALL, LC_MESSAGES and LANG.
+TEST(Translations, TheEnvironmentsFirstSpokenLanguageIsChosenAsGettextReadsIt) {
+    const QStringList spoken{"de", "ja"};
+    const struct {
+        LanguageEnvironment environment; // LANGUAGE, LC_ALL, LC_MESSAGES, LANG
+        const char* chosen;              // nullptr: the system's settings decide
+    } cases[] = {
+        {{"zz", "", "", "de_DE.UTF-8"}, "de"},
+        {{"de:ja", "", "", ""}, "de"},
+        {{"zz:ja", "", "", ""}, "ja"},
+        {{"fr_FR:ja_JP.UTF-8:de", "", "", "en_US.UTF-8"}, "ja"},
+        {{"::de@euro", "", "", ""}, "de"},
+        {{"zz:fr", "", "", "ja_JP.UTF-8"}, "ja"},
+        {{"zz", "", "de_DE.UTF-8", "ja_JP.UTF-8"}, "de"},
+        {{"", "ja_JP.UTF-8", "de_DE.UTF-8", "de_DE.UTF-8"}, "ja"},
+        {{"", "", "", "C"}, "en"},
+        {{"", "", "", "POSIX"}, "en"},
+        {{"", "", "", "C.UTF-8"}, "en"},
+        {{"", "C", "", "de_DE.UTF-8"}, "en"},   // the locale is LC_ALL's, set or not spoken
+        {{"", "fr_FR.UTF-8", "", "de_DE"}, "en"},
+        {{"en_GB:de", "", "", "ja_JP.UTF-8"}, "en"},
+        {{"C:de", "", "", "ja_JP.UTF-8"}, "en"}, // "C" ends the list, as in gettext
+        {{"de", "", "", "C"}, "de"},
+        {{"zz", "", "", ""}, nullptr},
+        {{"", "", "", ""}, nullptr},
+    };
+    for (const auto& c : cases) {
+        const LanguageEnvironment& e = c.environment;
+        SCOPED_TRACE(qPrintable(QStringList({e.language, e.lcAll, e.lcMessages, e.lang}).join(" | ")));
+        const QString chosen = ChooseEnvironmentLanguage(e, spoken);
+        if (c.chosen)
+            EXPECT_EQ(chosen, c.chosen);
+        else
+            EXPECT_TRUE(chosen.isNull()) << qPrintable(chosen);
+    }
+}
+
 // The program's texts and Qt's own (its dialogs' buttons) in the language
 // chosen, and back to English once the translators are gone.
 TEST(Translations, TheProgramsTextsAndQtsOwnAreTranslated) {
