@@ -130,10 +130,32 @@ QByteArray NativePath(const QString& path) {
     return EncodeKeepingBytes(path.isEmpty() ? QString(PathSeparator()) : path);
 }
 
+namespace {
+
+// A control character has no glyph, and a line break makes a one-line pane
+// two lines tall: each C0 control and DEL shows as its own picture (U+240A
+// for a line feed, U+240D for a carriage return: names that differ by them
+// look different), a line break with no picture of its own as U+2424, and
+// the other C1 controls, a kept byte 0x80..0x9F among them, as U+FFFD.
+char16_t ShownCharacter(char16_t c) {
+    if (c < 0x20) return char16_t(0x2400 + c);
+    if (c == 0x7F) return 0x2421;
+    if (c == 0x85 || c == 0x2028 || c == 0x2029) return 0x2424;
+    if (c >= 0x80 && c < 0xA0) return 0xFFFD;
+    return c;
+}
+
+} // namespace
+
 QString DisplayName(const QString& text) {
     QString shown = text;
-    for (QChar& c : shown) {
-        if (IsKeptByte(c.unicode())) c = QChar(char16_t(c.unicode() - 0xDC00));
+    for (qsizetype i = 0; i < shown.size(); ++i) {
+        const char16_t u = shown[i].unicode();
+        // The low half of a pair (a character past U+FFFF) is no kept byte.
+        if (IsKeptByte(u) && !(i > 0 && QChar::isHighSurrogate(text[i - 1].unicode())))
+            shown[i] = QChar(u < 0xDCA0 ? char16_t(0xFFFD) : char16_t(u - 0xDC00));
+        else
+            shown[i] = QChar(ShownCharacter(u));
     }
     return shown;
 }

@@ -24,5 +24,8 @@ QByteArray EncodeKeepingBytes(const QString& text, bool halvesApart = false);
 
 // The bytes of a path as the file system holds it ("/" for the empty root).
 QByteArray NativePath(const QString& path);
-// A name shown to the reader: kept bytes read as Latin-1 characters.
+// A name shown to the reader: kept bytes read as Latin-1 characters, and
+// control characters (a line break among them) as visible stand-ins, so
+// that the name stays on one line. For showing only: the stand-ins name no
+// file.
 QString DisplayName(const QString& text);

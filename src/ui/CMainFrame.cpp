@@ -392,7 +392,7 @@ void CMainFrame::PrintSetup() {
 
 void CMainFrame::SetDocumentName(const QString& path) {
     // "name - folvane", as desktop applications of this kind title their window.
-    const QString name = DocumentName(path);
+    const QString name = DisplayName(DocumentName(path));
     setWindowTitle(tr("%1 - folvane").arg(name.isEmpty() ? tr("Untitled") : name));
 }
 

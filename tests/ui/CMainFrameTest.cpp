@@ -522,6 +522,25 @@ TEST_F(MainFrameTest, TheTitleNamesTheFolderShown) {
     EXPECT_EQ(frame->windowTitle(), "v01.cbz/ch1 - folvane");
 }
 
+// A name with a line break in it is read by its bytes and shown on one line,
+// in the status bar and in the title alike.
+TEST_F(MainFrameTest, ALineBreakInANameKeepsTheStatusBarOneLineTall) {
+    app->InitInstance(tree.Path("book/p2.png"));
+    app->View()->resize(800, 600);
+    tree.MakeImage("two\nlines/p\r1.png", 300, 200, Qt::red);
+    app->OpenDocumentFile(tree.Path("two\nlines/p\r1.png"));
+    app->View()->grab();
+    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("two\nlines/p\r1.png"));
+    EXPECT_TRUE(frame->Pane(StatusPane::Sizes)->text().contains("W: 300, H: 200 ->")) // it was read
+        << qPrintable(frame->Pane(StatusPane::Sizes)->text());
+    EXPECT_EQ(frame->Pane(StatusPane::Path)->text(),
+              tree.Path(QString::fromUtf8("two\u240Alines/p\u240D1.png")));
+    // One line tall, as the page pane beside it.
+    EXPECT_EQ(frame->Pane(StatusPane::Path)->sizeHint().height(),
+              frame->Pane(StatusPane::Page)->sizeHint().height());
+    EXPECT_EQ(frame->windowTitle(), QString::fromUtf8("two\u240Alines - folvane"));
+}
+
 TEST_F(MainFrameTest, FullScreenFromMaximisedComesBackMaximised) {
     app->InitInstance(tree.Path("book"));
     frame->showMaximized();
