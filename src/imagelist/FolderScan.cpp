@@ -354,8 +354,10 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
 
 std::optional<QString> FindImageFolder(const QString& folder, int direction, ScanNotes* notes,
                                        const SearchProgress* progress) {
-    if (const std::optional<BookPlace> book = FindBookFolder(folder))
-        return BookTooLong(*book, notes) ? std::nullopt : book->book->FirstChapterWithPages(book->entry, direction);
+    if (const std::optional<BookPlace> book = FindBookFolder(folder)) {
+        if (BookTooLong(*book, notes)) return std::nullopt;
+        return book->book->FirstChapterWithPages(book->entry, direction);
+    }
     if (TooLong(folder, notes)) return std::nullopt;
     FolderId root;
     if (!IdentifyFolder(folder, root)) return std::nullopt;

@@ -32,7 +32,8 @@ QString ChooseLanguage(const QStringList& uiLanguages, const QStringList& transl
     return kEnglish;
 }
 
-QString ChooseEnvironmentLanguage(const LanguageEnvironment& environment, const QStringList& translated) {
+QString ChooseEnvironmentLanguage(const LanguageEnvironment& environment,
+                                  const QStringList& translated) {
     // A language of the list with no texts is passed over; "C" ends the list
     // with the program's own English.
     for (const QString& wanted : environment.language.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
@@ -76,8 +77,8 @@ QString InstallDesktopTranslations(QCoreApplication& app) {
     // list whole, unknown languages and all, and then never looks at LANG.
     const QStringList translated = TranslatedLanguages();
     QString language = ChooseEnvironmentLanguage(
-        {qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"), qEnvironmentVariable("LC_MESSAGES"),
-         qEnvironmentVariable("LANG")},
+        {qEnvironmentVariable("LANGUAGE"), qEnvironmentVariable("LC_ALL"),
+         qEnvironmentVariable("LC_MESSAGES"), qEnvironmentVariable("LANG")},
         translated);
     // Windows, or a session that sets no locale: the system's languages.
     if (language.isNull()) language = ChooseLanguage(QLocale::system().uiLanguages(), translated);

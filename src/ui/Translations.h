@@ -25,7 +25,8 @@ struct LanguageEnvironment {
 // else the locale's, the first set of LC_ALL, LC_MESSAGES and LANG, English
 // when it is not spoken; "C" and "POSIX", in the list or as the locale, are
 // English. Null when no locale is set: the system's settings decide.
-QString ChooseEnvironmentLanguage(const LanguageEnvironment& environment, const QStringList& translated);
+QString ChooseEnvironmentLanguage(const LanguageEnvironment& environment,
+                                  const QStringList& translated);
 // The languages the program has texts for (its .qm files under :/i18n).
 QStringList TranslatedLanguages();
 // Installs the program's texts and Qt's own (the buttons and titles of its

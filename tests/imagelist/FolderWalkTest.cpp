@@ -332,7 +332,8 @@ TEST_F(FolderWalkTest, APageInABookFollowsTheFolderLimitOfAPlainPage) {
         {"the book", book, book + sep + "p1.png"},
         {"a page of the book", book + sep + "p1.png", book + sep + "p1.png"},
         {"a chapter", book + sep + "ch1", book + sep + "ch1" + sep + "p1.png"},
-        {"a page of a chapter", book + sep + "ch1" + sep + "p1.png", book + sep + "ch1" + sep + "p1.png"},
+        {"a page of a chapter", book + sep + "ch1" + sep + "p1.png",
+         book + sep + "ch1" + sep + "p1.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -52,7 +52,7 @@ TEST(Translations, TheEnvironmentsFirstSpokenLanguageIsChosenAsGettextReadsIt) {
         {{"", "", "", "C"}, "en"},
         {{"", "", "", "POSIX"}, "en"},
         {{"", "", "", "C.UTF-8"}, "en"},
-        {{"", "C", "", "de_DE.UTF-8"}, "en"},   // the locale is LC_ALL's, set or not spoken
+        {{"", "C", "", "de_DE.UTF-8"}, "en"}, // LC_ALL, set, is the locale
         {{"", "fr_FR.UTF-8", "", "de_DE"}, "en"},
         {{"en_GB:de", "", "", "ja_JP.UTF-8"}, "en"},
         {{"C:de", "", "", "ja_JP.UTF-8"}, "en"}, // "C" ends the list, as in gettext
@@ -62,7 +62,8 @@ TEST(Translations, TheEnvironmentsFirstSpokenLanguageIsChosenAsGettextReadsIt) {
     };
     for (const auto& c : cases) {
         const LanguageEnvironment& e = c.environment;
-        SCOPED_TRACE(qPrintable(QStringList({e.language, e.lcAll, e.lcMessages, e.lang}).join(" | ")));
+        SCOPED_TRACE(
+            qPrintable(QStringList({e.language, e.lcAll, e.lcMessages, e.lang}).join(" | ")));
         const QString chosen = ChooseEnvironmentLanguage(e, spoken);
         if (c.chosen)
             EXPECT_EQ(chosen, c.chosen);
