@@ -63,10 +63,13 @@ std::optional<ReadingPlace> BookPlaces::PlaceFor(const QString& path) {
 
 std::function<std::optional<std::pair<QString, int>>(const QString&)> BookPlaces::AheadLookUp() const {
     if (!enabled_) return {};
-    return [file = SettingsFilePath(QStringLiteral("places.db"))](const QString& path)
+    return [file = SettingsFilePath(QStringLiteral("places.db")), troubled = aheadTroubled_](const QString& path)
                -> std::optional<std::pair<QString, int>> {
         if (!AsksForPlace(path)) return std::nullopt;
         PlaceStore store(file, false);
+        // Trouble seen by the look is for the keeping store to settle and
+        // say at once, with the first page.
+        if (!store.TakeTrouble().isEmpty()) troubled->store(true);
         if (!store.Usable()) return std::nullopt;
         const std::optional<ReadingPlace> place = LookUp(store, path);
         if (!place) return std::nullopt;
@@ -115,5 +118,6 @@ void BookPlaces::ClearHistory() {
 }
 
 QString BookPlaces::TakeTrouble() {
+    if (!store_ && enabled_ && aheadTroubled_->exchange(false)) Store();
     return store_ ? store_->TakeTrouble() : QString();
 }

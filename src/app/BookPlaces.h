@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,7 +40,8 @@ public:
     void Moved(const QString& from, const QString& to);
     QList<ReadingPlace> Recent(int count);
     void ClearHistory();
-    // Why places are not kept, once; empty otherwise.
+    // Why places are not kept, once; empty otherwise. Trouble the look made
+    // ahead met is asked for here, so it is said with the first page.
     QString TakeTrouble();
 
 private:
@@ -51,6 +53,9 @@ private:
 
     bool enabled_ = true;
     std::unique_ptr<PlaceStore> store_;
+    // The look made ahead met trouble (a damaged store, a link): the
+    // keeping store opens at the next question for trouble, to settle and say it.
+    std::shared_ptr<std::atomic<bool>> aheadTroubled_ = std::make_shared<std::atomic<bool>>(false);
     std::optional<ReadingPlace> pending_; // changed, not yet kept
     QString lastBook_, lastPage_; // the place kept last
     int lastOffset_ = 0;

@@ -13,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -403,15 +404,31 @@ int SweepLeftSpills() {
     const QString base = CacheBase();
     if (base.isEmpty()) return 0;
     int swept = 0;
-    const QStringList left = QDir(base).entryList({kSpillPrefix + QLatin1Char('*')},
+    const QStringList left = QDir(base).entryList({kSpillPrefix + QStringLiteral("??????")},
                                                   QDir::Dirs | QDir::NoSymLinks | QDir::Hidden);
     for (const QString& name : left) {
         const QString folder = base + QLatin1Char('/') + name;
-        QLockFile lock(folder + QLatin1Char('/') + kSpillLock);
-        // Taken only from a program that is gone (or never locked it).
-        if (!lock.tryLock(0)) continue;
-        lock.unlock();
-        if (QDir(folder).removeRecursively()) ++swept;
+        if (!IsOwnFolder(folder)) continue;
+        const QString lockPath = folder + QLatin1Char('/') + kSpillLock;
+        // Taken only from a program that is gone (or from one of the versions
+        // that never locked their folders).
+        if (QFileInfo(lockPath).exists() || QFileInfo(lockPath).isSymLink()) {
+            if (!IsOwnFile(lockPath)) continue;
+            QLockFile lock(lockPath);
+            if (!lock.tryLock(0)) continue;
+            lock.unlock();
+        }
+        // Only what a spill writes goes: its pages, files named by number.
+        // Anything else keeps the folder.
+        const QStringList files = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        for (const QString& file : files) {
+            const QString path = folder + QLatin1Char('/') + file;
+            const bool numbered = std::all_of(file.begin(), file.end(), [](QChar c) {
+                return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+            });
+            if (numbered && IsOwnFile(path)) QFile::remove(path);
+        }
+        if (QDir(base).rmdir(name)) ++swept;
     }
     return swept;
 }

@@ -43,8 +43,10 @@ ArchiveCacheUse StreamCacheInUse();
 // Waits until the read-ahead has nothing more to unpack.
 void SettleStreamCache();
 // Removes the spill folders that programs killed before their end left in
-// the user's cache (their lock is free); never one a running program holds.
-// How many went.
+// the user's cache (their lock is free); never one a running program holds,
+// and of each only the pages a spill writes: a folder holding anything else
+// stays. A link in place of the cache folder or of a spill folder is never
+// followed. How many went.
 int SweepLeftSpills();
 // Empties the cache (its spill folder goes too) and sets its limits; an
 // entry being unpacked ahead is waited for and thrown away.

@@ -53,6 +53,26 @@ bool MakePrivateFolder(const QString& folder) {
 #endif
 }
 
+bool IsOwnFolder(const QString& folder) {
+#ifdef _WIN32
+    const QFileInfo info(folder);
+    return info.isDir() && !info.isSymLink() && !info.isJunction();
+#else
+    struct stat st {};
+    return ::lstat(NativePath(folder).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+#endif
+}
+
+bool IsOwnFile(const QString& path) {
+#ifdef _WIN32
+    const QFileInfo info(path);
+    return info.isFile() && !info.isSymLink();
+#else
+    struct stat st {};
+    return ::lstat(NativePath(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid();
+#endif
+}
+
 #ifndef _WIN32
 namespace {
 

@@ -21,6 +21,10 @@ bool IsWithin(const QString& path, const QString& folder);
 // Makes folder (its parent exists) private to the user: true when it is
 // then a folder of the user's own, never a link planted in its place.
 bool MakePrivateFolder(const QString& folder);
+// Whether folder is a folder of the user's own, not a link to one.
+bool IsOwnFolder(const QString& folder);
+// Whether path is a regular file of the user's own, not a link to one.
+bool IsOwnFile(const QString& path);
 
 // How a file written whole gets its mode.
 enum class FileAccess {

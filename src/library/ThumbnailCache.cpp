@@ -77,17 +77,6 @@ struct Held {
     qint64 modified, size;
 };
 
-// Whether path is itself a folder of the user's, not a link to one.
-bool IsOwnFolder(const QString& path) {
-#ifdef _WIN32
-    const QFileInfo info(path);
-    return info.isDir() && !info.isSymLink() && !info.isJunction();
-#else
-    struct stat st {};
-    return ::lstat(NativePath(path).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
-#endif
-}
-
 // The thumbnails this cache wrote: files named as it names them, regular
 // files of the user's (never a link), directly in its size folders, which
 // are real folders. Anything else there is another's, neither counted nor

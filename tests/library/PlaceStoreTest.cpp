@@ -18,9 +18,38 @@
 
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+QByteArray Bytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+mode_t ModeOf(const QString& path) {
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 0777) : 0;
+}
+
+// Runs statements on an SQLite file of another program's; with the log
+// kept, the file's write-ahead log as it stands before the connection
+// closes (a close writes it into the file and removes it).
+QByteArray OtherDatabase(const QString& file, const QStringList& statements, bool keepLog = false) {
+    QByteArray log;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "other");
+        db.setDatabaseName(file);
+        EXPECT_TRUE(db.open());
+        QSqlQuery q(db);
+        for (const QString& statement : statements) EXPECT_TRUE(q.exec(statement)) << statement.toStdString();
+        if (keepLog) log = Bytes(file + "-wal");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("other");
+    return log;
+}
 
 class PlaceStoreTest : public ::testing::Test {
 protected:
@@ -196,6 +225,175 @@ TEST_F(PlaceStoreTest, AKillDuringAWriteLosesNothingKept) {
         EXPECT_EQ(q.value(0).toString(), "ok");
     }
     QSqlDatabase::removeDatabase("check");
+}
+
+// The store opens only its own file: a link at its name or at its log's
+// (to another program's database, or to nothing) is left alone, the file
+// it points to byte for byte and a dangling one's target never made, and
+// places are kept in memory for this run, which the reader is told.
+TEST_F(PlaceStoreTest, ALinkInPlaceOfTheStoreIsLeftAlone) {
+    QTemporaryDir elsewhere;
+    const QString theirs = elsewhere.filePath("theirs.sqlite");
+    OtherDatabase(theirs, {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('keep me')"});
+    const QByteArray theirBytes = Bytes(theirs);
+    const struct {
+        const char* name;
+        const char* linked; // the name made a link
+        bool dangling;
+    } cases[] = {
+        {"the store, to another's database", "places.db", false},
+        {"the store, to nothing", "places.db", true},
+        {"its log, to another's database", "places.db-wal", false},
+        {"its log's index, to nothing", "places.db-shm", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        const QString file = here.filePath("places.db"), link = here.filePath(c.linked);
+        const QString target = c.dangling ? elsewhere.filePath("none.sqlite") : theirs;
+        ASSERT_TRUE(QFile::link(target, link));
+        {
+            PlaceStore look(file, false);
+            EXPECT_FALSE(look.Usable());
+            EXPECT_FALSE(look.TakeTrouble().isEmpty()) << "the look tells the keeper";
+            PlaceStore store(file);
+            ASSERT_TRUE(store.Usable());
+            EXPECT_TRUE(store.TakeTrouble().contains("for this run only"));
+            ASSERT_TRUE(store.Keep(Place("/lib/a", 4, 10)));
+            EXPECT_EQ(store.Find("/lib/a")->pageNumber, 4);
+        }
+        EXPECT_EQ(QFile::symLinkTarget(link), target);
+        EXPECT_EQ(Bytes(theirs), theirBytes);
+        EXPECT_FALSE(QFileInfo::exists(elsewhere.filePath("none.sqlite")));
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+                  QStringList{c.linked});
+    }
+}
+
+// A log of another database put beside the store never replaces the
+// reader's places: the store and that log are set aside as they were,
+// byte for byte, and the reader is told at the opening; a log of the
+// store's own (a viewer killed before it wrote the log into the file) is
+// taken in.
+TEST_F(PlaceStoreTest, ALogOfAnotherDatabaseNeverReplacesThePlaces) {
+    QTemporaryDir elsewhere;
+    const struct {
+        const char* name;
+        QStringList statements; // the other database's
+    } cases[] = {
+        {"another program's tables", {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0",
+                                      "CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('x')"}},
+        {"an empty database", {"PRAGMA journal_mode=WAL", "PRAGMA wal_autocheckpoint=0", "PRAGMA user_version=7"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir here;
+        const QString file = here.filePath("places.db");
+        {
+            PlaceStore store(file);
+            for (int i = 0; i < 300; ++i) ASSERT_TRUE(store.Keep(Place("/lib/b" + QString::number(i), 2, i)));
+        }
+        ASSERT_FALSE(QFile::exists(file + "-wal")) << "a store closed last leaves no log";
+        const QByteArray places = Bytes(file);
+        const QByteArray log = OtherDatabase(elsewhere.filePath(QString("other%1.db").arg(&c - cases)),
+                                             c.statements, true);
+        ASSERT_GT(log.size(), 32);
+        {
+            QFile planted(file + "-wal");
+            ASSERT_TRUE(planted.open(QIODevice::WriteOnly));
+            planted.write(log);
+        }
+        {
+            PlaceStore look(file, false);
+            EXPECT_FALSE(look.Usable());
+            EXPECT_FALSE(look.TakeTrouble().isEmpty());
+            PlaceStore store(file);
+            EXPECT_FALSE(store.Usable());
+            EXPECT_TRUE(store.TakeTrouble().contains("put aside"));
+        }
+        // The file and its log (and the log's index, which SQLite makes anew).
+        const QStringList aside = QDir(here.path()).entryList({"places.db.damaged-*"}, QDir::Files, QDir::Name);
+        ASSERT_GE(aside.size(), 2) << aside.join(' ').toStdString();
+        EXPECT_EQ(Bytes(here.filePath(aside[0])), places);
+        EXPECT_EQ(Bytes(here.filePath(aside[0]) + "-wal"), log);
+        EXPECT_FALSE(QFile::exists(file + "-wal"));
+        PlaceStore fresh(file);
+        EXPECT_TRUE(fresh.Usable());
+        EXPECT_FALSE(fresh.Find("/lib/b1")) << "a new store, the old one aside";
+    }
+
+    // The store's own log, left by a viewer that was killed: read, not set aside.
+    QTemporaryDir here;
+    const QString file = here.filePath("places.db");
+    {
+        PlaceStore store(file);
+        ASSERT_TRUE(store.Keep(Place("/lib/c", 5, 1)));
+        const QByteArray own = Bytes(file + "-wal");
+        ASSERT_FALSE(own.isEmpty());
+        QFile::copy(file + "-wal", here.filePath("kept-wal"));
+    }
+    QFile::remove(file + "-wal");
+    ASSERT_TRUE(QFile::rename(here.filePath("kept-wal"), file + "-wal"));
+    PlaceStore store(file);
+    ASSERT_TRUE(store.Usable()) << store.TakeTrouble().toStdString();
+    EXPECT_EQ(store.Find("/lib/c")->pageNumber, 5);
+}
+
+// A file at the store's name that holds another program's tables gets no
+// table of the viewer's: it is set aside as it was.
+TEST_F(PlaceStoreTest, AnotherProgramsDatabaseGetsNoTableAdded) {
+    OtherDatabase(File(), {"CREATE TABLE notes (text TEXT)", "INSERT INTO notes VALUES ('keep me')"});
+    const QByteArray theirs = Bytes(File());
+    PlaceStore store(File());
+    EXPECT_FALSE(store.Usable());
+    EXPECT_TRUE(store.TakeTrouble().contains("put aside"));
+    const QStringList aside = QDir(dir.path()).entryList({"places.db.damaged-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(Bytes(dir.filePath(aside[0])), theirs);
+}
+
+// The store is the reader's alone: made 0600, and its log with it.
+TEST_F(PlaceStoreTest, TheStoreIsPrivate) {
+    const mode_t mask = ::umask(022);
+    PlaceStore store(File());
+    ::umask(mask);
+    ASSERT_TRUE(store.Keep(Place("/lib/a", 1, 1)));
+    EXPECT_EQ(ModeOf(File()), 0600u);
+    EXPECT_EQ(ModeOf(File() + "-wal"), 0600u);
+}
+
+// A store in a folder that cannot be written is read, by a look made ahead
+// and by the store that keeps, which keeps nothing and says so once.
+TEST_F(PlaceStoreTest, AStoreInAReadOnlyFolderIsRead) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    for (const bool logLeft : {false, true}) {
+        SCOPED_TRACE(logLeft ? "its log left beside it" : "no log");
+        QTemporaryDir here;
+        const QString file = here.filePath("places.db");
+        {
+            PlaceStore store(file);
+            ASSERT_TRUE(store.Keep(Place("/lib/a", 6, 1)));
+            if (logLeft) QFile::copy(file + "-wal", here.filePath("kept-wal"));
+        }
+        if (logLeft) {
+            ASSERT_TRUE(QFile::rename(here.filePath("kept-wal"), file + "-wal"));
+        }
+        QFile::setPermissions(here.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+        const QStringList before = QDir(here.path()).entryList(QDir::Files);
+        for (const bool keeper : {false, true}) {
+            PlaceStore store(file, keeper);
+            ASSERT_TRUE(store.Usable()) << store.TakeTrouble().toStdString();
+            ASSERT_TRUE(store.Find("/lib/a"));
+            EXPECT_EQ(store.Find("/lib/a")->pageNumber, 6);
+            if (!keeper) continue;
+            EXPECT_FALSE(store.Keep(Place("/lib/b", 2, 2)));
+            EXPECT_TRUE(store.TakeTrouble().contains("not kept"));
+            EXPECT_FALSE(store.Keep(Place("/lib/b", 3, 3)));
+            EXPECT_TRUE(store.TakeTrouble().isEmpty()) << "said once";
+        }
+        EXPECT_EQ(QDir(here.path()).entryList(QDir::Files), before);
+        QFile::setPermissions(here.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
 }
 
 } // namespace

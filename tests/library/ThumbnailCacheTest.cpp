@@ -5,6 +5,7 @@
 
 #include <QDirIterator>
 #include <QImageReader>
+#include <QStandardPaths>
 
 #include <sys/stat.h>
 
@@ -15,6 +16,40 @@ QImage Thumb(int width, int height, QColor colour) {
     image.fill(colour);
     return image;
 }
+
+// Every name under root, links included, each with its bytes (a link's
+// target name for a link).
+QMap<QString, QByteArray> Snapshot(const QString& root) {
+    QMap<QString, QByteArray> all;
+    for (QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QFileInfo info(it.next());
+        QFile file(info.filePath());
+        all[info.filePath().mid(root.size())] =
+            info.isSymLink() ? "-> " + QFile::encodeName(info.symLinkTarget())
+            : info.isDir()   ? QByteArray("<folder>")
+                             : (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>"));
+    }
+    return all;
+}
+
+// The user's cache folder pointed at a folder of the test's, for one test.
+class CacheHome {
+public:
+    explicit CacheHome(const QString& folder) : kept_(qgetenv("XDG_CACHE_HOME")) {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(folder));
+    }
+    ~CacheHome() {
+        if (kept_.isEmpty())
+            qunsetenv("XDG_CACHE_HOME");
+        else
+            qputenv("XDG_CACHE_HOME", kept_);
+    }
+
+private:
+    QByteArray kept_;
+};
 
 QStringList FilesUnder(const QString& root) {
     QStringList files;
@@ -130,6 +165,107 @@ TEST(ThumbnailCache, ABoundedCacheDropsTheOldestFirst) {
     EXPECT_LE(total, 200 * 1024);
     EXPECT_TRUE(cache.Find({"file:///b.cbz#p7.png", 1}, 128)); // the newest stays
     EXPECT_FALSE(cache.Find({"file:///b.cbz#p0.png", 1}, 128)); // the oldest went
+}
+
+// A link planted where a thumbnail or one of the cache's folders goes (the
+// program's own cache folder included) is never followed: nothing is
+// stored, the file or folder it points to stays byte for byte, and a link
+// to nothing makes nothing where it points.
+TEST(ThumbnailCache, ALinkInPlaceOfAThumbnailOrAFolderIsLeftAlone) {
+    const ThumbSource source{"file:///books/p1.png", 7};
+    const QString name = ThumbnailCache::FileName(source.uri);
+    const struct {
+        const char* planted;  // under the cache home
+        bool toFolder, dangling;
+        bool own; // the program's own cache, bounded, else the desktop's
+    } cases[] = {
+        // A name ending in "/" is the thumbnail's own.
+        {"thumbnails/normal/", false, false, false},
+        {"thumbnails/normal/", false, true, false},
+        {"folvane/thumbnails/normal/", false, false, true},
+        {"folvane", true, false, true},
+        {"folvane", true, true, true},
+        {"folvane/thumbnails", true, false, true},
+        {"thumbnails", true, false, false},
+        {"thumbnails/normal", true, false, false},
+    };
+    for (const auto& c : cases) {
+        QString planted = c.planted;
+        if (planted.endsWith('/')) planted += name;
+        SCOPED_TRACE(planted.toStdString() + (c.dangling ? " (to nothing)" : ""));
+        TempTree tree;
+        const CacheHome home(tree.Path("cache"));
+        const QString target = tree.Path(c.toFolder ? "elsewhere/docs" : "elsewhere/notes.txt");
+        if (!c.dangling) {
+            if (c.toFolder) {
+                tree.MakeFile("elsewhere/docs/old.txt", "someone's old file");
+                tree.MakeFile("elsewhere/docs/thumbnails/normal/" + name, "not a thumbnail");
+                tree.MakeFile("elsewhere/docs/normal/" + name, "not a thumbnail either");
+            } else {
+                tree.MakeFile("elsewhere/notes.txt", "someone's notes\n");
+            }
+        }
+        tree.MakeDir("cache/" + QFileInfo(planted).path());
+        ASSERT_TRUE(QFile::link(target, tree.Path("cache/" + planted)));
+        const QMap<QString, QByteArray> before = Snapshot(tree.Path("elsewhere"));
+        ThumbnailCache cache(c.own ? ThumbnailCache::OwnRoot() : ThumbnailCache::DesktopRoot(), c.own ? 1 : 0);
+        ASSERT_TRUE(cache.PathFor(source.uri, 128).startsWith(tree.Path("cache/")));
+        EXPECT_FALSE(cache.Store(source, 128, Thumb(8, 8, Qt::red), {}));
+        EXPECT_EQ(Snapshot(tree.Path("elsewhere")), before);
+        EXPECT_EQ(QFile::symLinkTarget(tree.Path("cache/" + planted)), target);
+        if (c.dangling) {
+            EXPECT_FALSE(QFileInfo::exists(target));
+        }
+    }
+}
+
+// The bounded cache's trim drops only the thumbnails it wrote: another's
+// file in its folder, a file named as a thumbnail that is a link or lies in
+// a sub-folder, and what lies beside its size folders all stay, however
+// old; its own oldest thumbnails go.
+TEST(ThumbnailCache, TheTrimLeavesWhatItDidNotWrite) {
+    TempTree tree;
+    const QString own = tree.Path("own");
+    const QString lookalike = QString(32, 'a') + ".png";
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1000000000);
+    const QStringList foreign = {"normal/notes.txt", "normal/sub/" + lookalike, "large/" + lookalike.toUpper(),
+                                 "readme.txt", "normal/" + lookalike + ".bak"};
+    for (const QString& f : foreign) {
+        tree.MakeFile("own/" + f, QByteArray(60 * 1024, 'n'));
+        QFile file(tree.Path("own/" + f));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(old, QFileDevice::FileModificationTime);
+    }
+    tree.MakeFile("elsewhere/kept.png", QByteArray(60 * 1024, 'k'));
+    ASSERT_TRUE(QFile::link(tree.Path("elsewhere/kept.png"), tree.Path("own/normal/" + lookalike)));
+    const QMap<QString, QByteArray> outside = Snapshot(tree.Path("elsewhere"));
+    QMap<QString, QByteArray> others;
+    for (const auto& [path, bytes] : Snapshot(own).asKeyValueRange())
+        if (!path.endsWith("/sub")) others[path] = bytes;
+
+    auto noise = [](int seed) {
+        QImage image(128, 128, QImage::Format_RGB32);
+        quint32 x = quint32(seed) * 2654435761u + 1;
+        for (int y = 0; y < 128; ++y)
+            for (int i = 0; i < 128; ++i) image.setPixel(i, y, (x = x * 1664525u + 1013904223u) >> 8);
+        return image;
+    };
+    ThumbnailCache cache(own, 200 * 1024);
+    for (int i = 0; i < 8; ++i) {
+        const ThumbSource source{QString("file:///b.cbz#p%1.png").arg(i), 1};
+        ASSERT_TRUE(cache.Store(source, 128, noise(i), {}));
+        QFile file(cache.PathFor(source.uri, 128));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + i), QFileDevice::FileModificationTime);
+    }
+    const QMap<QString, QByteArray> after = Snapshot(own);
+    for (const auto& [path, bytes] : others.asKeyValueRange()) {
+        SCOPED_TRACE(path.toStdString());
+        EXPECT_EQ(after.value(path), bytes);
+    }
+    EXPECT_EQ(Snapshot(tree.Path("elsewhere")), outside);
+    EXPECT_TRUE(cache.Find({"file:///b.cbz#p7.png", 1}, 128));
+    EXPECT_FALSE(cache.Find({"file:///b.cbz#p0.png", 1}, 128)); // its own oldest went
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "settings/Bookmarks.h"
+#include "settings/DisplaySettings.h"
 
 #include "common/Paths.h"
 #include "common/SettingsPath.h"
@@ -7,6 +8,7 @@
 #include "support/SettingsFolder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 
 #include <functional>
 
@@ -152,6 +154,46 @@ TEST_F(BookmarksTest, AFileThatCannotBeWrittenRefusesTheChange) {
         EXPECT_EQ(DeleteBookmark(0, first), BookmarkOutcome::NotStored);
     }
     EXPECT_EQ(ReadFile(), one);
+}
+
+// A settings file whose name is a link (to another's file, or to nothing) is
+// never written through nor replaced: the file it points to stays byte for
+// byte, nothing is made where a dangling one points, and the change is
+// refused.
+TEST_F(SettingsFolderTest, ASettingsFileThatIsALinkIsLeftAlone) {
+    const QByteArray theirs = "[bookmark]\r\ncount=1\r\n[bookmark1]\r\nname=theirs\r\npath=/t\r\nsoffset=0\r\n";
+    const struct {
+        const char* file;
+        std::function<bool()> change; // whether it says it was stored
+    } files[] = {
+        {kConfigFileName, [] { StoreLastPosition("/books/p2.png", -40); return false; }},
+        {kBookmarkFileName, [] { return AddBookmark("mine", "/books/p2.png", 0) == BookmarkOutcome::Done; }},
+    };
+    for (const auto& f : files) {
+        for (const bool dangling : {false, true}) {
+            SCOPED_TRACE(std::string(f.file) + (dangling ? ", a link to nothing" : ", a link to a file"));
+            QTemporaryDir elsewhere;
+            const QString target = elsewhere.filePath("theirs.ini"), link = SettingsFilePath(f.file);
+            if (!dangling) {
+                QFile t(target);
+                ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+                t.write(theirs);
+            }
+            ASSERT_TRUE(QFile::link(target, link));
+            EXPECT_FALSE(f.change());
+            EXPECT_EQ(QFile::symLinkTarget(link), target);
+            if (dangling) {
+                EXPECT_FALSE(QFile::exists(target));
+            } else {
+                QFile t(target);
+                ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+                EXPECT_EQ(t.readAll(), theirs);
+            }
+            EXPECT_EQ(QDir(SettingsFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                      QStringList{f.file});
+            QFile::remove(link);
+        }
+    }
 }
 
 TEST(DefaultBookmarkName, TheTwoFoldersAboveAndThePosition) {
