@@ -1047,6 +1047,18 @@ Datei &gt; Öffnen... oder einen Ordner hierher ziehen.</translation>
         <source>Book places are not kept: %1 cannot be written (%2).</source>
         <translation>Lesestellen werden nicht gespeichert: %1 kann nicht geschrieben werden (%2).</translation>
     </message>
+    <message>
+        <source>Book places are kept for this run only: %1 is a link.</source>
+        <translation>Lesestellen werden nur für diese Sitzung behalten: %1 ist eine Verknüpfung.</translation>
+    </message>
+    <message>
+        <source>Book places are kept for this run only: %1 is not the viewer&apos;s own file.</source>
+        <translation>Lesestellen werden nur für diese Sitzung behalten: %1 ist keine eigene Datei des Programms.</translation>
+    </message>
+    <message>
+        <source>Book places are read but not kept: %1 cannot be written.</source>
+        <translation>Lesestellen werden gelesen, aber nicht gespeichert: %1 kann nicht geschrieben werden.</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

@@ -1047,6 +1047,18 @@ File &gt; Open..., or drop a folder here.</source>
         <source>Book places are not kept: %1 cannot be written (%2).</source>
         <translation>本の読んだ位置は保存されません: %1 に書き込めません (%2)。</translation>
     </message>
+    <message>
+        <source>Book places are kept for this run only: %1 is a link.</source>
+        <translation>本の読んだ位置は今回の実行中だけ保持されます: %1 はリンクです。</translation>
+    </message>
+    <message>
+        <source>Book places are kept for this run only: %1 is not the viewer&apos;s own file.</source>
+        <translation>本の読んだ位置は今回の実行中だけ保持されます: %1 はこのプログラムのファイルではありません。</translation>
+    </message>
+    <message>
+        <source>Book places are read but not kept: %1 cannot be written.</source>
+        <translation>本の読んだ位置は読み込まれますが保存されません: %1 に書き込めません。</translation>
+    </message>
 </context>
 <context>
     <name>main</name>

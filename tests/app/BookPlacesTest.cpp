@@ -161,4 +161,38 @@ TEST_F(BookPlacesTest, ABadStoreLetsTheReadingGoOn) {
     EXPECT_EQ(QDir(SettingsFolder()).entryList({"places.db.damaged-*"}).size(), 1);
 }
 
+// Trouble with the store is said at once at start-up, with the first page,
+// not at the first turn of a page: a damaged store is set aside then, a
+// link at its name is left alone and places are kept for this run.
+TEST_F(BookPlacesTest, TroubleWithTheStoreIsSaidWithTheFirstPage) {
+    const struct {
+        const char* name;
+        bool link;
+        const char* said;
+    } cases[] = {{"a damaged store", false, "put aside"}, {"a link", true, "for this run only"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        viewer.reset();
+        const QString file = SettingsFilePath("places.db");
+        for (const QString& old : QDir(SettingsFolder()).entryList({"places.db*"}, QDir::Files | QDir::System))
+            QFile::remove(SettingsFilePath(old));
+        const QString target = tree.MakeFile("elsewhere/theirs.db", "not a database, somebody's file" + QByteArray(4096, '.'));
+        if (c.link) {
+            ASSERT_TRUE(QFile::link(target, file));
+        } else {
+            ASSERT_TRUE(QFile::copy(target, file));
+        }
+        host.status.clear();
+        MakeViewer();
+        viewer->PrepareInitialUpdate(tree.Path("lib/A"));
+        viewer->InitialUpdate(tree.Path("lib/A"));
+        host.Repaint();
+        EXPECT_EQ(Images().CurrentPath(), PagePath(0, "lib/A"));
+        EXPECT_TRUE(host.status[StatusPane::Path].contains(c.said)) << host.status[StatusPane::Path].toStdString();
+        QFile theirs(target);
+        ASSERT_TRUE(theirs.open(QIODevice::ReadOnly));
+        EXPECT_EQ(theirs.readAll(), "not a database, somebody's file" + QByteArray(4096, '.'));
+    }
+}
+
 } // namespace

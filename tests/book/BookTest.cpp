@@ -574,6 +574,35 @@ TEST(StreamCache, SpillFoldersArePrivateAndSweptWhenLeft) {
     if (kept.isEmpty()) qunsetenv("XDG_CACHE_HOME");
 }
 
+// The sweep removes only what a spill writes: a spill folder that holds a
+// file of another's keeps it (and stays), a link named as a spill folder
+// and a link at a spill's lock are never followed, and a spill folder
+// whose name the program never gives is not entered.
+TEST(StreamCache, TheSweepRemovesOnlyWhatASpillWrote) {
+    TempTree tree;
+    const QByteArray kept = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(tree.Path("cache")));
+    const QByteArray deadLock = "2147483600\nfolvane\n" + QSysInfo::machineHostName().toUtf8() + "\n";
+    tree.MakeFile("cache/folvane/books-mixed1/1", "page");
+    tree.MakeFile("cache/folvane/books-mixed1/.lock", deadLock);
+    tree.MakeFile("cache/folvane/books-mixed1/notes.txt", "someone's notes");
+    tree.MakeFile("cache/folvane/books-longer-name/1", "not a spill's");
+    tree.MakeFile("cache/folvane/books-lockln/2", "page");
+    tree.MakeFile("elsewhere/1", "someone's file named 1");
+    tree.MakeFile("elsewhere/.lock", deadLock);
+    tree.MakeFile("elsewhere/lock", deadLock);
+    ASSERT_TRUE(QFile::link(tree.Path("elsewhere"), tree.Path("cache/folvane/books-linked")));
+    ASSERT_TRUE(QFile::link(tree.Path("elsewhere/lock"), tree.Path("cache/folvane/books-lockln/.lock")));
+    EXPECT_EQ(SweepLeftSpills(), 0);
+    for (const char* stays : {"cache/folvane/books-mixed1/notes.txt", "cache/folvane/books-longer-name/1",
+                              "cache/folvane/books-lockln/2", "elsewhere/1", "elsewhere/.lock", "elsewhere/lock"})
+        EXPECT_TRUE(QFileInfo::exists(tree.Path(stays))) << stays;
+    EXPECT_FALSE(QFileInfo::exists(tree.Path("cache/folvane/books-mixed1/1"))) << "its own page goes";
+    EXPECT_EQ(QFile::symLinkTarget(tree.Path("cache/folvane/books-linked")), tree.Path("elsewhere"));
+    qputenv("XDG_CACHE_HOME", kept);
+    if (kept.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+}
+
 // A listing is made for the page-name rule in force: turning More Formats
 // on or off lists the book again.
 TEST(Book, TheListingFollowsThePageNameRule) {
