@@ -15,7 +15,7 @@ bash scripts/install-deps.sh clang libfuzzer-14-dev
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(ini bookmarks natural-order names command-line image archive)
+[ ${#targets[@]} -eq 0 ] && targets=(ini bookmarks natural-order names command-line image archive pdf-messages)
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DFOLVANE_SANITIZE=address,undefined -DFOLVANE_LIBFUZZER=ON \

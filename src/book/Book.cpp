@@ -33,8 +33,12 @@ std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp&
     index->moreFormats = rule;
     QFile file;
     const bool opened = OpenByBytes(path, file);
-    // A PDF by its name, or by its content whatever its name.
-    if (IsPdfName(path) || (opened && LooksLikePdf(file.peek(5)))) {
+    // A PDF by its content whatever its name, or by its name unless the
+    // content says it is an archive (a book renamed .pdf by mistake).
+    const QByteArray head = opened ? file.peek(6) : QByteArray();
+    const bool archive = head.startsWith("PK\3\4") || head.startsWith("7z\xBC\xAF\x27\x1C") ||
+                         head.startsWith("Rar!\x1A\x07");
+    if (LooksLikePdf(head) || (IsPdfName(path) && !archive)) {
         ListPdf(path, *index);
     } else if (opened && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
         index->direct = true;

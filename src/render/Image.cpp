@@ -1,4 +1,5 @@
 #include "render/Image.h"
+#include "render/PixelLedger.h"
 
 #include "render/BufferPool.h"
 #include "render/DecodeCancel.h"
@@ -128,8 +129,11 @@ bool Image::DrawPdfPage(const Book& book, int page, BufferPool* pool, const Mini
     if (fullSize) *fullSize = *full;
     QSize size = draw ? draw(*full) : *full;
     if (size.isEmpty()) size = *full;
-    // A poster of a page is drawn smaller, within the budget.
-    size = WithinBudget(size);
+    // A poster of a page is drawn smaller, within the budget, and within
+    // what the pages held leave of it.
+    size = WithinRoom(WithinBudget(size), PixelRoom());
+    PixelClaim claim;
+    ClaimPixels(claim, qint64(size.width()) * size.height() * 4);
     QImage drawn = RenderPdfPage(book.Path(), page, size);
     if (drawn.isNull()) {
         Destroy();

@@ -35,6 +35,10 @@ void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
 
+void ImageSlots::Publish() const {
+    PublishHeld(this, HeldBytes() + shared_->pool.KeptBytes());
+}
+
 qint64 ImageSlots::HeldBytes() const {
     qint64 bytes = 0;
     for (const ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_})
@@ -74,6 +78,10 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
 }
 
 void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
+    const struct PublishOnExit {
+        const ImageSlots* slots;
+        ~PublishOnExit() { slots->Publish(); }
+    } publish{this};
     if (clientHeight <= 0) return;
     const std::vector<BandedPage> pages = BandedPages(scrollOffset);
     const auto pageOf = [&pages](const Band& band) -> const BandedPage* {
@@ -155,6 +163,10 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
 }
 
 void ImageSlots::DropSlots() {
+    const struct PublishOnExit {
+        const ImageSlots* slots;
+        ~PublishOnExit() { slots->Publish(); }
+    } publish{this};
     ++generation_; // a running worker's result no longer fits
     needsReload_ = true;
     pagePending_ = false;
@@ -168,6 +180,7 @@ void ImageSlots::DropSlots() {
 }
 
 ImageSlots::~ImageSlots() {
+    PublishHeld(this, 0);
     shared_->ready = nullptr; // a worker's end still queued calls no one
     Abandon(side_, false);
     SweepAbandoned();
@@ -266,6 +279,10 @@ bool ImageSlots::WorkerFor(const Listing& list, int position) const {
 }
 
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
+    const struct PublishOnExit {
+        const ImageSlots* slots;
+        ~PublishOnExit() { slots->Publish(); }
+    } publish{this};
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, wait);
     return std::move(list.outcome);
@@ -430,6 +447,7 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
                      paths = single ? QStringList{mailbox->path} : list.paths,
                      from = single ? 0 : position, single, params, current = position == list.index] {
         const CancelScope scope(&mailbox->cancel);
+        const ClaimScope claims(&mailbox->claim);
         Prefetched& result = mailbox->result;
         try {
             result.dropped = LoadFirstDecodable(result.slot, paths, from, params,
@@ -455,6 +473,10 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
 
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
+    const struct PublishOnExit {
+        const ImageSlots* slots;
+        ~PublishOnExit() { slots->Publish(); }
+    } publish{this};
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.

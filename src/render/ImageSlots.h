@@ -1,6 +1,7 @@
 #pragma once
 
 #include "render/PageBands.h"
+#include "render/PixelLedger.h"
 #include "render/SlotFit.h"
 #include "render/WakeUp.h"
 
@@ -169,6 +170,7 @@ private:
         std::atomic<bool> done{false};
         std::atomic<bool> cancel{false}; // the decode stops at its next row
         bool Done() const { return done.load(std::memory_order_acquire); }
+        PixelClaim claim; // what the decode allocated, until its result is taken in or let go
         QString path;        // the entry it started at
         bool single = false; // that entry only: a failure drops nothing
         std::uint64_t generation = 0;
@@ -191,6 +193,8 @@ private:
         void Drop(int position, int count);
     };
 
+    // Says what these slots hold to the one budget of every page held.
+    void Publish() const;
     void Empty(ImageSlot& slot);
     // Scales slot's image from its source by the fit.
     void Fit(ImageSlot& slot, const FitParams& fit);

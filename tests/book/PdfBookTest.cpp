@@ -1,6 +1,7 @@
 #include "book/Book.h"
 #include "book/PdfBook.h"
 
+#include "support/ArchiveMaker.h"
 #include "support/PdfMaker.h"
 #include "support/TempTree.h"
 
@@ -101,8 +102,16 @@ TEST(PdfBook, CutDamagedAndEmptyFilesListNothingOrWhatTheyCan) {
         EXPECT_TRUE(listing.pages.isEmpty() == !listing.error.isEmpty()) << share;
         for (int i = 0; i < listing.pages.size(); ++i) static_cast<void>(RenderPdfPage(cut, i, QSize(60, 80)));
     }
-    const QString notPdf = tree.MakeFile("fake.pdf", "PK\3\4 not a pdf at all");
+    const QString notPdf = tree.MakeFile("fake.pdf", "%PDX not a pdf at all");
     EXPECT_EQ(Book::Open(notPdf)->Listing().error, "not a PDF, or damaged beyond reading");
+    // Archives renamed .pdf by mistake are read as what they are.
+    for (const ArchiveKind kind : {ArchiveKind::ZipDeflate, ArchiveKind::SevenZip}) {
+        const QString renamed = tree.Path(QString("renamed%1.pdf").arg(int(kind)));
+        ASSERT_TRUE(MakeArchive(renamed, kind, {{"p1.png", QByteArray("\x89PNG\r\n\x1a\n", 8)}}));
+        const std::shared_ptr<const Book> book = Book::Open(renamed);
+        EXPECT_FALSE(book->IsPdf());
+        EXPECT_EQ(book->Listing().pages, QStringList({"p1.png"}));
+    }
     // A document of no pages holds nothing, as an empty folder.
     const QString empty = tree.MakeFile("empty.pdf",
         "%PDF-1.4\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Kids[]/Count 0>>endobj\n"
@@ -141,23 +150,6 @@ TEST(PdfBook, ALockedBookListsOnlyWithItsPassword) {
 } // namespace
 
 namespace {
-
-// A PDF of the objects given (object 1 the catalogue), with a sound
-// cross-reference table, so that the library reads it as it stands.
-QByteArray RawPdf(const QList<QByteArray>& objects) {
-    QByteArray out = "%PDF-1.4\n";
-    QList<qsizetype> offsets;
-    for (int i = 0; i < objects.size(); ++i) {
-        offsets << out.size();
-        out += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const qsizetype table = out.size();
-    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (const qsizetype offset : offsets) out += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
-    out += "trailer\n<</Size " + QByteArray::number(objects.size() + 1) + "/Root 1 0 R>>\nstartxref\n" +
-           QByteArray::number(table) + "\n%%EOF\n";
-    return out;
-}
 
 // The PDF library runs in a child process: a document it loops on, or one
 // that kills it, ends that child within the call's limit; the book says it
