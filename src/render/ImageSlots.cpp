@@ -5,6 +5,8 @@
 #include "render/PagePreview.h"
 #include "render/Scaling.h"
 
+#include "book/Book.h"
+
 #include <algorithm>
 #include <climits>
 #include <chrono>
@@ -34,6 +36,15 @@ qint64 DefaultReadAheadBudget() {
 void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
+
+namespace {
+
+bool IsDrawnPage(const QString& path) {
+    const std::optional<BookPlace> place = FindBook(path);
+    return place && !place->entry.isEmpty() && place->book->IsPdf();
+}
+
+} // namespace
 
 void ImageSlots::Publish() const {
     PublishHeld(this, HeldBytes() + shared_->pool.KeptBytes());
@@ -511,6 +522,15 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             // The frame on screen stays until the page arrives; a step
             // meanwhile lets this decode go.
             if (startable()) StartWorker(list, index, false, params);
+            pagePending_ = true;
+            needsReload_ = true;
+            return std::move(list.outcome);
+        }
+        // A PDF page takes as long to draw as it has strokes, nothing in its
+        // header says how long: even the first is drawn on the worker, and
+        // the window answers meanwhile.
+        if (prefetch && !frameHeld && IsDrawnPage(list.paths.at(index))) {
+            if (startable() && !WorkerFor(list, index)) StartWorker(list, index, false, params);
             pagePending_ = true;
             needsReload_ = true;
             return std::move(list.outcome);

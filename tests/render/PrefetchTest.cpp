@@ -431,9 +431,16 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
     ImageSlots held;
     held.HoldPrefetch(true);
     Drop(held.ReloadSlots(list, params, 0, true));
+    // Even the first PDF page is drawn on the worker: a page's strokes
+    // take as long as they take, and the window answers meanwhile.
+    EXPECT_TRUE(held.PagePending());
+    EXPECT_EQ(held.HereDecodeCount(), 0);
+    Drop(held.CollectPrefetch(list, true));
+    Drop(held.ReloadSlots(list, params, 0, true));
+    ASSERT_FALSE(held.Current().IsEmpty());
     ASSERT_TRUE(held.Next().IsPreview());
     EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
-    EXPECT_EQ(held.HereDecodeCount(), 1);
+    EXPECT_EQ(held.HereDecodeCount(), 0);
 }
 
 // Two pages the window shows as previews are decoded side by side, on two
