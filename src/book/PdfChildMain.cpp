@@ -34,9 +34,6 @@
 namespace {
 
 constexpr int kSocket = 3;
-// What the child may map: a page at the decode budget twice (the library's
-// drawing and the shared copy), the libraries and the document beside.
-constexpr rlim_t kAddressSpace = rlim_t(3584) << 20;
 
 struct Document {
     std::uint32_t id = 0;
@@ -155,7 +152,11 @@ int main(int argc, char* argv[]) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() == 1) return 0;
 #ifndef FOLVANE_SANITIZED
-    // A sanitizer's shadow memory takes terabytes of address space.
+    // What the child may map: a page at the decode budget twice (the
+    // library's drawing and the shared copy), the libraries and the
+    // document beside. Not under a sanitizer, whose shadow memory takes
+    // terabytes of address space.
+    constexpr rlim_t kAddressSpace = rlim_t(3584) << 20;
     const rlimit most{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &most);
 #endif

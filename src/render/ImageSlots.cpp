@@ -456,7 +456,7 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
     // slots' thread when it ended.
     RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
                      paths = single ? QStringList{mailbox->path} : list.paths,
-                     from = single ? 0 : position, single, params, current = position == list.index] {
+                     from = single ? 0 : position, params, current = position == list.index] {
         const CancelScope scope(&mailbox->cancel);
         const ClaimScope claims(&mailbox->claim);
         Prefetched& result = mailbox->result;
