@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString book = FuzzFile(QStringLiteral("book.pdf"), data, size);
     SetBookPassword(book, QString()); // the document last opened under this name goes
     const std::shared_ptr<const Book> opened = Book::Open(book);
-    if (!opened) return 0;
+    // A file named .pdf that holds an archive is read as one.
+    if (!opened || !opened->IsPdf()) return 0;
     const ArchiveListing& listing = opened->Listing();
     const int count = int(listing.pages.size());
     FUZZ_CHECK(listing.error.isEmpty() || count == 0);

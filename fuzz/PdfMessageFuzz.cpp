@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(request->password.toUtf8().size() <= kPdfMaxPasswordBytes);
         if (request->kind == PdfRequestKind::Render)
             FUZZ_CHECK(request->width > 0 && request->height > 0 &&
-                       qint64(request->width) * request->height * 4 <= kPdfMaxPageBytes);
+                       qint64(request->width) * request->height <= kPdfMaxPageBytes / 4);
     }
     if (const std::optional<PdfAnswer> answer = DecodeAnswer(packet)) {
         FUZZ_CHECK(answer->pages >= 0 && answer->pages <= answer->claimed);

@@ -252,7 +252,7 @@ std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page) {
 }
 
 QImage RenderPdfPage(const QString& path, int page, QSize size) {
-    if (size.isEmpty() || qint64(size.width()) * size.height() * 4 > kPdfMaxPageBytes) return {};
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kPdfMaxPageBytes / 4) return {};
     return *Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError) { // waits: always a result
         if (!document || page < 0 || page >= document->pages) return QImage();
         PdfRequest request;

@@ -63,7 +63,7 @@ bool KnownKind(std::uint8_t kind) {
 
 // A drawing the child may be asked for: positive sides within the budget.
 bool DrawableSize(std::int32_t width, std::int32_t height) {
-    return width > 0 && height > 0 && qint64(width) * height * 4 <= kPdfMaxPageBytes;
+    return width > 0 && height > 0 && qint64(width) * height <= kPdfMaxPageBytes / 4;
 }
 
 } // namespace
