@@ -18,6 +18,17 @@
 extern char** environ;
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define FOLVANE_THREAD_SANITIZER 1
+#include <thread>
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define FOLVANE_THREAD_SANITIZER 1
+#include <thread>
+#endif
+#endif
+
+
 const char* PdfChildProgram() {
     static const std::string program = ModuleProgram("folvane-pdf");
     return program.empty() ? nullptr : program.c_str();
@@ -74,17 +85,32 @@ bool PdfChild::Start() {
     if (!program) return false;
     int pair[2];
     if (::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) != 0) return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // dup2 onto the agreed number clears close-on-exec there; a dup2 onto
-    // itself would not, so the pair's end is never that number by chance.
-    posix_spawn_file_actions_adddup2(&actions, pair[1], kChildSocket);
     char* const argv[] = {const_cast<char*>(program), nullptr};
     pid_t pid = 0;
-    const int failed = pair[1] == kChildSocket
-                           ? EINVAL
-                           : posix_spawn(&pid, program, &actions, nullptr, argv, environ);
+    // dup2 onto the agreed number clears close-on-exec there; a dup2 onto
+    // itself would not, so the pair's end is never that number by chance.
+    int failed = pair[1] == kChildSocket ? EINVAL : 0;
+#ifdef FOLVANE_THREAD_SANITIZER
+    // The thread sanitizer takes the spawn's vfork child, which shares this
+    // memory, for this process, and forgets what a thread did before it
+    // forked: a plain fork, on a thread that does nothing else.
+    if (failed == 0) {
+        std::thread([&] {
+            pid = ::fork();
+            if (pid == 0) {
+                if (::dup2(pair[1], kChildSocket) == kChildSocket) ::execve(program, argv, environ);
+                ::_exit(127);
+            }
+            if (pid < 0) failed = errno;
+        }).join();
+    }
+#else
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pair[1], kChildSocket);
+    if (failed == 0) failed = posix_spawn(&pid, program, &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
+#endif
     ::close(pair[1]);
     if (failed != 0) {
         ::close(pair[0]);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 #include <cerrno>
 #include <cstring>
 #include <iterator>
@@ -165,13 +166,24 @@ void LookAt(const QString& connection, const QString& name, const QString& optio
 
 } // namespace
 
+namespace {
+
+// Stores opened and closed one at a time in the process: rare, and Qt's
+// registry of connections is guarded by Qt's own locks, which the thread
+// sanitizer does not see.
+std::mutex g_openings;
+
+} // namespace
+
 PlaceStore::PlaceStore(const QString& file, bool mayRepair) : file_(file), mayRepair_(mayRepair) {
     static std::atomic<int> next{0};
     connection_ = QStringLiteral("places-%1").arg(next.fetch_add(1));
+    const std::lock_guard lock(g_openings);
     usable_ = Open();
 }
 
 PlaceStore::~PlaceStore() {
+    const std::lock_guard lock(g_openings);
     {
         QSqlDatabase db = QSqlDatabase::database(connection_, false);
         if (db.isValid()) db.close();

@@ -1,8 +1,8 @@
 #include "book/Book.h"
 #include "support/PdfMaker.h"
+#include "support/RunApart.h"
 #include "support/ViewerFixture.h"
 
-#include <QProcess>
 #include <QStandardPaths>
 
 namespace {
@@ -127,7 +127,7 @@ TEST_F(PdfReadingTest, ALockedPdfAsksForItsPasswordOnceAnOpening) {
     const QString qpdf = QStandardPaths::findExecutable("qpdf");
     if (qpdf.isEmpty()) GTEST_SKIP() << "qpdf is not installed (scripts/install-deps.sh installs it)";
     const QString locked = tree.Path("Lib/Locked.pdf");
-    ASSERT_EQ(QProcess::execute(qpdf, {"--encrypt", "secret", "owner", "256", "--", c, locked}), 0);
+    ASSERT_EQ(RunApart(qpdf, {"--encrypt", "secret", "owner", "256", "--", c, locked}), 0);
     OpenPath(tree.Path("Lib/B/p1.png"));
     // Cancel: the book is passed over and the status bar says why.
     EXPECT_FALSE(viewer->Reading().Open(locked));
