@@ -99,7 +99,7 @@ std::optional<PdfRequest> DecodeRequest(const QByteArray& packet) {
     if (request.kind != PdfRequestKind::Open && request.page < 0) return std::nullopt;
     if (request.kind == PdfRequestKind::Render && !DrawableSize(request.width, request.height))
         return std::nullopt;
-    QStringDecoder utf8(QStringDecoder::Utf8);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     request.password = utf8(password);
     if (utf8.hasError()) return std::nullopt;
     return request;
