@@ -12,13 +12,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <csignal>
+#include <cerrno>
 #include <cstring>
 #include <list>
 #include <memory>
+#include <thread>
 
+#include <poll.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -148,9 +149,16 @@ bool Answer(const PdfAnswer& answer, int fd = -1) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    // Gone with the viewer, whatever ends it.
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() == 1) return 0;
+    // Gone with the viewer, whatever ends it, even while the library loops:
+    // the viewer's end of the socket closing is watched on a thread of its
+    // own. (A parent-death signal would come when the viewer's thread that
+    // started the child ends, not the viewer.)
+    std::thread([] {
+        pollfd hung{kSocket, POLLRDHUP, 0};
+        while (poll(&hung, 1, -1) < 0 && errno == EINTR) {
+        }
+        _exit(0);
+    }).detach();
 #ifndef FOLVANE_SANITIZED
     // What the child may map: a page at the decode budget twice (the
     // library's drawing and the shared copy), the libraries and the

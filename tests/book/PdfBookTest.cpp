@@ -10,6 +10,7 @@
 #include <QStandardPaths>
 
 #include <csignal>
+#include <thread>
 
 namespace {
 
@@ -162,9 +163,13 @@ TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
         "loop.pdf", RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[2 0 R 2 0 R 2 0 R]/Count 3>>"}));
     const QString sound = tree.Path("sound.pdf");
     ASSERT_TRUE(MakePdf(sound, {{{300, 400}, Qt::blue, {}}}));
-    ASSERT_EQ(Book::Open(sound)->Listing().pages.size(), 1);
+    // Started from a thread that ends (a worker, the look ahead), the child
+    // lives on: it serves the viewer, not the thread.
+    std::thread([&] { ASSERT_EQ(Book::Open(sound)->Listing().pages.size(), 1); }).join();
     const long first = PdfReaderProcess();
     ASSERT_GT(first, 0);
+    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(30, 40))), QColor(Qt::blue));
+    EXPECT_EQ(PdfReaderProcess(), first);
 
     QElapsedTimer took;
     took.start();
