@@ -78,7 +78,7 @@ public:
         const std::optional<PdfAnswer> answer = child_.Call(request, file.handle(), kOpenLimit);
         file.close();
         if (!answer) {
-            broken_.insert(path);
+            Break(path);
             unopenable_.insert(path, stamp);
             return use(nullptr, PdfOpenError::ReaderEnded);
         }
@@ -93,7 +93,7 @@ public:
                                   int* fd = nullptr) {
         request.document = document.id;
         std::optional<PdfAnswer> answer = child_.Call(request, -1, limit, fd);
-        if (!answer) broken_.insert(document.path);
+        if (!answer) Break(document.path);
         return answer;
     }
 
@@ -101,12 +101,15 @@ public:
         std::lock_guard lock(mutex_);
         passwords_.insert(path, password);
         open_.remove_if([&](const OpenPdf& pdf) { return pdf.path == path; });
-        broken_.remove(path);
         unopenable_.remove(path);
+        std::lock_guard brokenLock(brokenMutex_);
+        broken_.remove(path);
     }
 
+    // Asked by the window's status while a page may be drawing: never
+    // waits for the child.
     bool Broke(const QString& path) {
-        std::lock_guard lock(mutex_);
+        std::lock_guard lock(brokenMutex_);
         return broken_.contains(path);
     }
 
@@ -116,13 +119,19 @@ public:
     }
 
 private:
+    void Break(const QString& path) {
+        std::lock_guard lock(brokenMutex_);
+        broken_.insert(path);
+    }
+
     static constexpr std::size_t kOpen = 2; // as the child keeps them
     std::mutex mutex_;
     PdfChild child_;
     std::list<OpenPdf> open_;
     std::uint32_t nextId_ = 0;
     QHash<QString, QString> passwords_;
-    QSet<QString> broken_; // books the child was ended over
+    std::mutex brokenMutex_; // taken after mutex_, or alone
+    QSet<QString> broken_;   // books the child was ended over
     QHash<QString, FileStamp> unopenable_; // as they were when their opening ended it
 };
 
