@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
+#include <QPdfDocumentRenderOptions>
 
 #include <algorithm>
 #include <cmath>
@@ -90,26 +91,54 @@ void OnWhite(QImage& image) {
     image.reinterpretAsFormat(QImage::Format_RGB32);
 }
 
-// The drawing in shared memory, its rows packed; -1 when it cannot be made.
-int SharedPixels(const QImage& image) {
+// Writes image's rows into fd from row top on; false when they cannot be.
+bool WriteRows(int fd, const QImage& image, int top) {
     const qsizetype row = qsizetype(image.width()) * 4;
-    const int fd = memfd_create("folvane-page", MFD_CLOEXEC);
-    if (fd < 0) return -1;
-    if (ftruncate(fd, off_t(row) * image.height()) != 0) {
-        close(fd);
-        return -1;
-    }
     for (int y = 0; y < image.height(); ++y) {
         const char* bytes = reinterpret_cast<const char*>(image.constScanLine(y));
         qsizetype done = 0;
         while (done < row) {
-            const ssize_t wrote = pwrite(fd, bytes + done, std::size_t(row - done), off_t(row) * y + done);
-            if (wrote <= 0) {
-                close(fd);
-                return -1;
-            }
+            const ssize_t wrote =
+                pwrite(fd, bytes + done, std::size_t(row - done), off_t(row) * (top + y) + done);
+            if (wrote <= 0) return false;
             done += wrote;
         }
+    }
+    return true;
+}
+
+// The largest drawing made at once: a larger page is drawn band by band
+// straight into the shared memory, so that the child never holds it twice.
+constexpr qint64 kBandBytes = qint64(64) << 20;
+
+// The page drawn at size on white into shared memory, its rows packed; -1
+// when it cannot be made.
+int DrawShared(QPdfDocument& pdf, int page, QSize size) {
+    const qsizetype row = qsizetype(size.width()) * 4;
+    const int fd = memfd_create("folvane-page", MFD_CLOEXEC);
+    if (fd < 0) return -1;
+    bool drawn = ftruncate(fd, off_t(row) * size.height()) == 0;
+    const int band = int(std::clamp<qint64>(kBandBytes / row, 1, size.height()));
+    for (int top = 0; drawn && top < size.height(); top += band) {
+        const int rows = std::min(band, size.height() - top);
+        QImage part;
+        if (rows == size.height()) {
+            part = pdf.render(page, size);
+        } else {
+            QPdfDocumentRenderOptions options;
+            options.setScaledSize(size);
+            options.setScaledClipRect(QRect(0, top, size.width(), rows));
+            part = pdf.render(page, QSize(size.width(), rows), options);
+        }
+        drawn = part.size() == QSize(size.width(), rows);
+        if (drawn) {
+            OnWhite(part);
+            drawn = WriteRows(fd, part, top);
+        }
+    }
+    if (!drawn) {
+        close(fd);
+        return -1;
     }
     return fd;
 }
@@ -160,11 +189,11 @@ int main(int argc, char* argv[]) {
         _exit(0);
     }).detach();
 #ifndef FOLVANE_SANITIZED
-    // What the child may map: a page at the decode budget twice (the
-    // library's drawing and the shared copy), the libraries and the
-    // document beside. Not under a sanitizer, whose shadow memory takes
-    // terabytes of address space.
-    constexpr rlim_t kAddressSpace = rlim_t(3584) << 20;
+    // What the child may map: a page at the decode budget in shared memory,
+    // a band of its drawing, the libraries and the document beside. Not
+    // under a sanitizer, whose shadow memory takes terabytes of address
+    // space.
+    constexpr rlim_t kAddressSpace = rlim_t(2560) << 20;
     const rlimit most{kAddressSpace, kAddressSpace};
     setrlimit(RLIMIT_AS, &most);
 #endif
@@ -237,13 +266,7 @@ int main(int argc, char* argv[]) {
         }
         const QSize size(request->width, request->height);
         int pixels = -1;
-        if (there) {
-            QImage drawn = pdf->render(request->page, size);
-            if (drawn.size() == size) {
-                OnWhite(drawn);
-                pixels = SharedPixels(drawn);
-            }
-        }
+        if (there) pixels = DrawShared(*pdf, request->page, size);
         if (pixels >= 0) {
             answer.width = size.width();
             answer.height = size.height();

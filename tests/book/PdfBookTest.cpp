@@ -193,4 +193,28 @@ TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
     EXPECT_GT(PdfReaderProcess(), 0);
 }
 
+// A page larger than a band is drawn band by band into what the viewer
+// gets: the bands meet without a seam, the page where it belongs.
+TEST(PdfBook, ALargeDrawingIsWholeAcrossItsBands) {
+    ClearArchiveCache();
+    TempTree tree;
+    // Red paper, a green stripe across the middle (PDF y from 200 to 350).
+    const QByteArray content = "1 0 0 rg 0 0 595 842 re f 0 1 0 rg 0 200 595 150 re f";
+    const QString pdf = tree.MakeFile(
+        "large.pdf", RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R>>",
+                             "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content +
+                                 "\nendstream"}));
+    const QSize size(4200, 5944); // 95 MiB: two bands, meeting inside the stripe
+    const QImage drawn = RenderPdfPage(pdf, 0, size);
+    ASSERT_EQ(drawn.size(), size);
+    const auto at = [&](int row) { return drawn.pixelColor(size.width() / 2, row); };
+    const int stripeTop = int(size.height() * (842 - 350) / 842.0), stripeBottom = int(size.height() * (842 - 200) / 842.0);
+    EXPECT_EQ(at(10), QColor(Qt::red));
+    EXPECT_EQ(at(size.height() - 10), QColor(Qt::red));
+    for (int row = stripeTop + 4; row < stripeBottom - 4; row += 7) ASSERT_EQ(at(row), QColor(Qt::green)) << row;
+    EXPECT_EQ(at(stripeTop - 4), QColor(Qt::red));
+    EXPECT_EQ(at(stripeBottom + 4), QColor(Qt::red));
+}
+
 } // namespace
