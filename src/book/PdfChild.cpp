@@ -1,5 +1,7 @@
 #include "book/PdfChild.h"
 
+#include "book/PdfSocket.h"
+
 #include "common/Modules.h"
 
 #include <QElapsedTimer>
@@ -56,27 +58,6 @@ namespace {
 
 // The child's end of the socket, as the child finds it.
 constexpr int kChildSocket = 3;
-
-bool SendPacket(int socket, const QByteArray& packet, int fd) {
-    iovec part{const_cast<char*>(packet.constData()), std::size_t(packet.size())};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    if (fd >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof(control);
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
-    }
-    ssize_t sent;
-    do sent = ::sendmsg(socket, &message, MSG_NOSIGNAL);
-    while (sent < 0 && errno == EINTR);
-    return sent == packet.size();
-}
 
 } // namespace
 
@@ -155,38 +136,17 @@ std::optional<PdfAnswer> PdfChild::Call(const PdfRequest& request, int sendFd, s
         if (polled == 0) continue;
         break;
     }
-    QByteArray packet(kPdfMaxPacket + 1, Qt::Uninitialized);
-    iovec part{packet.data(), std::size_t(packet.size())};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)] = {};
-    message.msg_control = control;
-    message.msg_controllen = sizeof(control);
-    ssize_t got;
-    do got = ::recvmsg(socket_, &message, MSG_CMSG_CLOEXEC);
-    while (got < 0 && errno == EINTR);
-    // Whatever descriptors came, none is left open by accident.
     int fd = -1;
-    for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-        if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
-        const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-        for (std::size_t i = 0; i < count; ++i) {
-            int one;
-            std::memcpy(&one, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
-            if (fd < 0 && receivedFd) fd = one;
-            else ::close(one);
-        }
-    }
+    const std::optional<QByteArray> packet = ReceivePacket(socket_, &fd);
+    // Nothing read is a child that died; more than a packet, or cut
+    // descriptors, one gone wrong.
+    if (!packet) return fail();
     const auto drop = [&] {
         if (fd >= 0) ::close(fd);
         return fail();
     };
-    // Nothing read is a child that died; more than a packet, or cut
-    // descriptors, one gone wrong.
-    if (got <= 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) return drop();
-    packet.truncate(got);
-    std::optional<PdfAnswer> answer = DecodeAnswer(packet);
+    if (!receivedFd && fd >= 0) return drop();
+    std::optional<PdfAnswer> answer = DecodeAnswer(*packet);
     if (!answer || answer->kind != request.kind || answer->document != request.document) return drop();
     if (receivedFd) *receivedFd = fd;
     return answer;

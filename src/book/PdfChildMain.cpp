@@ -3,6 +3,7 @@
 // each in turn; it ends when the parent does, when the socket closes, or on
 // the first packet it cannot read.
 #include "book/PdfMessages.h"
+#include "book/PdfSocket.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -155,22 +156,7 @@ PdfOpenError OpenError(const QPdfDocument& pdf) {
 }
 
 bool Answer(const PdfAnswer& answer, int fd = -1) {
-    const QByteArray packet = EncodeAnswer(answer);
-    iovec part{const_cast<char*>(packet.constData()), std::size_t(packet.size())};
-    msghdr message{};
-    message.msg_iov = &part;
-    message.msg_iovlen = 1;
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
-    if (fd >= 0) {
-        message.msg_control = control;
-        message.msg_controllen = sizeof(control);
-        cmsghdr* header = CMSG_FIRSTHDR(&message);
-        header->cmsg_level = SOL_SOCKET;
-        header->cmsg_type = SCM_RIGHTS;
-        header->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(header), &fd, sizeof(int));
-    }
-    const bool sent = sendmsg(kSocket, &message, MSG_NOSIGNAL) == packet.size();
+    const bool sent = SendPacket(kSocket, EncodeAnswer(answer), fd);
     if (fd >= 0) close(fd);
     return sent;
 }
@@ -201,29 +187,10 @@ int main(int argc, char* argv[]) {
     std::list<std::unique_ptr<Document>> open; // the latest first, two at most
 
     for (;;) {
-        QByteArray packet(kPdfMaxPacket + 1, Qt::Uninitialized);
-        iovec part{packet.data(), std::size_t(packet.size())};
-        msghdr message{};
-        message.msg_iov = &part;
-        message.msg_iovlen = 1;
-        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int) * 4)] = {};
-        message.msg_control = control;
-        message.msg_controllen = sizeof(control);
-        const ssize_t got = recvmsg(kSocket, &message, MSG_CMSG_CLOEXEC);
-        if (got <= 0 || (message.msg_flags & (MSG_TRUNC | MSG_CTRUNC))) return 0;
         int fd = -1;
-        for (cmsghdr* header = CMSG_FIRSTHDR(&message); header; header = CMSG_NXTHDR(&message, header)) {
-            if (header->cmsg_level != SOL_SOCKET || header->cmsg_type != SCM_RIGHTS) continue;
-            const std::size_t count = (header->cmsg_len - CMSG_LEN(0)) / sizeof(int);
-            for (std::size_t i = 0; i < count; ++i) {
-                int one;
-                std::memcpy(&one, CMSG_DATA(header) + i * sizeof(int), sizeof(int));
-                if (fd < 0) fd = one;
-                else close(one);
-            }
-        }
-        packet.truncate(got);
-        const std::optional<PdfRequest> request = DecodeRequest(packet);
+        const std::optional<QByteArray> packet = ReceivePacket(kSocket, &fd);
+        if (!packet) return 0;
+        const std::optional<PdfRequest> request = DecodeRequest(*packet);
         if (!request || (request->kind == PdfRequestKind::Open) != (fd >= 0)) return 2;
 
         PdfAnswer answer;

@@ -140,20 +140,21 @@ TEST(ThumbnailCache, ACacheThatCannotBeWrittenIsNoErrorAndLeavesNothing) {
     EXPECT_TRUE(FilesUnder(tree.Path("locked")).isEmpty()); // no temporary file left
 }
 
+// A thumbnail of noise, which does not compress: about 48 KiB.
+QImage Noise(int seed) {
+    QImage image(128, 128, QImage::Format_RGB32);
+    quint32 x = quint32(seed) * 2654435761u + 1;
+    for (int y = 0; y < 128; ++y)
+        for (int i = 0; i < 128; ++i) image.setPixel(i, y, (x = x * 1664525u + 1013904223u) >> 8);
+    return image;
+}
+
 TEST(ThumbnailCache, ABoundedCacheDropsTheOldestFirst) {
     TempTree tree;
-    // Noise does not compress: each thumbnail is about 48 KiB.
-    auto noise = [](int seed) {
-        QImage image(128, 128, QImage::Format_RGB32);
-        quint32 x = quint32(seed) * 2654435761u + 1;
-        for (int y = 0; y < 128; ++y)
-            for (int i = 0; i < 128; ++i) image.setPixel(i, y, (x = x * 1664525u + 1013904223u) >> 8);
-        return image;
-    };
     ThumbnailCache cache(tree.Path("own"), 200 * 1024);
     for (int i = 0; i < 8; ++i) {
         const ThumbSource source{QString("file:///b.cbz#p%1.png").arg(i), 1};
-        ASSERT_TRUE(cache.Store(source, 128, noise(i), {}));
+        ASSERT_TRUE(cache.Store(source, 128, Noise(i), {}));
         // Older by a second each, whatever the file system's clock grain.
         QFile file(cache.PathFor(source.uri, 128));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
@@ -243,17 +244,10 @@ TEST(ThumbnailCache, TheTrimLeavesWhatItDidNotWrite) {
     for (const auto& [path, bytes] : Snapshot(own).asKeyValueRange())
         if (!path.endsWith("/sub")) others[path] = bytes;
 
-    auto noise = [](int seed) {
-        QImage image(128, 128, QImage::Format_RGB32);
-        quint32 x = quint32(seed) * 2654435761u + 1;
-        for (int y = 0; y < 128; ++y)
-            for (int i = 0; i < 128; ++i) image.setPixel(i, y, (x = x * 1664525u + 1013904223u) >> 8);
-        return image;
-    };
     ThumbnailCache cache(own, 200 * 1024);
     for (int i = 0; i < 8; ++i) {
         const ThumbSource source{QString("file:///b.cbz#p%1.png").arg(i), 1};
-        ASSERT_TRUE(cache.Store(source, 128, noise(i), {}));
+        ASSERT_TRUE(cache.Store(source, 128, Noise(i), {}));
         QFile file(cache.PathFor(source.uri, 128));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + i), QFileDevice::FileModificationTime);
