@@ -982,6 +982,10 @@ Der Zeitgeber gibt jeder Seite so viel Zeit wie beim automatischen Blättern</tr
         <translation>beschädigt: Die Seiten nach der beschädigten Stelle fehlen</translation>
     </message>
     <message>
+        <source>damaged: a page could not be drawn</source>
+        <translation>beschädigt: Eine Seite konnte nicht gezeichnet werden</translation>
+    </message>
+    <message>
         <source>cannot be read: %1</source>
         <translation>kann nicht gelesen werden: %1</translation>
     </message>

@@ -982,6 +982,10 @@ Timer will be set to give same time interval for a page as &quot;Auto next page&
         <translation>破損しています: 破損箇所より後のページはありません</translation>
     </message>
     <message>
+        <source>damaged: a page could not be drawn</source>
+        <translation>破損しています: 描画できないページがあります</translation>
+    </message>
+    <message>
         <source>cannot be read: %1</source>
         <translation>読めません: %1</translation>
     </message>
