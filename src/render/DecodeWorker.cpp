@@ -13,6 +13,15 @@ namespace {
 
 std::atomic<int> g_running{0};
 std::atomic<bool> g_endWaits{false};
+// Counts decode tasks ended (and the end of waits): what a wait for a
+// worker blocks on, woken at each change, never a poll.
+std::atomic<int> g_ended{0};
+static_assert(std::atomic<int>::is_always_lock_free, "changed from a signal handler");
+
+void NoteDecodeEnd() {
+    g_ended.fetch_add(1, std::memory_order_release);
+    g_ended.notify_all();
+}
 static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 // The page asked for, the next and the previous one, and the one after: a
@@ -117,7 +126,16 @@ void RunOnDecodePool(std::function<void()> task) {
         task();
         task = nullptr; // what it holds goes before it counts as ended
         g_running.fetch_sub(1, std::memory_order_acq_rel);
+        NoteDecodeEnd();
     });
+}
+
+void AwaitDecodeTask(const std::function<bool()>& done, bool untilEnd) {
+    for (;;) {
+        const int seen = g_ended.load(std::memory_order_acquire);
+        if (done() || (untilEnd && DecodeWaitsEnded())) return;
+        g_ended.wait(seen, std::memory_order_acquire);
+    }
 }
 
 int RunningDecodeTasks() {
@@ -126,6 +144,7 @@ int RunningDecodeTasks() {
 
 void EndDecodeTaskWaits() {
     g_endWaits.store(true, std::memory_order_relaxed);
+    NoteDecodeEnd();
 }
 
 bool DecodeWaitsEnded() {

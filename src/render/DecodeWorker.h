@@ -27,6 +27,9 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
 // the running decodes from now until it returns and what it held is gone.
 void RunOnDecodePool(std::function<void()> task);
 int RunningDecodeTasks();
+// Blocks until done() holds (or, untilEnd, the process is ending); woken as
+// each decode task ends, never polling.
+void AwaitDecodeTask(const std::function<bool()>& done, bool untilEnd);
 // The process is ending: waits for a worker's page give up.
 void EndDecodeTaskWaits();
 bool DecodeWaitsEnded();

@@ -9,8 +9,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <chrono>
-#include <thread>
 #include <utility>
 
 #ifdef _WIN32
@@ -208,14 +206,16 @@ ImageSlots::~ImageSlots() {
 void ImageSlots::WaitForPrefetch() {
     Abandon(worker_, false);
     Abandon(side_, false);
+    // Every one of them, even at the end of the process: what they write
+    // into is freed here.
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) {
-        while (!mailbox->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AwaitDecodeTask([&mailbox] { return mailbox->Done(); }, false);
         Empty(mailbox->result.slot);
     }
     abandoned_.clear();
     for (const std::unique_ptr<BandJob>& job : bandJobs_) {
         job->cancel.store(true, std::memory_order_relaxed);
-        while (!job->Done()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        AwaitDecodeTask([&job] { return job->Done(); }, false);
     }
     bandJobs_.clear();
 }
@@ -338,11 +338,9 @@ void ImageSlots::Collect(Listing& list, bool wait) {
         return;
     }
     if (!wait && !worker_->Done()) return;
-    // Waited for in short slices: a process told to end does not wait on.
-    while (!worker_->Done()) {
-        if (DecodeWaitsEnded()) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // A process told to end does not wait on.
+    AwaitDecodeTask([this] { return worker_->Done(); }, true);
+    if (!worker_->Done()) return;
     const std::unique_ptr<Mailbox> mailbox = std::move(worker_);
     Prefetched& result = mailbox->result;
     if (!mailbox->single) {
