@@ -151,7 +151,7 @@ void Thumbnailer::TakeResults() {
     for (Shared::Result& result : results) {
         underway_.remove(result.page);
         if (result.edge != edge_) continue; // made for another size
-        ++(result.made.fromCache ? fromCache_ : decoded_);
+        if (!result.made.fromCache) ++decoded_;
         heldBytes_ += result.made.image.sizeInBytes();
         held_.insert(result.page, std::move(result.made.image));
     }

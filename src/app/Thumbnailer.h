@@ -40,7 +40,6 @@ public:
     void SetArrived(std::function<void()> arrived);
     // The long side asked for, in device pixels; a new one drops what is held.
     void SetEdge(int edge);
-    int Edge() const { return edge_; }
 
     // The pages wanted now, the most wanted first: those neither held nor
     // under way are made in that order; what was wanted before and is not
@@ -52,9 +51,8 @@ public:
     // The thumbnail of a Ready page; null otherwise.
     QImage Thumbnail(const QString& page) const;
 
-    // How many were made by decoding, and how many read from a cache.
+    // How many were made by decoding, not read from a cache.
     int Decoded() const { return decoded_; }
-    int FromCache() const { return fromCache_; }
     bool Busy() const { return !underway_.isEmpty() || !queue_.isEmpty(); }
 
 private:
@@ -73,5 +71,5 @@ private:
     QSet<QString> underway_;
     QHash<QString, QImage> held_; // a null image: does not decode
     qint64 heldBytes_ = 0;
-    int decoded_ = 0, fromCache_ = 0;
+    int decoded_ = 0;
 };
