@@ -8,6 +8,10 @@ int RunningDecodes() {
     return ImageSlots::RunningWorkers();
 }
 
+void JoinDecodeWorkers() {
+    ImageSlots::JoinWorkers();
+}
+
 void EndDecodeWaits() {
     ImageSlots::EndWaits();
 }

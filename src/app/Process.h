@@ -7,6 +7,8 @@
 // Pages still decoding on workers, those no longer wanted included: a
 // process ending with some left ends without waiting for them.
 int RunningDecodes();
+// The process ends with no decode running: the decode threads are joined.
+void JoinDecodeWorkers();
 // The process is ending: a paint waiting for a worker's page gives up, and
 // nothing more is decoded. Safe in a signal handler.
 void EndDecodeWaits();

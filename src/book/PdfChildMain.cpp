@@ -163,17 +163,28 @@ bool Answer(const PdfAnswer& answer, int fd = -1) {
 
 } // namespace
 
+namespace {
+int Serve(int argc, char* argv[]);
+} // namespace
+
 int main(int argc, char* argv[]) {
     // Gone with the viewer, whatever ends it, even while the library loops:
     // the viewer's end of the socket closing is watched on a thread of its
     // own. (A parent-death signal would come when the viewer's thread that
-    // started the child ends, not the viewer.)
-    std::thread([] {
+    // started the child ends, not the viewer.) Its wait lasts as long as the
+    // process, which _exit ends without joining it.
+    const std::thread watch([] {
         pollfd hung{kSocket, POLLRDHUP, 0};
         while (poll(&hung, 1, -1) < 0 && errno == EINTR) {
         }
         _exit(0);
-    }).detach();
+    });
+    _exit(Serve(argc, argv));
+}
+
+namespace {
+
+int Serve(int argc, char* argv[]) {
 #ifndef FOLVANE_SANITIZED
     // What the child may map: a page at the decode budget in shared memory,
     // a band of its drawing, the libraries and the document beside. Not
@@ -241,3 +252,5 @@ int main(int argc, char* argv[]) {
         if (!Answer(answer, pixels)) return 0;
     }
 }
+
+} // namespace

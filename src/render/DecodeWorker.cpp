@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -29,20 +30,32 @@ static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler
 constexpr int kDecodeThreads = 3;
 
 // A few threads that take decodes from a queue, made as they are first
-// needed and then kept, waiting without a cost; never waited for at exit,
-// where a decode no one wants any more must not hold the end.
+// needed and then kept, waiting without a cost. A process ending with a
+// decode no one wants any more does not wait for it (it ends without joining);
+// one ending with none joins them (Stop).
 class DecodePool {
 public:
     void Start(std::function<void()> task) {
         std::lock_guard lock(mutex_);
+        if (stopping_) return; // the process is ending: nothing more is decoded
         queue_.push_back(std::move(task));
         if (idle_ > 0) wake_.notify_one();
         // Tasks queued faster than the waiting threads wake get a thread of
         // their own while there are fewer than the most.
-        if (queue_.size() > std::size_t(idle_) && threads_ < kDecodeThreads) {
-            ++threads_;
-            std::thread([this] { Serve(); }).detach();
+        if (queue_.size() > std::size_t(idle_) && threads_.size() < std::size_t(kDecodeThreads))
+            threads_.emplace_back([this] { Serve(); });
+    }
+
+    // The threads end once the queue is empty, and are joined.
+    void Stop() {
+        std::vector<std::thread> threads;
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+            threads.swap(threads_);
         }
+        wake_.notify_all();
+        for (std::thread& thread : threads) thread.join();
     }
 
 private:
@@ -50,8 +63,9 @@ private:
         std::unique_lock lock(mutex_);
         for (;;) {
             ++idle_;
-            wake_.wait(lock, [this] { return !queue_.empty(); });
+            wake_.wait(lock, [this] { return !queue_.empty() || stopping_; });
             --idle_;
+            if (queue_.empty()) return; // stopping
             std::function<void()> task = std::move(queue_.front());
             queue_.pop_front();
             lock.unlock();
@@ -64,11 +78,13 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<std::function<void()>> queue_;
-    int threads_ = 0, idle_ = 0;
+    std::vector<std::thread> threads_;
+    int idle_ = 0;
+    bool stopping_ = false;
 };
 
 DecodePool& Pool() {
-    static DecodePool* const pool = new DecodePool; // never destroyed: see above
+    static DecodePool* const pool = new DecodePool; // never destroyed: a running decode may outlive main
     return *pool;
 }
 
@@ -145,6 +161,10 @@ int RunningDecodeTasks() {
 void EndDecodeTaskWaits() {
     g_endWaits.store(true, std::memory_order_relaxed);
     NoteDecodeEnd();
+}
+
+void JoinDecodeThreads() {
+    Pool().Stop();
 }
 
 bool DecodeWaitsEnded() {

@@ -22,8 +22,8 @@ bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
 int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
                        const LoadParams& params, const DecodeTools& tools);
 
-// Runs task on the decode pool: a few threads, made when first needed and
-// never waited for at exit; a task past them waits its turn. Counted among
+// Runs task on the decode pool: a few threads, made when first needed; a
+// task past them waits its turn. Counted among
 // the running decodes from now until it returns and what it held is gone.
 void RunOnDecodePool(std::function<void()> task);
 int RunningDecodeTasks();
@@ -32,4 +32,7 @@ int RunningDecodeTasks();
 void AwaitDecodeTask(const std::function<bool()>& done, bool untilEnd);
 // The process is ending: waits for a worker's page give up.
 void EndDecodeTaskWaits();
+// At the end of a process with no decode running: the pool's threads end
+// and are joined; nothing more is decoded.
+void JoinDecodeThreads();
 bool DecodeWaitsEnded();

@@ -380,6 +380,10 @@ void ImageSlots::EndWaits() {
     EndDecodeTaskWaits();
 }
 
+void ImageSlots::JoinWorkers() {
+    JoinDecodeThreads();
+}
+
 int ImageSlots::RunningWorkers() {
     return RunningDecodeTasks();
 }

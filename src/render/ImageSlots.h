@@ -127,6 +127,9 @@ public:
     // The process is ending: from now on a paint waiting for a worker's
     // page gives up, and nothing more is decoded. Safe in a signal handler.
     static void EndWaits();
+    // At the end of a process with no worker running: the decode threads
+    // are joined.
+    static void JoinWorkers();
 
     // The sharp rows held of the pages held as bands (ImageSlot::banded), at
     // their shown size; drawn over the page's coarse stand-in.

@@ -109,5 +109,6 @@ int main(int argc, char* argv[]) {
         std::fflush(nullptr);
         std::_Exit(result);
     }
+    JoinDecodeWorkers();
     return result;
 }

@@ -513,10 +513,13 @@ TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
     params.fit.fitWidth = true;
     ImageSlots held;
     Drop(held.ReloadSlots(list, params, 0, true));
-    for (int i = 0; i < 20 && (held.ShowsPreview() || held.NeedsReload()); ++i) {
+    // Until the page after the next is read ahead too: a refit below must
+    // find nothing left to read.
+    for (int i = 0; i < 20 && (held.ShowsPreview() || held.NeedsReload() || held.Ahead().IsEmpty()); ++i) {
         Drop(held.CollectPrefetch(list, true));
-        if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, 0, true));
+        Drop(held.ReloadSlots(list, params, 0, true));
     }
+    ASSERT_FALSE(held.Ahead().IsEmpty());
     ASSERT_EQ(held.Next().ShownSize(), QSize(200, 150));
     ASSERT_FALSE(held.Next().source.IsValid());
     const int here = held.HereDecodeCount();
