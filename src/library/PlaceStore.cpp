@@ -6,13 +6,11 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QThread>
 #include <QVariant>
 
 #include <algorithm>
@@ -24,6 +22,7 @@
 
 #ifndef _WIN32
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -67,21 +66,34 @@ enum class Schema {
     Unread,  // not read: the error says why
 };
 
-// Runs statement. The busy timeout does not cover every lock: two openings
-// of a new file at once both turn on write-ahead logging, and SQLite answers
-// one of them "locked" at once rather than wait (it could deadlock). Tried
-// again for as long as the timeout would have waited.
 bool Run(QSqlQuery& q, const QString& statement) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!q.exec(statement)) {
-        const QString code = q.lastError().nativeErrorCode();
-        const bool busy = code == QLatin1String("5") || code == QLatin1String("6");
-        if (!busy || waited.hasExpired(3000)) return false;
-        QThread::msleep(5);
-    }
-    return true;
+    return q.exec(statement);
 }
+
+#ifndef _WIN32
+// Held while a store is opened: openings in this process and in other
+// viewers' take turns on the store's folder. The busy timeout does not
+// cover every lock: two openings of a new file at once both turn on
+// write-ahead logging, and SQLite answers one of them "locked" at once
+// rather than wait (it could deadlock).
+class OpeningTurn {
+public:
+    explicit OpeningTurn(const QString& folder)
+        : fd_(::open(NativePath(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) < 0 && errno == EINTR) {
+            }
+    }
+    ~OpeningTurn() {
+        if (fd_ >= 0) ::close(fd_); // and the turn with it
+    }
+    OpeningTurn(const OpeningTurn&) = delete;
+    OpeningTurn& operator=(const OpeningTurn&) = delete;
+
+private:
+    int fd_;
+};
+#endif
 
 // The rows of sqlite_master against the viewer's own: checked before
 // anything is written, so that no table is ever added to another's file.
@@ -213,6 +225,9 @@ bool PlaceStore::Open() {
                                 .arg(DisplayName(part)));
     }
     const QString folder = QFileInfo(file_).absolutePath();
+#ifndef _WIN32
+    const OpeningTurn turn(folder);
+#endif
     readOnly_ = !mayRepair_ || !QFileInfo(folder).isWritable() ||
                 (standing == Standing::Own && !QFileInfo(file_).isWritable());
     if (standing == Standing::Missing) {

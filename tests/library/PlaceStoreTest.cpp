@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <memory>
 #include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -186,6 +188,43 @@ TEST(PlaceStoreWriter, WritesUntilKilled) {
     PlaceStore store(file);
     for (int i = 0;; ++i)
         store.Keep({"/w/book" + QString::number(i % 500), "/w/p.png", i, 1, 1, i});
+}
+
+// Run only as a child of the next test: opens the store named and keeps one
+// place in it.
+TEST(PlaceStoreOpener, OpensAndKeeps) {
+    const QString file = qEnvironmentVariable("FOLVANE_PLACE_OPENER");
+    if (file.isEmpty()) GTEST_SKIP() << "a child of ViewersStartingAtOnceAllKeepTheirPlaces";
+    PlaceStore store(file);
+    ASSERT_TRUE(store.Usable()) << store.TakeTrouble().toStdString();
+    const QString book = "/v/" + qEnvironmentVariable("FOLVANE_PLACE_BOOK");
+    ASSERT_TRUE(store.Keep({book, book + "/p1.png", 0, 1, 1, 1}));
+}
+
+// Viewers started at once on a new store: each opens it and keeps its
+// place, none answered "locked" while another turns on its log.
+TEST_F(PlaceStoreTest, ViewersStartingAtOnceAllKeepTheirPlaces) {
+    constexpr int kViewers = 8, kRounds = 4;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString folder = dir.filePath(QString("round%1").arg(round)), file = folder + "/places.db";
+        QDir().mkpath(folder);
+        std::vector<std::unique_ptr<QProcess>> viewers;
+        for (int i = 0; i < kViewers; ++i) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert("FOLVANE_PLACE_OPENER", file);
+            env.insert("FOLVANE_PLACE_BOOK", QString::number(i));
+            child->setProcessEnvironment(env);
+            child->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PlaceStoreOpener.OpensAndKeeps"});
+            viewers.push_back(std::move(child));
+        }
+        for (const auto& child : viewers) {
+            ASSERT_TRUE(child->waitForFinished(30000));
+            EXPECT_EQ(child->exitCode(), 0) << child->readAllStandardOutput().toStdString();
+        }
+        PlaceStore store(file);
+        EXPECT_EQ(store.Recent(100).size(), kViewers) << round;
+    }
 }
 
 // A writer killed (SIGKILL) in the middle of its writes leaves a store that
