@@ -39,6 +39,18 @@ mutants = [
   "scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));", "static_cast<void>(0);", "input", "*StripRatio*"),
  ("wheel step in window units", "src/app/Viewer.cpp",
   "in.step = input_.step * reader_.Strip().Ratio();", "in.step = input_.step;", "app", "Ratios/DevicePixels*"),
+ ("an & of a recent file's name taken for a mnemonic", "src/ui/CMainFrame.cpp",
+  "text.replace(QLatin1Char('&'), QStringLiteral(\"&&\"));", "", "ui", "MainFrameTest.RecentFiles*"),
+ ("the tenth menu item without its mnemonic", "src/ui/CMainFrame.cpp",
+  ": number == 10 ? QStringLiteral(\"1&0\")", ": number == 10 ? QStringLiteral(\"10\")", "ui", "MainFrameTest.RecentFiles*"),
+ ("places store openings not taking turns", "src/library/PlaceStore.cpp",
+  "const OpeningTurn turn(folder);", "", "library", "PlaceStoreTest.ViewersStartingAtOnce*"),
+ ("the PDF child's watch on the viewer", "src/book/PdfChildMain.cpp",
+  "pollfd hung{kSocket, POLLRDHUP, 0};", "pollfd hung{-1, POLLRDHUP, 0};", "book", "PdfBook.TheReaderEnds*"),
+ ("a huge PDF page drawn whatever is held", "src/render/Image.cpp",
+  "size = WithinRoom(WithinBudget(size), PixelRoom());", "size = WithinRoom(WithinBudget(size), kHeldPixelBudget);", "render", "PixelLedger.*"),
+ ("the first PDF page drawn on the window's thread", "src/render/ImageSlots.cpp",
+  "if (prefetch && !frameHeld && IsDrawnPage(list.paths.at(index))) {", "if (false && IsDrawnPage(list.paths.at(index))) {", "render", "PrefetchTest.APageOfABook*"),
 ]
 sel = sys.argv[1:] 
 for i,(name, f, a, b, layer, filt) in enumerate(mutants):

@@ -6,10 +6,13 @@
 #include "support/TempTree.h"
 
 #include <QElapsedTimer>
+#include <QCoreApplication>
+#include <QThread>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
 namespace {
@@ -215,6 +218,53 @@ TEST(PdfBook, ALargeDrawingIsWholeAcrossItsBands) {
     for (int row = stripeTop + 4; row < stripeBottom - 4; row += 7) ASSERT_EQ(at(row), QColor(Qt::green)) << row;
     EXPECT_EQ(at(stripeTop - 4), QColor(Qt::red));
     EXPECT_EQ(at(stripeBottom + 4), QColor(Qt::red));
+}
+
+// Run only as the child of the next test: starts the PDF reader on a sound
+// book, says its process, then opens a document the library loops on.
+TEST(PdfReaderOrphan, LoopsUntilKilled) {
+    const QString folder = qEnvironmentVariable("FOLVANE_PDF_ORPHAN");
+    if (folder.isEmpty()) GTEST_SKIP() << "the child of TheReaderEndsWithTheViewer";
+    ASSERT_EQ(Book::Open(folder + "/sound.pdf")->Listing().pages.size(), 1);
+    std::printf("reader %ld\n", PdfReaderProcess());
+    std::fflush(stdout);
+    Book::Open(folder + "/loop.pdf");
+}
+
+// A viewer killed while the library loops in its reader takes the reader
+// with it: nothing is left spinning.
+TEST(PdfBook, TheReaderEndsWithTheViewer) {
+    ClearArchiveCache();
+    TempTree tree;
+    ASSERT_TRUE(MakePdf(tree.Path("sound.pdf"), {{{300, 400}, Qt::blue, {}}}));
+    tree.MakeFile("loop.pdf", RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[2 0 R 2 0 R 2 0 R]/Count 3>>"}));
+    QProcess viewer;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("FOLVANE_PDF_ORPHAN", tree.Path(""));
+    viewer.setProcessEnvironment(env);
+    viewer.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=PdfReaderOrphan.LoopsUntilKilled"});
+    pid_t reader = 0;
+    while (reader == 0 && (viewer.canReadLine() || viewer.waitForReadyRead(10000))) {
+        const QByteArray line = viewer.readLine().trimmed();
+        if (line.startsWith("reader ")) reader = pid_t(line.mid(7).toLong());
+    }
+    ASSERT_GT(reader, 0);
+    QThread::msleep(300); // the library is in its loop
+    viewer.kill();
+    viewer.waitForFinished();
+    // Gone, or a zombie waiting to be reaped: it runs no more.
+    const auto running = [reader] {
+        QFile stat(QString("/proc/%1/stat").arg(reader));
+        if (!stat.open(QIODevice::ReadOnly)) return false;
+        const QByteArray line = stat.readAll();
+        const qsizetype close = line.lastIndexOf(')');
+        return close >= 0 && line.mid(close + 2, 1) != "Z";
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (running() && waited.elapsed() < 5000) QThread::msleep(20);
+    EXPECT_FALSE(running());
+    if (running()) ::kill(reader, SIGKILL);
 }
 
 } // namespace

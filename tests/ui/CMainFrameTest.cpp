@@ -222,6 +222,20 @@ TEST_F(MainFrameTest, RecentFilesKeepTenAndClear) {
     EXPECT_TRUE(app->Recent().Paths().first().endsWith(QString(12, 'x')));
     EXPECT_EQ(RecentFileList().Paths(), app->Recent().Paths()); // kept in the profile
 
+    // Numbered 1 to 9, then 1&0, each name as it is: an & of a name is
+    // shown, never taken for a mnemonic.
+    app->OpenDocumentFile(tree.Path("book/Tom & Jerry.png"));
+    QMenu* recent = nullptr;
+    for (QAction* item : frame->menuBar()->actions())
+        for (QAction* sub : item->menu() ? item->menu()->actions() : QList<QAction*>())
+            if (sub->menu() && sub->text() == "Recen&t Files") recent = sub->menu();
+    ASSERT_NE(recent, nullptr);
+    const QList<QAction*> items = recent->actions();
+    ASSERT_EQ(items.size(), 10);
+    EXPECT_EQ(items[0]->text(), "&1 " + tree.Path("book/Tom && Jerry.png"));
+    EXPECT_TRUE(items[1]->text().startsWith("&2 ")) << items[1]->text().toStdString();
+    EXPECT_TRUE(items[9]->text().startsWith("1&0 ")) << items[9]->text().toStdString();
+
     Trigger(Cmd::ClearRecent);
     EXPECT_TRUE(app->Recent().Paths().isEmpty());
     EXPECT_TRUE(RecentFileList().Paths().isEmpty());
