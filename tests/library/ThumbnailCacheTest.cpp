@@ -149,17 +149,22 @@ QImage Noise(int seed) {
     return image;
 }
 
-TEST(ThumbnailCache, ABoundedCacheDropsTheOldestFirst) {
-    TempTree tree;
-    ThumbnailCache cache(tree.Path("own"), 200 * 1024);
+// Eight noise thumbnails of a book's pages, older by a second each,
+// whatever the file system's clock grain: past a 200 KiB cap.
+void StoreEightOlderEach(ThumbnailCache& cache) {
     for (int i = 0; i < 8; ++i) {
         const ThumbSource source{QString("file:///b.cbz#p%1.png").arg(i), 1};
         ASSERT_TRUE(cache.Store(source, 128, Noise(i), {}));
-        // Older by a second each, whatever the file system's clock grain.
         QFile file(cache.PathFor(source.uri, 128));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + i), QFileDevice::FileModificationTime);
     }
+}
+
+TEST(ThumbnailCache, ABoundedCacheDropsTheOldestFirst) {
+    TempTree tree;
+    ThumbnailCache cache(tree.Path("own"), 200 * 1024);
+    ASSERT_NO_FATAL_FAILURE(StoreEightOlderEach(cache));
     qint64 total = 0;
     for (const QString& name : FilesUnder(tree.Path("own")))
         total += QFileInfo(tree.Path("own/" + name)).size();
@@ -245,13 +250,7 @@ TEST(ThumbnailCache, TheTrimLeavesWhatItDidNotWrite) {
         if (!path.endsWith("/sub")) others[path] = bytes;
 
     ThumbnailCache cache(own, 200 * 1024);
-    for (int i = 0; i < 8; ++i) {
-        const ThumbSource source{QString("file:///b.cbz#p%1.png").arg(i), 1};
-        ASSERT_TRUE(cache.Store(source, 128, Noise(i), {}));
-        QFile file(cache.PathFor(source.uri, 128));
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + i), QFileDevice::FileModificationTime);
-    }
+    ASSERT_NO_FATAL_FAILURE(StoreEightOlderEach(cache));
     const QMap<QString, QByteArray> after = Snapshot(own);
     for (const auto& [path, bytes] : others.asKeyValueRange()) {
         SCOPED_TRACE(path.toStdString());
