@@ -2,7 +2,6 @@
 
 #include "app/ViewHost.h"
 #include "book/Book.h"
-#include "book/PdfBook.h"
 #include "common/ViewerTexts.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
@@ -37,7 +36,7 @@ QString BookTrouble(const Book& book, int failed = 0) {
     if (listing.damaged) troubles << ViewerTexts::tr("damaged: the pages after the damage are missing");
     // A page the PDF reader was ended over (a drawing past its time, or
     // its death): the document is damaged there.
-    if (book.IsPdf() && !listing.pages.isEmpty() && PdfEndedItsReader(book.Path()))
+    if (!listing.pages.isEmpty() && book.BrokeItsReader())
         troubles << ViewerTexts::tr("damaged: a page could not be drawn");
     if (listing.pages.isEmpty() && !listing.error.isEmpty() && !listing.locked)
         troubles << ViewerTexts::tr("cannot be read: %1").arg(listing.error);

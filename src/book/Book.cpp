@@ -253,6 +253,15 @@ std::optional<BookPlace> FindBook(const QString& path) {
     return std::nullopt;
 }
 
+bool IsDrawnPage(const QString& path) {
+    const std::optional<BookPlace> place = FindBook(path);
+    return place && !place->entry.isEmpty() && place->book->IsPdf();
+}
+
+bool Book::BrokeItsReader() const {
+    return IsPdf() && PdfEndedItsReader(path_);
+}
+
 std::optional<BookPlace> FindBookFolder(const QString& path) {
     std::optional<BookPlace> place = FindBook(path);
     if (place && !place->entry.isEmpty() && !place->book->HoldsFolder(place->entry)) return std::nullopt;

@@ -62,6 +62,9 @@ public:
     // entry of a PDF, -1 for an entry of an archive or none.
     bool IsPdf() const { return index_->pdf; }
     int PdfPage(const QString& entry) const;
+    // Whether the reader of its pages was ended over this book this run (a
+    // drawing past its time, or the reader's death): it is damaged there.
+    bool BrokeItsReader() const;
     // The full path of an entry or an inner folder.
     QString PathOf(QString entry) const;
 
@@ -88,6 +91,9 @@ std::optional<BookPlace> FindBook(const QString& path);
 // The same for a folder inside a book: the book itself, or a folder of it
 // that holds pages.
 std::optional<BookPlace> FindBookFolder(const QString& path);
+// Whether path is a page drawn rather than decoded (a PDF's), which takes
+// as long as its strokes do, whatever its size says.
+bool IsDrawnPage(const QString& path);
 
 // How often books were asked for and how often one was listed, since the
 // last ClearArchiveCache: a walk that asks again and again shows here.

@@ -35,15 +35,6 @@ void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
 
-namespace {
-
-bool IsDrawnPage(const QString& path) {
-    const std::optional<BookPlace> place = FindBook(path);
-    return place && !place->entry.isEmpty() && place->book->IsPdf();
-}
-
-} // namespace
-
 void ImageSlots::Publish() const {
     PublishHeld(this, HeldBytes() + shared_->pool.KeptBytes());
 }
