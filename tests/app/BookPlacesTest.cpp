@@ -105,6 +105,21 @@ TEST_F(BookPlacesTest, APlaceIsKeptWithinTwoSeconds) {
     EXPECT_EQ(seen->pages, 5);
 }
 
+// A walk into another book keeps the place of the one left at once, as it
+// was left: the pending place is not replaced by the new book's.
+TEST_F(BookPlacesTest, TheBookLeftIsKeptWhenAnotherIsRead) {
+    OpenOnPurpose(tree.Path("lib/A"));
+    ReadAt(3, -800);
+    viewer->Reading().NextFolder(); // no event runs between: the keeping timer has not fired
+    Settle();
+    ASSERT_EQ(Images().CurrentPath(), B(1));
+    PlaceStore other(SettingsFilePath("places.db"));
+    const std::optional<ReadingPlace> left = other.Find(tree.Path("lib/A"));
+    ASSERT_TRUE(left);
+    EXPECT_EQ(left->pageNumber, 4);
+    EXPECT_EQ(left->offset, -800);
+}
+
 // A book moved by Q takes its place along, back with undo, again with redo;
 // the switch in the View menu stops looking places up, and is stored; the
 // history lists the books read last and can be cleared.

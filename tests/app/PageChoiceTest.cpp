@@ -24,6 +24,8 @@ TEST(MoveInGrid, MovesStayWithinTheGrid) {
         {GridMove::Up, 2, 10, 4, 2, 2},       // the first row stays
         {GridMove::PageDown, 1, 10, 4, 2, 9}, // two rows on: 9
         {GridMove::PageDown, 3, 10, 4, 2, 9}, // column 3 of the short row: its last
+        {GridMove::PageDown, 4, 10, 4, 2, 8}, // less than a screen down: the same column on the last row
+        {GridMove::PageDown, 8, 10, 4, 2, 8}, // on the last row: stays
         {GridMove::PageDown, 0, 40, 4, 3, 12},
         {GridMove::PageUp, 14, 40, 4, 3, 2},
         {GridMove::PageUp, 9, 40, 4, 3, 1},   // less than a screen up: the top row
