@@ -49,6 +49,8 @@ mutants = [
   "pollfd hung{kSocket, POLLRDHUP, 0};", "pollfd hung{-1, POLLRDHUP, 0};", "book", "PdfBook.TheReaderEnds*"),
  ("no keeping of the place when the book changes", "src/app/BookPlaces.cpp",
   "if (pending_ && pending_->book != book) Flush();", "", "app", "BookPlacesTest.TheBookLeft*"),
+ ("the preview's tear factor", "src/render/PagePreview.cpp",
+  "slot.TearFactor = factor;", "slot.TearFactor = 1;", "render", "PrefetchTest.ATornPagesPreview*"),
  ("the overview's Page Down on the last row", "src/app/PageChoice.cpp",
   "return std::min(last, lastRow * columns + index % columns);", "return last;", "app", "MoveInGrid.*"),
  ("a huge PDF page drawn whatever is held", "src/render/Image.cpp",

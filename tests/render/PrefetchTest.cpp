@@ -1,5 +1,6 @@
 #include "render/ImageSlots.h"
 #include "render/PagePreview.h"
+#include "render/Scaling.h"
 #include "render/StripPainter.h"
 
 #include "imagelist/ImageList.h"
@@ -608,6 +609,19 @@ TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
     EXPECT_TRUE(claimed.previewTone);
     EXPECT_EQ(claimed.image.Pixels().size(), QSize(1, 1));
     EXPECT_EQ(claimed.DecodedWidth, 60000);
+}
+
+// A torn page's preview measures as the torn page does: fitted again
+// without a decode (a new window, the next page's height asked), it keeps
+// the size it is shown at, its halves stacked.
+TEST_F(PrefetchTest, ATornPagesPreviewFitsAsTheTornPage) {
+    List({{200, 60}, {400, 100}});
+    params.fit.fitWidth = true;
+    params.tearAlways = true;
+    ImageSlot preview;
+    ASSERT_TRUE(MakePreview(preview, PagePath(1), params));
+    EXPECT_EQ(preview.ShownSize(), QSize(200, 200)); // two halves of 200x100, one above the other
+    EXPECT_EQ(FittedSize(NominalSize(preview), preview.TearFactor, params.fit), preview.ShownSize());
 }
 
 // The slots end at once however long the worker takes; the worker goes on
