@@ -204,7 +204,7 @@ TEST(PlaceStoreOpener, OpensAndKeeps) {
 // Viewers started at once on a new store: each opens it and keeps its
 // place, none answered "locked" while another turns on its log.
 TEST_F(PlaceStoreTest, ViewersStartingAtOnceAllKeepTheirPlaces) {
-    constexpr int kViewers = 8, kRounds = 4;
+    constexpr int kViewers = 8, kRounds = 10;
     for (int round = 0; round < kRounds; ++round) {
         const QString folder = dir.filePath(QString("round%1").arg(round)), file = folder + "/places.db";
         QDir().mkpath(folder);
