@@ -49,6 +49,8 @@ mutants = [
   "pollfd hung{kSocket, POLLRDHUP, 0};", "pollfd hung{-1, POLLRDHUP, 0};", "book", "PdfBook.TheReaderEnds*"),
  ("no keeping of the place when the book changes", "src/app/BookPlaces.cpp",
   "if (pending_ && pending_->book != book) Flush();", "", "app", "BookPlacesTest.TheBookLeft*"),
+ ("kept solid pages unpacked again after a restart", "src/book/StreamCache.cpp",
+  "!book.pages.count(order) && declared >= 0", "declared >= 0", "book", "StreamCache.*"),
  ("the preview's tear factor", "src/render/PagePreview.cpp",
   "slot.TearFactor = factor;", "slot.TearFactor = 1;", "render", "PrefetchTest.ATornPagesPreview*"),
  ("the overview's Page Down on the last row", "src/app/PageChoice.cpp",

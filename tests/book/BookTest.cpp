@@ -529,6 +529,27 @@ TEST(StreamCache, KeepsWithinItsLimits) {
     ClearArchiveCache();
 }
 
+// A pass started again from the top for a page not kept (too large for
+// the page limit) goes past the pages kept without reading them again.
+TEST(StreamCache, APassFromTheTopPassesOverWhatIsKept) {
+    TempTree tree;
+    std::vector<ArchiveItem> pages;
+    for (int i = 1; i <= 6; ++i)
+        pages.push_back({QString("p%1.png").arg(i).toUtf8(), QByteArray(i == 3 ? 5000 : 1000, char('a' + i))});
+    const QString path = tree.Path("solid.cb7");
+    ASSERT_TRUE(MakeArchive(path, ArchiveKind::SevenZip, pages));
+    ClearArchiveCache({.memory = 1 << 20, .disk = 0, .page = 2000});
+    EXPECT_EQ(ReadArchiveEntry(path, "p6.png", 1 << 20), pages[5].bytes);
+    EXPECT_EQ(ArchiveCacheInUse().memory, 5000); // p1, p2, p4, p5 on the way, p6 itself
+    EXPECT_EQ(ReadArchiveEntry(path, "p3.png", 1 << 20), pages[2].bytes);
+    const ArchiveCacheUse use = ArchiveCacheInUse();
+    EXPECT_EQ(use.passes, 2);
+    EXPECT_EQ(use.memory, 10000); // p3 added, p1 and p2 not kept twice
+    EXPECT_EQ(ReadArchiveEntry(path, "p1.png", 1 << 20), pages[0].bytes);
+    EXPECT_EQ(ArchiveCacheInUse().passes, 2);
+    ClearArchiveCache();
+}
+
 // Spilled pages stay the reader's: files only they can read, in a folder
 // of their own cache that is never a planted link; folders a killed viewer
 // left are swept at the next start, never one a running viewer holds.
