@@ -55,6 +55,8 @@ mutants = [
   "slot.TearFactor = factor;", "slot.TearFactor = 1;", "render", "PrefetchTest.ATornPagesPreview*"),
  ("the overview's Page Down on the last row", "src/app/PageChoice.cpp",
   "return std::min(last, lastRow * columns + index % columns);", "return last;", "app", "MoveInGrid.*"),
+ ("a listing waiting for a drawing under way", "src/book/PdfBook.cpp",
+  "    }, Turn::Urgent);", "    }, Turn::Wait);", "book", "PdfBook.AListing*"),
  ("a huge PDF page drawn whatever is held", "src/render/Image.cpp",
   "size = WithinRoom(WithinBudget(size), PixelRoom());", "size = WithinRoom(WithinBudget(size), kHeldPixelBudget);", "render", "PixelLedger.*"),
  ("the first PDF page drawn on the window's thread", "src/render/ImageSlots.cpp",

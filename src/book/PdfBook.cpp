@@ -12,9 +12,12 @@
 #include <chrono>
 #include <list>
 #include <memory>
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
 
 #ifndef _WIN32
+#include <sys/eventfd.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -39,20 +42,40 @@ struct OpenPdf {
     int pages = 0, claimed = 0;
 };
 
+// How a call takes its turn at the child.
+enum class Turn {
+    AtHand, // only when the child is free; nothing otherwise
+    Wait,   // after any urgent call
+    Urgent, // a listing: a drawing under way is let go (and made again after)
+};
+
 // The documents open, the latest first, and the passwords typed this run.
 // One lock for both and for the child: it answers one call at a time.
+// Listings (walked into from the window) go before drawings: a drawing
+// under way is let go for them and made again after, so that a listing
+// never waits for a heavy page.
 class Documents {
 public:
+    Documents() {
+#ifndef _WIN32
+        wanted_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+#endif
+    }
+
     // Runs use on the open document of path (opened when it is not) and
-    // the error of opening it; with an error, the document is null. Without
-    // wait, nothing is run (and nothing returned) while another thread is
-    // calling the child.
+    // the error of opening it; with an error, the document is null. AtHand
+    // runs nothing (and returns nothing) while another thread is calling
+    // the child.
     template <typename Use>
-    auto With(const QString& path, Use use, bool wait = true)
+    auto With(const QString& path, Use use, Turn turn = Turn::Wait)
         -> std::optional<decltype(use(static_cast<const OpenPdf*>(nullptr), PdfOpenError{}))> {
         std::unique_lock lock(mutex_, std::defer_lock);
-        if (!wait && !lock.try_lock()) return std::nullopt;
-        if (wait) lock.lock();
+        if (turn == Turn::AtHand && !lock.try_lock()) return std::nullopt;
+        const UrgentTurn urgent(*this, lock, turn == Turn::Urgent);
+        if (turn == Turn::Wait) {
+            lock.lock();
+            turns_.wait(lock, [this] { return urgent_.load() == 0; });
+        }
         FileStamp stamp;
         if (!StampOf(path, stamp)) return use(nullptr, PdfOpenError::FileNotFound);
         // Never opened again as it was: each try would cost the limit.
@@ -88,17 +111,21 @@ public:
         return use(&open_.front(), PdfOpenError::None);
     }
 
-    // A call about an open document: nothing when the child failed it.
+    // A call about an open document: nothing when the child failed it, or
+    // (with *interrupted set) when it was let go for an urgent call.
     std::optional<PdfAnswer> Call(const OpenPdf& document, PdfRequest request, std::chrono::milliseconds limit,
-                                  int* fd = nullptr) {
+                                  int* fd = nullptr, bool* interrupted = nullptr) {
         request.document = document.id;
-        std::optional<PdfAnswer> answer = child_.Call(request, -1, limit, fd);
-        if (!answer) Break(document.path);
+        bool letGo = false;
+        std::optional<PdfAnswer> answer = child_.Call(request, -1, limit, fd, interrupted ? wanted_ : -1, &letGo);
+        if (interrupted) *interrupted = letGo;
+        if (!answer && !letGo) Break(document.path);
         return answer;
     }
 
     void SetPassword(const QString& path, const QString& password) {
-        std::lock_guard lock(mutex_);
+        std::unique_lock lock(mutex_, std::defer_lock);
+        const UrgentTurn urgent(*this, lock, true);
         passwords_.insert(path, password);
         open_.remove_if([&](const OpenPdf& pdf) { return pdf.path == path; });
         unopenable_.remove(path);
@@ -119,6 +146,39 @@ public:
     }
 
 private:
+    // While it lives, drawings wait for this call, and one under way is
+    // told to let the child go (the descriptor it watches is readable).
+    class UrgentTurn {
+    public:
+        UrgentTurn(Documents& documents, std::unique_lock<std::mutex>& lock, bool urgent)
+            : documents_(documents), urgent_(urgent) {
+            if (!urgent_) return;
+            documents_.urgent_.fetch_add(1);
+#ifndef _WIN32
+            const std::uint64_t one = 1;
+            static_cast<void>(::write(documents_.wanted_, &one, sizeof(one)));
+#endif
+            lock.lock();
+        }
+        ~UrgentTurn() {
+            if (!urgent_) return;
+            // Still under the lock: the last urgent call takes its sign back.
+            if (documents_.urgent_.fetch_sub(1) == 1) {
+#ifndef _WIN32
+                std::uint64_t count = 0;
+                static_cast<void>(::read(documents_.wanted_, &count, sizeof(count)));
+#endif
+            }
+            documents_.turns_.notify_all();
+        }
+        UrgentTurn(const UrgentTurn&) = delete;
+        UrgentTurn& operator=(const UrgentTurn&) = delete;
+
+    private:
+        Documents& documents_;
+        bool urgent_;
+    };
+
     void Break(const QString& path) {
         std::lock_guard lock(brokenMutex_);
         broken_.insert(path);
@@ -126,6 +186,9 @@ private:
 
     static constexpr std::size_t kOpen = 2; // as the child keeps them
     std::mutex mutex_;
+    std::condition_variable turns_; // an urgent call is done
+    std::atomic<int> urgent_{0};    // urgent calls waiting or running
+    int wanted_ = -1;               // readable while urgent_ > 0
     PdfChild child_;
     std::list<OpenPdf> open_;
     std::uint32_t nextId_ = 0;
@@ -229,12 +292,12 @@ void ListPdf(const QString& path, BookIndex& index) {
             index.entries.emplace(name, BookEntry{page});
         }
         return 0;
-    });
+    }, Turn::Urgent);
 }
 
 namespace {
 
-std::optional<QSize> PageSize(const QString& path, int page, bool wait) {
+std::optional<QSize> PageSize(const QString& path, int page, Turn turn) {
     const auto size = Pdfs().With(
         path,
         [&](const OpenPdf* document, PdfOpenError) -> QSize {
@@ -245,7 +308,7 @@ std::optional<QSize> PageSize(const QString& path, int page, bool wait) {
             const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kSizeLimit);
             return answer ? answer->points.toSize() : QSize();
         },
-        wait);
+        turn);
     if (!size || size->isEmpty()) return std::nullopt;
     return *size;
 }
@@ -253,31 +316,36 @@ std::optional<QSize> PageSize(const QString& path, int page, bool wait) {
 } // namespace
 
 std::optional<QSize> PdfPageSize(const QString& path, int page) {
-    return PageSize(path, page, true);
+    return PageSize(path, page, Turn::Wait);
 }
 
 std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page) {
-    return PageSize(path, page, false);
+    return PageSize(path, page, Turn::AtHand);
 }
 
 QImage RenderPdfPage(const QString& path, int page, QSize size) {
     if (size.isEmpty() || qint64(size.width()) * size.height() > kPdfMaxPageBytes / 4) return {};
-    return *Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError) { // waits: always a result
-        if (!document || page < 0 || page >= document->pages) return QImage();
-        PdfRequest request;
-        request.kind = PdfRequestKind::Render;
-        request.page = page;
-        request.width = size.width();
-        request.height = size.height();
-        int fd = -1;
-        const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kRenderLimit, &fd);
-        QImage drawn;
-        if (answer && fd >= 0 && QSize(answer->width, answer->height) == size) drawn = MapPixels(fd, size);
+    // Let go for a listing, it is drawn again once the listing is done.
+    for (;;) {
+        bool interrupted = false;
+        QImage drawn = *Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError) {
+            if (!document || page < 0 || page >= document->pages) return QImage();
+            PdfRequest request;
+            request.kind = PdfRequestKind::Render;
+            request.page = page;
+            request.width = size.width();
+            request.height = size.height();
+            int fd = -1;
+            const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kRenderLimit, &fd, &interrupted);
+            QImage pixels;
+            if (answer && fd >= 0 && QSize(answer->width, answer->height) == size) pixels = MapPixels(fd, size);
 #ifndef _WIN32
-        if (fd >= 0) ::close(fd);
+            if (fd >= 0) ::close(fd);
 #endif
-        return drawn;
-    });
+            return pixels;
+        });
+        if (!interrupted) return drawn;
+    }
 }
 
 void SetPdfPassword(const QString& path, const QString& password) {

@@ -47,8 +47,10 @@ bool PdfChild::Start() {
     return false;
 }
 void PdfChild::End() {}
-std::optional<PdfAnswer> PdfChild::Call(const PdfRequest&, int, std::chrono::milliseconds, int* receivedFd) {
+std::optional<PdfAnswer> PdfChild::Call(const PdfRequest&, int, std::chrono::milliseconds, int* receivedFd, int,
+                                        bool* interrupted) {
     if (receivedFd) *receivedFd = -1;
+    if (interrupted) *interrupted = false;
     return std::nullopt;
 }
 
@@ -115,8 +117,9 @@ void PdfChild::End() {
 }
 
 std::optional<PdfAnswer> PdfChild::Call(const PdfRequest& request, int sendFd, std::chrono::milliseconds limit,
-                                        int* receivedFd) {
+                                        int* receivedFd, int interruptFd, bool* interrupted) {
     if (receivedFd) *receivedFd = -1;
+    if (interrupted) *interrupted = false;
     if (socket_ < 0 && !Start()) return std::nullopt;
     const auto fail = [this]() -> std::optional<PdfAnswer> {
         End();
@@ -129,11 +132,17 @@ std::optional<PdfAnswer> PdfChild::Call(const PdfRequest& request, int sendFd, s
     for (;;) {
         const qint64 left = limit.count() - waited.elapsed();
         if (left <= 0) return fail(); // past its limit: looping or stuck
-        pollfd ready{socket_, POLLIN, 0};
-        const int polled = ::poll(&ready, 1, int(std::min<qint64>(left, 1 << 30)));
+        pollfd ready[2] = {{socket_, POLLIN, 0}, {interruptFd, POLLIN, 0}};
+        const int polled = ::poll(ready, interruptFd >= 0 ? 2 : 1, int(std::min<qint64>(left, 1 << 30)));
         if (polled < 0 && errno == EINTR) continue;
         if (polled < 0) return fail();
         if (polled == 0) continue;
+        if (ready[0].revents == 0 && (ready[1].revents & POLLIN)) {
+            // Someone more urgent wants the child: this call is let go.
+            End();
+            if (interrupted) *interrupted = true;
+            return std::nullopt;
+        }
         break;
     }
     int fd = -1;

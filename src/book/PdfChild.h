@@ -24,8 +24,11 @@ public:
     // (the caller's to close), or -1. Nothing when the child could not be
     // started, gave no answer in time, died or answered what it was not
     // asked: it is ended then.
+    // With interruptFd (not -1), a wait that sees it readable ends the
+    // child at once and sets *interrupted: the call is to be made again,
+    // the document is not at fault.
     std::optional<PdfAnswer> Call(const PdfRequest& request, int sendFd, std::chrono::milliseconds limit,
-                                  int* receivedFd = nullptr);
+                                  int* receivedFd = nullptr, int interruptFd = -1, bool* interrupted = nullptr);
     // Counts the children ended: documents opened before an end are gone.
     std::uint64_t Generation() const { return generation_; }
     // Children ended for a call past its limit or a death.

@@ -11,6 +11,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -265,6 +266,48 @@ TEST(PdfBook, TheReaderEndsWithTheViewer) {
     while (running() && waited.elapsed() < 5000) QThread::msleep(20);
     EXPECT_FALSE(running());
     if (running()) ::kill(reader, SIGKILL);
+}
+
+// A listing goes before a drawing: a heavy page being drawn on a worker is
+// let go for the listing of another book (walked into from the window) and
+// drawn again after it, whole. Without that, the listing would come back
+// only once the drawing had ended.
+TEST(PdfBook, AListingNeverWaitsForAHeavyPage) {
+    ClearArchiveCache();
+    TempTree tree;
+    // Thousands of semi-transparent strokes over a blue page: a second or so to draw.
+    QByteArray content = "0 0 1 rg 0 0 595 842 re f /G gs 0.5 w";
+    for (int i = 0; i < 12000; ++i)
+        content += QByteArray(" 1 0 0 RG ") + QByteArray::number(i % 595) + " 0 m " + QByteArray::number((i * 7) % 595) +
+                   " 842 l S";
+    const QString heavy = tree.MakeFile(
+        "heavy.pdf",
+        RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</ExtGState<</G<</CA 0.02>>>>>>>>",
+                "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content + "\nendstream"}));
+    const QString light = tree.Path("light.pdf");
+    ASSERT_TRUE(MakePdf(light, {{{300, 400}, Qt::green, {}}}));
+    ASSERT_EQ(Book::Open(heavy)->Listing().pages.size(), 1);
+    const long first = PdfReaderProcess();
+
+    std::atomic<bool> started{false}, ended{false};
+    QImage drawn;
+    std::thread worker([&] {
+        started = true;
+        drawn = RenderPdfPage(heavy, 0, QSize(1190, 1684));
+        ended = true;
+    });
+    while (!started) std::this_thread::yield();
+    QThread::msleep(100); // the drawing is under way
+    const ArchiveListing listing = Book::Open(light)->Listing();
+    const bool drawingEndedFirst = ended;
+    worker.join();
+    EXPECT_EQ(listing.pages.size(), 1);
+    EXPECT_FALSE(drawingEndedFirst);
+    EXPECT_NE(PdfReaderProcess(), first); // the drawing's reader was let go
+    ASSERT_EQ(drawn.size(), QSize(1190, 1684)); // drawn again after, whole
+    EXPECT_EQ(drawn.pixelColor(5, 5).blue(), 255);
+    EXPECT_FALSE(Book::Open(heavy)->BrokeItsReader());
 }
 
 } // namespace
