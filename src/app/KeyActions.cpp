@@ -33,10 +33,19 @@ constexpr KeyActionRow kRows[] = {
 // clang-format on
 static_assert(std::size(kRows) == kKeyActionCount, "one row per key action");
 
+constexpr FixedKeyRow kFixedRows[] = {
+    {kKeyEnd, [](V& v) { v.LastPage(); }},
+    {kKeyHome, [](V& v) { v.FirstPage(); }},
+};
+
 } // namespace
 
 std::span<const KeyActionRow> KeyActionTable() {
     return kRows;
+}
+
+std::span<const FixedKeyRow> FixedKeyTable() {
+    return kFixedRows;
 }
 
 const KeyActionRow& KeyActionRowOf(KeyAction action) {

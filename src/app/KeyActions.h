@@ -35,6 +35,14 @@ struct KeyActionRow {
 
 // Every key action, in the order the dispatcher compares their bindings.
 std::span<const KeyActionRow> KeyActionTable();
+
+// A key that acts whatever the bindings say, after them (Home, End): not
+// rebound, not stored.
+struct FixedKeyRow {
+    quint32 code;
+    void (*run)(Viewer&);
+};
+std::span<const FixedKeyRow> FixedKeyTable();
 const KeyActionRow& KeyActionRowOf(KeyAction action);
 // The row whose action quick button 0..5 stands in for.
 const KeyActionRow* QuickButtonRow(int button);

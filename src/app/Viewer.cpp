@@ -164,11 +164,8 @@ void Viewer::DispatchKey(quint32 code) {
         else
             files_.Act(row);
     }
-    if (code == kKeyEnd) {
-        LastPage();
-    } else if (code == kKeyHome) {
-        FirstPage();
-    }
+    for (const FixedKeyRow& row : FixedKeyTable())
+        if (row.code == code) row.run(*this);
 }
 
 void Viewer::FirstPage() {
