@@ -44,13 +44,10 @@ bool IsWithin(const QString& path, const QString& folder) {
 bool MakePrivateFolder(const QString& folder) {
 #ifdef _WIN32
     QDir().mkdir(folder);
-    return QFileInfo(folder).isDir() && !QFileInfo(folder).isSymLink();
 #else
-    const QByteArray native = NativePath(folder);
-    ::mkdir(native.constData(), 0700);
-    struct stat st {};
-    return ::lstat(native.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+    ::mkdir(NativePath(folder).constData(), 0700);
 #endif
+    return IsOwnFolder(folder);
 }
 
 bool IsOwnFolder(const QString& folder) {

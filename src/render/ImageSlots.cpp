@@ -35,8 +35,8 @@ void ImageSlots::Empty(ImageSlot& slot) {
     EmptySlot(slot, pool_);
 }
 
-void ImageSlots::Publish() const {
-    PublishHeld(this, HeldBytes() + shared_->pool.KeptBytes());
+void ImageSlots::Publish() {
+    held_.Set(HeldBytes() + shared_->pool.KeptBytes());
 }
 
 qint64 ImageSlots::HeldBytes() const {
@@ -78,10 +78,7 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
 }
 
 void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
-    const struct PublishOnExit {
-        const ImageSlots* slots;
-        ~PublishOnExit() { slots->Publish(); }
-    } publish{this};
+    const PublishOnExit publish(*this);
     if (clientHeight <= 0) return;
     const std::vector<BandedPage> pages = BandedPages(scrollOffset);
     const auto pageOf = [&pages](const Band& band) -> const BandedPage* {
@@ -163,10 +160,7 @@ void ImageSlots::Fit(ImageSlot& slot, const FitParams& fit) {
 }
 
 void ImageSlots::DropSlots() {
-    const struct PublishOnExit {
-        const ImageSlots* slots;
-        ~PublishOnExit() { slots->Publish(); }
-    } publish{this};
+    const PublishOnExit publish(*this);
     ++generation_; // a running worker's result no longer fits
     needsReload_ = true;
     pagePending_ = false;
@@ -180,7 +174,6 @@ void ImageSlots::DropSlots() {
 }
 
 ImageSlots::~ImageSlots() {
-    PublishHeld(this, 0);
     shared_->ready = nullptr; // a worker's end still queued calls no one
     Abandon(side_, false);
     SweepAbandoned();
@@ -281,10 +274,7 @@ bool ImageSlots::WorkerFor(const Listing& list, int position) const {
 }
 
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
-    const struct PublishOnExit {
-        const ImageSlots* slots;
-        ~PublishOnExit() { slots->Publish(); }
-    } publish{this};
+    const PublishOnExit publish(*this);
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, wait);
     return std::move(list.outcome);
@@ -477,10 +467,7 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
 
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
-    const struct PublishOnExit {
-        const ImageSlots* slots;
-        ~PublishOnExit() { slots->Publish(); }
-    } publish{this};
+    const PublishOnExit publish(*this);
     Listing list{images.Paths(), images.CurrentIndex(), {}};
     Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.

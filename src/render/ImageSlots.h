@@ -197,7 +197,18 @@ private:
     };
 
     // Says what these slots hold to the one budget of every page held.
-    void Publish() const;
+    void Publish();
+    // Publishes on every way out of a call that changes what is held.
+    class PublishOnExit {
+    public:
+        explicit PublishOnExit(ImageSlots& slots) : slots_(slots) {}
+        ~PublishOnExit() { slots_.Publish(); }
+        PublishOnExit(const PublishOnExit&) = delete;
+        PublishOnExit& operator=(const PublishOnExit&) = delete;
+
+    private:
+        ImageSlots& slots_;
+    };
     void Empty(ImageSlot& slot);
     // Scales slot's image from its source by the fit.
     void Fit(ImageSlot& slot, const FitParams& fit);
@@ -259,6 +270,7 @@ private:
     qint64 readAheadBudget_ = DefaultReadAheadBudget();
     int hereDecodes_ = 0;
 
+    HeldPixels held_; // what the budget counts of these slots
     std::unique_ptr<Shared> shared_ = std::make_unique<Shared>();
     BufferPool& pool_ = shared_->pool;
     int prefetches_ = 0;

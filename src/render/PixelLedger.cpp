@@ -2,25 +2,19 @@
 
 #include <atomic>
 #include <cmath>
-#include <mutex>
-#include <unordered_map>
 
 namespace {
 
-std::mutex g_mutex;
-std::unordered_map<const void*, qint64> g_held; // under g_mutex
 std::atomic<qint64> g_heldTotal{0};
 std::atomic<qint64> g_claimed{0};
 thread_local PixelClaim* t_claim = nullptr;
 
 } // namespace
 
-void PublishHeld(const void* owner, qint64 bytes) {
-    std::lock_guard lock(g_mutex);
-    qint64& held = g_held[owner];
-    g_heldTotal.fetch_add(bytes - held, std::memory_order_relaxed);
-    held = bytes;
-    if (bytes == 0) g_held.erase(owner);
+void HeldPixels::Set(qint64 bytes) {
+    if (bytes == bytes_) return;
+    g_heldTotal.fetch_add(bytes - bytes_, std::memory_order_relaxed);
+    bytes_ = bytes;
 }
 
 qint64 PixelRoom() {

@@ -14,8 +14,19 @@ inline constexpr qint64 kHeldPixelBudget = qint64(1) << 30;
 // is better than no page.
 inline constexpr qint64 kPixelFloor = qint64(32) << 20;
 
-// owner holds bytes now (0: nothing; say so before owner goes).
-void PublishHeld(const void* owner, qint64 bytes);
+// What one holder (a set of slots) holds, as the budget counts it; nothing
+// once it goes. Only a change reaches the count.
+class HeldPixels {
+public:
+    HeldPixels() = default;
+    ~HeldPixels() { Set(0); }
+    HeldPixels(const HeldPixels&) = delete;
+    HeldPixels& operator=(const HeldPixels&) = delete;
+    void Set(qint64 bytes);
+
+private:
+    qint64 bytes_ = 0;
+};
 // The budget less what is held and claimed, never below nothing.
 qint64 PixelRoom();
 // size, shrunk in proportion to fit in max(room, kPixelFloor) bytes of RGB32.

@@ -29,13 +29,14 @@ TEST(PixelLedger, PagesDrawnAtAnySizeShareOneBudget) {
         return image.Load(huge + "/p00" + QString::number(page), nullptr, {}, nullptr, asked);
     };
     Image first, second, third;
+    HeldPixels firstHeld, secondHeld; // as the slots holding them say
     ASSERT_TRUE(draw(first, 1));
     EXPECT_EQ(first.Size(), QSize(12540, 12540)); // room for it
-    PublishHeld(&first, Bytes(first));
+    firstHeld.Set(Bytes(first));
     ASSERT_TRUE(draw(second, 2));
     EXPECT_LE(Bytes(second), kHeldPixelBudget - Bytes(first)); // what is left, not what was asked
     EXPECT_GE(Bytes(second), kHeldPixelBudget - Bytes(first) - (8 << 20));
-    PublishHeld(&second, Bytes(second));
+    secondHeld.Set(Bytes(second));
     {
         // A worker's page not yet taken in counts as held.
         PixelClaim mailbox;
@@ -46,8 +47,8 @@ TEST(PixelLedger, PagesDrawnAtAnySizeShareOneBudget) {
     EXPECT_LE(Bytes(third), kPixelFloor); // the floor: shown, coarser
     EXPECT_GT(Bytes(third), 0);
     EXPECT_LE(Bytes(first) + Bytes(second) + Bytes(third), kHeldPixelBudget + kPixelFloor);
-    PublishHeld(&first, 0);
-    PublishHeld(&second, 0);
+    firstHeld.Set(0);
+    secondHeld.Set(0);
     Image again;
     ASSERT_TRUE(draw(again, 4));
     EXPECT_EQ(again.Size(), QSize(12540, 12540));
