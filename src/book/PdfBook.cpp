@@ -9,11 +9,11 @@
 #include <QSet>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <list>
 #include <memory>
-#include <atomic>
-#include <condition_variable>
 #include <mutex>
 
 #ifndef _WIN32

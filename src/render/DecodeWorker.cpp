@@ -14,6 +14,7 @@ namespace {
 
 std::atomic<int> g_running{0};
 std::atomic<bool> g_endWaits{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 // Counts decode tasks ended (and the end of waits): what a wait for a
 // worker blocks on, woken at each change, never a poll.
 std::atomic<int> g_ended{0};
@@ -23,7 +24,6 @@ void NoteDecodeEnd() {
     g_ended.fetch_add(1, std::memory_order_release);
     g_ended.notify_all();
 }
-static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 
 // The page asked for, the next and the previous one, and the one after: a
 // thread each at most; workers let go (kMaxAbandoned) share them.

@@ -1,10 +1,10 @@
 #include "render/Image.h"
-#include "render/PixelLedger.h"
 
 #include "render/BufferPool.h"
 #include "render/DecodeCancel.h"
 #include "render/JpegDecode.h"
 #include "render/ModernDecode.h"
+#include "render/PixelLedger.h"
 #include "render/PngDecode.h"
 
 #include "book/Book.h"
