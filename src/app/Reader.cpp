@@ -25,7 +25,7 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
         searching_ = true;
         host_.ShowSearchProgress(folder);
     }});
-    slots_->SetPageReady([this] { host_.PaintSoon(); });
+    slots_->SetPageReady([this] { RedrawSoon(); });
 }
 
 Reader::~Reader() {
@@ -194,7 +194,7 @@ void Reader::EndSearch() {
     // back to the hint.
     if (!std::exchange(searching_, false) || !Images().IsEmpty()) return;
     host_.SetStatusText(StatusPane::Path, QString());
-    host_.Repaint();
+    Redraw();
 }
 
 ScanNotes Reader::ReportScanNotes() {
@@ -223,7 +223,7 @@ void Reader::Show(ListChange change) {
     case ListChange::MovedBack:
         strip_->SetOffset(0);
         slots_->IndexMoved();
-        host_.Repaint();
+        Redraw();
         return;
     }
     Refresh();
@@ -300,7 +300,7 @@ void Reader::ShowImageAt(int index, int offset) {
     walk_.Images().SetCurrentIndex(index);
     strip_->SetOffset(offset);
     slots_->IndexMoved(); // what is held serves, the rest is decoded
-    host_.Repaint();
+    Redraw();
 }
 
 void Reader::Refit() {
@@ -311,14 +311,15 @@ void Reader::Refit() {
 
 void Reader::Refresh() {
     DropSlots();
-    host_.Repaint();
+    Redraw();
 }
 
 void Reader::SettlePage() {
     if (!slots_->PagePending()) return;
     DropOutsideLoad(slots_->CollectPrefetch(Images(), true));
-    // Not started yet (too many let go still run): decoded here.
-    if (slots_->PagePending() && !Images().IsEmpty())
+    // Not started yet (too many let go still run), or the page failed and
+    // the last one left took its place: decoded here.
+    if ((slots_->PagePending() || slots_->Current().IsEmpty()) && Images().HasCurrent())
         DropOutsideLoad(slots_->ReloadSlots(Images(), modes_.ParamsFor(client_), strip_->Offset(), false));
 }
 
@@ -350,7 +351,7 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
         }
         break;
     }
-    host_.Repaint();
+    Redraw();
     return std::nullopt;
 }
 
@@ -370,12 +371,15 @@ void Reader::DropOutsideLoad(const SlotsOutcome& outcome) {
     DropSlots();
 }
 
-void Reader::Paint(QPainter& painter, QSize client) {
+void Reader::Prepare(QSize client) {
+    // Another size than the last frame's: the pages are fitted to it.
+    if (prepared_ && client != client_) slots_->Refit();
     client_ = client;
+    prepared_ = true;
     const ImageList& images = Images();
     // The next image is decoded ahead on the worker whenever it is not yet
-    // in the window, so that no scroll waits for it; from the paint after
-    // the first page's frame on, so that the worker does not slow that one.
+    // in the window, so that no scroll waits for it; from the frame after
+    // the first page's on, so that the worker does not slow that one.
     slots_->HoldPrefetch(!pageShown_);
     slots_->WantShown(strip_->Offset(), client.height());
     LoadSlots(client);
@@ -386,15 +390,33 @@ void Reader::Paint(QPainter& painter, QSize client) {
     // A scroll since the last refit may have brought one put off into view.
     slots_->FitVisible(lastFrame_.offset, client.height());
     slots_->KeepBands(lastFrame_.offset, client.height());
-    PaintStrip(painter, client, *slots_,
-               PlaceStrip(client, SizesOf(*slots_), lastFrame_.offset, lastFrame_.panX,
-                          lastFrame_.panY, modes_.SingleImage()));
-    if (images.IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_->Ratio());
     if (const QString trouble = places_.TakeTrouble(); !trouble.isEmpty()) status_.Trouble(trouble);
     status_.Write(images, *slots_, !pending);
     if (!pending && images.HasCurrent())
         places_.Reading(images.CurrentPath(), strip_->LogicalOffset(), images.CurrentIndex(), images.Count());
     pageShown_ = pageShown_ || !slots_->Current().IsEmpty();
+}
+
+void Reader::Redraw() {
+    // Before the window's first size, its first paint prepares.
+    if (prepared_) Prepare(client_);
+    host_.Repaint();
+}
+
+void Reader::RedrawSoon() {
+    if (prepared_) Prepare(client_);
+    host_.PaintSoon();
+}
+
+void Reader::Paint(QPainter& painter, QSize client) {
+    if (!prepared_ || client != client_) {
+        ++paintsThatPrepared_;
+        Prepare(client);
+    }
+    PaintStrip(painter, client, *slots_,
+               PlaceStrip(client, SizesOf(*slots_), lastFrame_.offset, lastFrame_.panX,
+                          lastFrame_.panY, modes_.SingleImage()));
+    if (Images().IsEmpty() && !searching_) status_.PaintHint(painter, client, strip_->Ratio());
 }
 
 void Reader::PlaceFrame(QSize client) {
@@ -427,7 +449,7 @@ void Reader::RemoveCurrent() {
     if (images.CurrentIndex() > images.LastIndex())
         images.SetCurrentIndex(qMax(0, images.LastIndex()));
     slots_->IndexMoved();
-    host_.Repaint();
+    Redraw();
 }
 
 ListChange Reader::StepAwayFrom(const QString& folder) {

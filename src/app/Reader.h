@@ -107,12 +107,24 @@ public:
     // the slots hold at the next paint, and the line of the page at the
     // top of the window stays there.
     void Refit();
-    // Paints the visible strip into a client area of that size and writes
-    // the status texts.
+    // Makes the frame ready to draw at a client area of that size: takes
+    // in what the workers finished, fills and places the pages, writes the
+    // status texts and keeps the place. Run where its event is handled (a
+    // key, a page arriving, a resize), so that a paint only draws.
+    void Prepare(QSize client);
+    // Prepares at the last frame's size and paints at once, or when the
+    // loop is free; before the first frame, that frame's paint prepares.
+    void Redraw();
+    void RedrawSoon();
+    // Draws the frame prepared last. A paint the window asked for on its
+    // own at a size nothing was prepared for (the first, or after a change
+    // of screen) prepares first.
     void Paint(QPainter& painter, QSize client);
-    // What the last paint put off (a page out of view) wants a paint of its
+    // The paints that had to prepare their frame themselves.
+    int PaintsThatPrepared() const { return paintsThatPrepared_; }
+    // What the last frame put off (a page out of view) wants a frame of its
     // own; with nothing to show, nothing does: an idle view never repaints.
-    // While a worker runs, the paint that takes its page in does that.
+    // While a worker runs, the page's arrival prepares the frame.
     bool PaintPending() const;
     // Waits for the page being decoded ahead and takes it in.
     void SettlePrefetch();
@@ -187,6 +199,8 @@ private:
     StatusPresenter status_{host_};
     BookPlaces places_;
     QSize client_;
+    bool prepared_ = false; // for client_
+    int paintsThatPrepared_ = 0;
     bool pageShown_ = false; // a page was painted: the worker may start
     // Where the last frame placed the strip: painted again while the page
     // asked for is on its way.

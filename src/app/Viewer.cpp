@@ -78,13 +78,24 @@ void Viewer::Message(const QString& text) {
     dialogs_->Message(text);
 }
 
-void Viewer::Paint(QPainter& painter, QSize client) {
+void Viewer::Resized(QSize client, double ratio) {
+    reader_.Refit();
+    Prepare(client, ratio);
+}
+
+void Viewer::Prepare(QSize client, double ratio) {
     // A step below 1 is a share of the window height, made pixels once.
     if (input_.step < 1.0) input_.step = TruncateToInt(client.height() * input_.step);
     // Pages are fitted to the screen's own pixels and drawn 1:1: on a 2x
     // screen a page fitted to the window's units would be stretched blurred.
-    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
     reader_.SetDeviceRatio(ratio);
+    reader_.Prepare(DeviceSize(client, ratio));
+}
+
+void Viewer::Paint(QPainter& painter, QSize client) {
+    const double ratio = painter.device() ? painter.device()->devicePixelRatio() : 1.0;
+    // Moved to a screen of another scale: the pages are fitted to its pixels.
+    if (ratio != reader_.Strip().Ratio()) Prepare(client, ratio);
     painter.save();
     painter.scale(1 / ratio, 1 / ratio);
     reader_.Paint(painter, DeviceSize(client, ratio));
@@ -137,14 +148,14 @@ void Viewer::FullScreenCommand() {
     reader_.DropSlots();
     input_.step = displayRecord_.scrollStep;
     if (input_.step <= 1.0) input_.step *= reader_.ClientHeightUnits();
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::ChangeModes(void (ViewModes::*change)(), bool store) {
     (modes_.*change)();
     if (store) StoreModes();
     reader_.Refit(); // the held sources, scaled anew: no decode
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::ChangeTearMode(void (ViewModes::*change)()) {
@@ -224,7 +235,7 @@ void Viewer::ScrollBy(int d) {
     Press(*stop);
     if (reader_.Images().CurrentPath() != before) return;
     if (d < 0) reader_.Strip().SetOffset(from);
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::SmoothScroll(int amount) {
@@ -307,12 +318,12 @@ void Viewer::Wheel(int delta, bool leftButtonOnly, bool rightButtonOnly) {
     case PagingOutcome::Kind::Action: Press(page.action); break;
     case PagingOutcome::Kind::SetOffset:
         reader_.Strip().SetOffset(page.value);
-        host_.Repaint();
+        reader_.Redraw();
         break;
     case PagingOutcome::Kind::PreviousBottom:
         Press(KeyAction::PreviousImage);
         reader_.Strip().RequestBottomAlign();
-        host_.Repaint();
+        reader_.Redraw();
         pointer_.OnLowerHalf() = true;
         break;
     }
@@ -338,7 +349,7 @@ void Viewer::PointerMove(int x, int y) {
     if (moved->y() != 0)
         SmoothScroll(Truncate16(moved->y())); // the strip follows the pointer
     else
-        host_.Repaint();
+        reader_.Redraw();
 }
 
 void Viewer::RightDoubleClick(int x, int y) {
@@ -369,7 +380,7 @@ void Viewer::SetWheelMode(int mode) {
     input_.wheelMode = mode;
     StoreModes();
     if (mode == 2) reader_.Strip().SetOffset(0);
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::ToggleMoreFormats() {

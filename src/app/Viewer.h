@@ -67,9 +67,14 @@ public:
     // so that the folder is listed while the window is built.
     void PrepareInitialUpdate(const QString& documentPath);
 
-    // Paints the visible strip into a client area of that size (in window
-    // units; the painter's device tells its pixels per unit) and writes the
-    // status texts.
+    // The window's client area has that size in window units, at ratio
+    // device pixels to a unit: the pages are fitted anew and the frame made
+    // ready to draw.
+    void Resized(QSize client, double ratio);
+    // Makes the frame ready to draw at that size and ratio (Reader::Prepare).
+    void Prepare(QSize client, double ratio);
+    // Draws the visible strip into a client area of that size (in window
+    // units; the painter's device tells its pixels per unit).
     void Paint(QPainter& painter, QSize client);
     // Paints what the window shows into a client area of that size in its
     // device pixels, one of them to one unit of the painter (a printer's

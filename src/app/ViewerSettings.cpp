@@ -21,7 +21,7 @@ void Viewer::DisplaySettingsCommand() {
     input_.step = d.scrollStep > 1
                       ? d.scrollStep
                       : double(TruncateToInt(reader_.ClientHeightUnits() * d.scrollStep));
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::KeySettingsCommand() {
@@ -35,7 +35,7 @@ void Viewer::KeySettingsCommand() {
     // OK and Cancel alike: the codes captured are in force; nothing else
     // changes.
     keys_ = keyRecord_;
-    host_.Repaint();
+    reader_.Redraw();
 }
 
 void Viewer::BookmarksCommand() {

@@ -118,10 +118,11 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
         firstFramePainted_ = true;
         QTimer::singleShot(0, this, &CfolvaneView::FirstFramePainted);
     }
-    // What the paint put off (the previous image, out of view) is loaded by
-    // a paint of its own, once this one is on screen. The worker's page and
-    // the status texts come in at the paint its end asks for (PaintSoon).
-    if (viewer_.Reading().PaintPending()) QTimer::singleShot(0, this, [this] { update(); });
+    // What the frame put off (the previous image, out of view) is loaded for
+    // a frame of its own, once this one is on screen. The worker's page and
+    // the status texts come in as its end is told (RedrawSoon).
+    if (viewer_.Reading().PaintPending())
+        QTimer::singleShot(0, this, [this] { viewer_.Reading().RedrawSoon(); });
 }
 
 void CfolvaneView::PaintSoon() {
@@ -130,7 +131,7 @@ void CfolvaneView::PaintSoon() {
 
 void CfolvaneView::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    viewer_.Reading().Refit();
+    viewer_.Resized(size(), devicePixelRatio());
 }
 
 void CfolvaneView::wheelEvent(QWheelEvent* event) {

@@ -76,6 +76,9 @@ protected:
         QImage canvas(client, QImage::Format_RGB32);
         canvas.fill(Qt::white); // anything not painted stays white
         QPainter painter(&canvas);
+        // What the window's loop does between paints: the pages finished
+        // meanwhile are taken in.
+        viewer->Prepare(client, 1.0);
         viewer->Paint(painter, client);
         return canvas;
     }

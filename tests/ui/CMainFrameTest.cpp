@@ -381,8 +381,10 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     app->SetDialogs(dialogs);
     app->InitInstance(tree.Path("book"));
     app->View()->setFocus();
+    // The book opens where the first window left it.
+    const int opened = app->View()->Core().Reading().Images().CurrentIndex();
     press(app->Frame()->ToolBar(), Qt::Key_Tab);
-    EXPECT_EQ(app->View()->Core().Reading().Images().CurrentIndex(), 1);
+    EXPECT_EQ(app->View()->Core().Reading().Images().CurrentIndex(), opened + 1);
 }
 
 TEST_F(MainFrameTest, QuickPressesActWhileANoticeShows) {
