@@ -39,11 +39,18 @@ public:
     QImage canvas{1920, 1080, QImage::Format_RGB32};
     std::vector<double> paintsMs;
 
+    // A frame is timed from the input that asked for it, so that what the
+    // input's handling prepared counts with the paint that draws it.
+    Clock::time_point frameStart = Clock::now();
+    void Begin() { frameStart = Clock::now(); }
     void Repaint() override {
-        const auto start = Clock::now();
-        QPainter painter(&canvas);
-        viewer->Paint(painter, canvas.size());
-        paintsMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        {
+            QPainter painter(&canvas);
+            viewer->Paint(painter, canvas.size());
+        }
+        const auto end = Clock::now();
+        paintsMs.push_back(std::chrono::duration<double, std::milli>(end - frameStart).count());
+        frameStart = end;
     }
     QSize ClientSize() const override { return canvas.size(); }
     void PaintSoon() override {} // this bench paints at each input
@@ -123,6 +130,7 @@ void Read(const char* name, const QString& first, const QByteArray& settings, in
     const int last = viewer.Reading().Images().LastIndex();
     while (viewer.Reading().Images().CurrentIndex() < last) {
         const auto next = Clock::now() + std::chrono::milliseconds(paceMs);
+        host.Begin();
         input(viewer);
         std::this_thread::sleep_until(next);
     }
@@ -168,27 +176,33 @@ int main(int argc, char** argv) {
         Viewer& viewer = *reader.viewer;
         viewer.Reading().ShowImageAt(1, 200); // three slots held
         host.paintsMs.clear();
-        for (int i = 0; i < 6; ++i) viewer.Run(Cmd::FitScreen); // toggles on and off
+        for (int i = 0; i < 6; ++i) {
+            host.Begin();
+            viewer.Run(Cmd::FitScreen); // toggles on and off
+        }
         Report("fit toggle, rescaled", host.paintsMs);
         viewer.Run(Cmd::FitUserWidth); // the drag below rescales to the width
         host.paintsMs.clear();
         for (int w = 1900; w > 1500; w -= 40) {
+            host.Begin();
             host.canvas = QImage(w, 1080, QImage::Format_RGB32);
-            viewer.Reading().Refit();
+            viewer.Resized(host.canvas.size(), 1.0);
             host.Repaint();
         }
         Report("window drag step, narrower", host.paintsMs);
         host.paintsMs.clear();
         for (int w = 1540; w <= 1920; w += 40) {
+            host.Begin();
             host.canvas = QImage(w, 1080, QImage::Format_RGB32);
-            viewer.Reading().Refit();
+            viewer.Resized(host.canvas.size(), 1.0);
             host.Repaint();
         }
         Report("window drag step, wider", host.paintsMs);
         host.paintsMs.clear();
         for (int i = 0; i < 6; ++i) {
+            host.Begin();
             viewer.Reading().DropSlots();
-            host.Repaint();
+            viewer.Reading().Redraw();
         }
         Report("the same paint decoding again", host.paintsMs);
     }
