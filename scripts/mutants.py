@@ -61,6 +61,11 @@ mutants = [
   "size = WithinRoom(WithinBudget(size), PixelRoom());", "size = WithinRoom(WithinBudget(size), kHeldPixelBudget);", "render", "PixelLedger.*"),
  ("the first PDF page drawn on the window's thread", "src/render/ImageSlots.cpp",
   "if (prefetch && !frameHeld && IsDrawnPage(list.paths.at(index))) {", "if (false && IsDrawnPage(list.paths.at(index))) {", "render", "PrefetchTest.APageOfABook*"),
+ ("a key's frame left to a later paint", "src/app/Reader.cpp",
+  "    // Before the window's first size, its first paint prepares.\n    if (prepared_) Prepare(client_);", "", "ui", "CfolvaneView.*"),
+ ("a page lost under a scroll left unloaded", "src/app/Reader.cpp",
+  "if ((slots_->PagePending() || slots_->Current().IsEmpty()) && Images().HasCurrent())",
+  "if (slots_->PagePending() && Images().HasCurrent())", "app", "ReadingTest.PagesThatFail*"),
 ]
 sel = sys.argv[1:] 
 for i,(name, f, a, b, layer, filt) in enumerate(mutants):
