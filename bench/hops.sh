@@ -7,13 +7,14 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 build=${1:-$here/build}
+source=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 count() { # entry-point label
   QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file="$work/out" \
     --toggle-collect="$1" "$build/bench/folvane_reading_paints" 3 >/dev/null 2>&1
   callgrind_annotate --inclusive=yes --threshold=100 "$work/out" 2>/dev/null |
-    grep -E "^ *[0-9,]+ \([^)]*\) +$here/src/" |
+    grep -E "^ *[0-9,]+ \([^)]*\) +$source/src/" |
     sed -E 's/^ *[0-9,]+ \([^)]*\) +//' > "$work/rows"
   [ -n "${SHOW:-}" ] && cat "$work/rows"
   printf '%-28s functions %4d   files %3d\n' "$2" "$(cut -d: -f2- "$work/rows" | sort -u | wc -l)" \
