@@ -422,12 +422,10 @@ void Reader::Paint(QPainter& painter, QSize client) {
 void Reader::PlaceFrame(QSize client) {
     const ImageList& images = Images();
     strip_->Place(images.CurrentPath(), slots_->Current().Height(), client.height());
-    // A result of the worker is taken in when ready, or waited for when its
-    // image reaches into the window.
-    // A result decoded too small for a fit chosen meanwhile is decoded again.
-    const SlotsOutcome collected = slots_->CollectPrefetch(
-        images, slots_->Next().IsEmpty() && NextIsVisible(client.height(), slots_->Current().Height(),
-                                                         strip_->Offset(), modes_.SingleImage()));
+    // A result of the worker is taken in when ready, never waited for: one
+    // still on its way is drawn by the frame its arrival prepares. A result
+    // decoded too small for a fit chosen meanwhile is decoded again.
+    const SlotsOutcome collected = slots_->CollectPrefetch(images, false);
     DropOutsideLoad(collected);
     if (collected.reload)
         DropOutsideLoad(slots_->ReloadSlots(images, modes_.ParamsFor(client), strip_->Offset(), false));

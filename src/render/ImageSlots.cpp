@@ -515,7 +515,12 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             needsReload_ = true;
             return std::move(list.outcome);
         }
-        if (WorkerFor(list, index)) Collect(list, true); // never decoded twice
+        if (WorkerFor(list, index)) {
+            // Never decoded twice, nor waited for: it comes as it arrives.
+            pagePending_ = true;
+            needsReload_ = true;
+            return std::move(list.outcome);
+        }
     }
     Arrange(list, true);
 
@@ -556,8 +561,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         } else if (sizeOnly && !nextInView &&
                    MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize(), PreviewKind::SizeOnly)) {
             // Its size alone, until it comes into view.
+        } else if (WorkerFor(list, index + 1)) {
+            workerLater = true; // shown as it arrives
         } else if (nextInView || !prefetch) {
-            if (WorkerFor(list, index + 1)) Collect(list, true);
             if (next_.IsEmpty()) {
                 LoadSlot(next_, list, index + 1, params);
                 fitNext = true;
@@ -587,8 +593,9 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
                 StartWorker(list, index - 1, true, params);
             else
                 previousLater = !WorkerFor(list, index - 1);
+        } else if (WorkerFor(list, index - 1)) {
+            previousLater = true; // shown as it arrives
         } else {
-            if (WorkerFor(list, index - 1)) Collect(list, true);
             if (previous_.IsEmpty()) {
                 // One attempt: a failure is not tried again until the slots
                 // are dropped.

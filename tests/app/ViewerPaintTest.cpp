@@ -118,7 +118,8 @@ TEST_F(ViewerPaintTest, APreviousImageOutOfViewWaitsForTheNextPaint) {
         viewer->Reading().Slots().Previous().IsEmpty()); // the first paint did not wait for it
     EXPECT_FALSE(viewer->Reading().Slots().Current().IsEmpty());
     EXPECT_TRUE(viewer->Reading().Slots().NeedsReload());
-    Paint({1000, 800});
+    Paint({1000, 800}); // starts it on the worker
+    viewer->Reading().SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Previous().image.Pixels().pixelColor(0, 0), ColourOf(1));
     EXPECT_FALSE(viewer->Reading().Slots().NeedsReload());
 
