@@ -379,8 +379,9 @@ void Reader::Prepare(QSize client) {
     const ImageList& images = Images();
     // The next image is decoded ahead on the worker whenever it is not yet
     // in the window, so that no scroll waits for it; from the frame after
-    // the first page's on, so that the worker does not slow that one.
-    slots_->HoldPrefetch(!pageShown_);
+    // the first page's on, so that nothing slows that one, itself decoded on
+    // the pool while the window comes up.
+    slots_->FirstPageOnPool(!pageShown_);
     slots_->WantShown(strip_->Offset(), client.height());
     LoadSlots(client);
     // While the page asked for is on its way the last frame stays, its pages

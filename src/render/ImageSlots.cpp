@@ -473,7 +473,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // The process is ending: the paints left show what is held.
     if (DecodeWaitsEnded()) return std::move(list.outcome);
     lastFit_ = params.fit;
-    const bool workerMay = prefetch && !prefetchHeld_;
+    const bool workerMay = prefetch && !prefetchHeld_ && !firstOnPool_;
     if (needsRefit_) {
         // A new fit or window: every held image is scaled again from its
         // source when it is shown, or decoded again below when its source is
@@ -506,10 +506,11 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
             needsReload_ = true;
             return std::move(list.outcome);
         }
-        // A PDF page takes as long to draw as it has strokes, nothing in its
-        // header says how long: even the first is drawn on the worker, and
+        // The first page is decoded on the pool while the window is built;
+        // a PDF page, which takes as long to draw as it has strokes (nothing
+        // in its header says how long), is drawn there even without, and
         // the window answers meanwhile.
-        if (prefetch && !frameHeld && IsDrawnPage(list.paths.at(index))) {
+        if (prefetch && !frameHeld && (firstOnPool_ || IsDrawnPage(list.paths.at(index)))) {
             if (startable() && !WorkerFor(list, index)) StartWorker(list, index, false, params);
             pagePending_ = true;
             needsReload_ = true;

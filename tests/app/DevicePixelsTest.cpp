@@ -34,10 +34,16 @@ protected:
     QImage PaintAt(double ratio) {
         QImage canvas(DeviceSize(units, ratio), QImage::Format_RGB32);
         canvas.setDevicePixelRatio(ratio);
-        canvas.fill(Qt::white);
-        {
-            QPainter painter(&canvas);
-            viewer->Paint(painter, units);
+        for (int i = 0; i < 100; ++i) {
+            canvas.fill(Qt::white);
+            {
+                QPainter painter(&canvas);
+                viewer->Paint(painter, units);
+            }
+            if (!viewer->Reading().Slots().PagePending()) break;
+            // The page comes from the pool, and its arrival makes a frame.
+            viewer->Reading().SettlePrefetch();
+            viewer->Prepare(units, ratio);
         }
         canvas.setDevicePixelRatio(1);
         return canvas;

@@ -290,18 +290,19 @@ TEST_F(ReadingTest, RightDoubleClickReadsThePointInTheFile) {
 // Pages taller than the window, so that the next one is decoded ahead on
 // the worker: a step takes the page the worker decoded, however soon it
 // comes, and no page is decoded twice.
-// The first frame is decoded and painted alone; the worker starts at the
-// paint that follows it.
-TEST_F(ReadingTest, TheWorkerStartsAfterTheFirstFrame) {
+// The first page is decoded alone, on the pool, and painted; the rest
+// starts at the frame that follows it.
+TEST_F(ReadingTest, TheFirstPageIsDecodedAloneOnThePoolAndTheRestAfterIt) {
     MakeBook(std::vector<QSize>(3, QSize(400, 900)));
     Open(0);
     Paint(host.clientSize);
     const ImageSlots& slots = viewer->Reading().Slots();
     EXPECT_EQ(slots.DecodeCount(), 1);
-    EXPECT_EQ(slots.PrefetchCount(), 0);
+    EXPECT_EQ(slots.PrefetchCount(), 1);
+    EXPECT_EQ(slots.HereDecodeCount(), 0);
     ASSERT_TRUE(viewer->Reading().PaintPending());
     Paint(host.clientSize);
-    EXPECT_EQ(slots.PrefetchCount(), 1);
+    EXPECT_EQ(slots.PrefetchCount(), 2);
     viewer->Reading().SettlePrefetch();
     EXPECT_EQ(slots.Next().DecodedHeight, 900);
     Paint(host.clientSize); // then the page after it
@@ -328,7 +329,7 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     Settle(); // the page now before it, on the worker
     EXPECT_EQ(slots.DecodeCount(), 7);
     EXPECT_FALSE(slots.Previous().IsEmpty());
-    EXPECT_EQ(slots.HereDecodeCount(), 1) << "the first page only on the UI thread";
+    EXPECT_EQ(slots.HereDecodeCount(), 0) << "no page on the UI thread";
 }
 
 // Pages that fail on the worker after a step leave the list, the index,
@@ -417,11 +418,11 @@ TEST_F(ReadingTest, PageStepsOntoAPageEdgeKeepTheIndexOnThePageShown) {
     EXPECT_EQ(PageAt(lastFrame, 200, 10), 3);
 }
 
-// Once the first page is on screen, the pages of a reading session are
-// decoded on the worker: page steps, page scrolls over the crossings, jumps
+// The pages of a reading session are decoded on the worker, the first one
+// too: page steps, page scrolls over the crossings, jumps
 // to the ends; and keys pressed faster than pages decode, each painted at
 // once (the last frame staying), end on the page asked for last.
-TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
+TEST_F(ReadingTest, AReadingSessionDecodesNoPageOnTheUiThread) {
     MakeBook(std::vector<QSize>(12, QSize(400, 900)));
     Start(0);
     const ImageSlots& slots = viewer->Reading().Slots();
@@ -452,7 +453,7 @@ TEST_F(ReadingTest, AReadingSessionDecodesOnlyTheFirstPageOnTheUiThread) {
         EXPECT_EQ(host.status[StatusPane::Page], QString("%1 / 12 ").arg(press + 1));
     }
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 5);
-    EXPECT_EQ(slots.HereDecodeCount(), 1);
+    EXPECT_EQ(slots.HereDecodeCount(), 0);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "render/ImageSlots.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -442,12 +443,19 @@ TEST_F(MainFrameTest, TheEditMenuUndoesAndItsKeysAreNotTheBoundOnes) {
 // one opens it where it was left.
 TEST_F(MainFrameTest, RecentlyReadOpensABookWhereItWasLeft) {
     tree.MakeImage("other/p1.png", 30, 20, Qt::blue);
+    // Each page is read once it is on screen, as it arrives from the pool.
+    const auto shown = [this] {
+        QDeadlineTimer deadline(10000);
+        while (Core().Reading().Slots().PagePending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        app->View()->grab();
+    };
     app->InitInstance(tree.Path("book"));
-    app->View()->grab();
+    shown();
     Core().Reading().ShowImageAt(1, 0);
-    app->View()->grab();
+    shown();
     app->OpenDocumentFile(tree.Path("other"));
-    app->View()->grab();
+    shown();
     QMenu* read = nullptr;
     for (QAction* item : frame->menuBar()->actions()) {
         if (!item->menu()) continue;
