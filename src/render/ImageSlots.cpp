@@ -473,168 +473,186 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // The process is ending: the paints left show what is held.
     if (DecodeWaitsEnded()) return std::move(list.outcome);
     lastFit_ = params.fit;
-    const bool workerMay = prefetch && !prefetchHeld_ && !firstOnPool_;
-    if (needsRefit_) {
-        // A new fit or window: every held image is scaled again from its
-        // source when it is shown, or decoded again below when its source is
-        // too small for the fit.
-        for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
-            if (slot->IsEmpty()) continue;
-            if (slot->IsPreview())
-                Empty(*slot); // made anew at the new size
-            else if (SourceServes(*slot, params.fit) || ShownServes(*slot, params.fit))
-                slot->fitPending = true;
-            else if (slot == &arrived_ || slot == &ahead_)
-                Empty(*slot); // not shown: read again
-            else if ((slot == &previous_ || slot == &next_ || (slot == &current_ && workerMay)) &&
-                     StretchAsPreview(*slot, params.fit))
-                continue; // what it shows, stretched, until it is decoded anew on the worker
-            else
-                slot->path.clear(); // shown as it is until its page comes anew
-        }
-        needsRefit_ = false;
+    Reload reload{list, params, scrollOffset, prefetch, prefetch && !prefetchHeld_ && !firstOnPool_};
+    if (needsRefit_) RefitHeld(reload);
+    if (PendCurrent(reload)) return std::move(list.outcome);
+    Arrange(list, true);
+    const bool currentLater = FillCurrent(reload);
+    // The next image first: reading goes forward.
+    reload.nextInView = qint64(current_.Height()) + scrollOffset < params.fit.clientHeight;
+    // Without read-ahead a page the window does not show is held as its
+    // size alone, a preview decoded once it comes into view (WantShown).
+    reload.sizeOnly = prefetch && readAheadBudget_ == 0;
+    const bool nextLater = FillNext(reload);
+    const bool previousLater = FillPrevious(reload);
+    FitVisible(scrollOffset, params.fit.clientHeight);
+    if (reload.sizeOnly) {
+        // Decoded pages scrolled out of view keep their size alone.
+        if (!reload.nextInView) KeepSizeOnly(next_);
+        if (scrollOffset <= 0) KeepSizeOnly(previous_);
     }
+    const bool aheadLater = ReadAhead(reload);
+    needsReload_ = currentLater || previousLater || nextLater || aheadLater;
+    return std::move(list.outcome);
+}
+
+void ImageSlots::RefitHeld(const Reload& reload) {
+    // A new fit or window: every held image is scaled again from its
+    // source when it is shown, or decoded again below when its source is
+    // too small for the fit.
+    const FitParams& fit = reload.params.fit;
+    for (ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_}) {
+        if (slot->IsEmpty()) continue;
+        if (slot->IsPreview())
+            Empty(*slot); // made anew at the new size
+        else if (SourceServes(*slot, fit) || ShownServes(*slot, fit))
+            slot->fitPending = true;
+        else if (slot == &arrived_ || slot == &ahead_)
+            Empty(*slot); // not shown: read again
+        else if ((slot == &previous_ || slot == &next_ || (slot == &current_ && reload.workerMay)) &&
+                 StretchAsPreview(*slot, fit))
+            continue; // what it shows, stretched, until it is decoded anew on the worker
+        else
+            slot->path.clear(); // shown as it is until its page comes anew
+    }
+    needsRefit_ = false;
+}
+
+bool ImageSlots::Startable() const {
+    return !worker_ && abandoned_.size() < kMaxAbandoned;
+}
+
+bool ImageSlots::PendCurrent(Reload& reload) {
+    const Listing& list = reload.list;
     const int index = list.index;
-    const auto startable = [this] { return !worker_ && abandoned_.size() < kMaxAbandoned; };
-    if (!Holds(list, index) && index >= 0 && index < list.paths.size()) {
-        const bool frameHeld = !previous_.IsEmpty() || !current_.IsEmpty() || !next_.IsEmpty();
-        if (workerMay && frameHeld) {
-            // The frame on screen stays until the page arrives; a step
-            // meanwhile lets this decode go.
-            if (startable()) StartWorker(list, index, false, params);
-            pagePending_ = true;
-            needsReload_ = true;
-            return std::move(list.outcome);
-        }
+    if (Holds(list, index) || index < 0 || index >= list.paths.size()) return false;
+    const bool frameHeld = !previous_.IsEmpty() || !current_.IsEmpty() || !next_.IsEmpty();
+    if (reload.workerMay && frameHeld) {
+        // The frame on screen stays until the page arrives; a step
+        // meanwhile lets this decode go.
+        if (Startable()) StartWorker(list, index, false, reload.params);
+    } else if (reload.prefetch && !frameHeld && (firstOnPool_ || IsDrawnPage(list.paths.at(index)))) {
         // The first page is decoded on the pool while the window is built;
         // a PDF page, which takes as long to draw as it has strokes (nothing
         // in its header says how long), is drawn there even without, and
         // the window answers meanwhile.
-        if (prefetch && !frameHeld && (firstOnPool_ || IsDrawnPage(list.paths.at(index)))) {
-            if (startable() && !WorkerFor(list, index)) StartWorker(list, index, false, params);
-            pagePending_ = true;
-            needsReload_ = true;
-            return std::move(list.outcome);
-        }
-        if (WorkerFor(list, index)) {
-            // Never decoded twice, nor waited for: it comes as it arrives.
-            pagePending_ = true;
-            needsReload_ = true;
-            return std::move(list.outcome);
-        }
+        if (Startable() && !WorkerFor(list, index)) StartWorker(list, index, false, reload.params);
+    } else if (!WorkerFor(list, index)) {
+        return false; // decoded here
     }
-    Arrange(list, true);
+    // Never decoded twice, nor waited for: it comes as it arrives.
+    pagePending_ = true;
+    needsReload_ = true;
+    return true;
+}
 
-    bool fitPrevious = false, fitNext = false;
-    bool previousLater = false, workerLater = false;
+bool ImageSlots::FillCurrent(Reload& reload) {
+    const FitParams& fit = reload.params.fit;
     if (current_.IsEmpty()) {
-        LoadSlot(current_, list, index, params);
+        LoadSlot(current_, reload.list, reload.list.index, reload.params);
         if (!current_.IsEmpty()) {
-            Fit(current_, params.fit);
+            Fit(current_, fit);
             DropLargerSource(current_, pool_);
         }
     }
-    if (current_.fitPending) Fit(current_, params.fit); // its height decides about the next
+    if (current_.fitPending) Fit(current_, fit); // its height decides about the next
     // Scrolled onto a page still previewed: its decode goes first.
-    const bool currentLater = current_.IsPreview() && !StartVisible(list, index, false, params, workerMay);
-    // The next image first: reading goes forward.
-    const bool nextInView = qint64(current_.Height()) + scrollOffset < params.fit.clientHeight;
-    // Without read-ahead a page the window does not show is held as its
-    // size alone, a preview decoded once it comes into view (WantShown).
-    const bool sizeOnly = prefetch && readAheadBudget_ == 0;
+    return current_.IsPreview() &&
+           !StartVisible(reload.list, reload.list.index, false, reload.params, reload.workerMay);
+}
+
+void ImageSlots::ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position) {
     // A size come into view is drawn as a page's preview is, until decoded:
     // made once, as its decode is started.
-    const auto shownAgain = [&](ImageSlot& slot, int position) {
-        if (!slot.previewTone || WorkerFor(list, position) || (side_ && side_->path == slot.path)) return;
-        ImageSlot preview;
-        if (MakePreview(preview, list.paths.at(position), params, slot.ShownSize()) && !preview.previewTone) {
-            Empty(slot);
-            std::swap(slot, preview);
-        }
-    };
-    if (index + 1 < list.paths.size() && next_.IsPreview()) {
-        if (sizeOnly && nextInView) shownAgain(next_, index + 1);
-        if (!sizeOnly || nextInView) workerLater = !StartVisible(list, index + 1, false, params, workerMay);
-    } else if (index + 1 < list.paths.size() && next_.IsEmpty()) {
-        if (prefetch && nextInView && MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize())) {
-            // Shown at once as a preview, decoded on the worker.
-            workerLater = !StartVisible(list, index + 1, false, params, workerMay);
-        } else if (sizeOnly && !nextInView &&
-                   MakePreview(next_, list.paths.at(index + 1), params, current_.ShownSize(), PreviewKind::SizeOnly)) {
-            // Its size alone, until it comes into view.
-        } else if (WorkerFor(list, index + 1)) {
-            workerLater = true; // shown as it arrives
-        } else if (nextInView || !prefetch) {
-            if (next_.IsEmpty()) {
-                LoadSlot(next_, list, index + 1, params);
-                fitNext = true;
-            }
-        } else if (!workerMay || !startable()) {
-            workerLater = !WorkerFor(list, index + 1);
-        } else {
-            StartWorker(list, index + 1, false, params);
-        }
+    if (!slot.previewTone || WorkerFor(reload.list, position) || (side_ && side_->path == slot.path))
+        return;
+    ImageSlot preview;
+    if (MakePreview(preview, reload.list.paths.at(position), reload.params, slot.ShownSize()) &&
+        !preview.previewTone) {
+        Empty(slot);
+        std::swap(slot, preview);
     }
+}
+
+bool ImageSlots::FillNext(Reload& reload) {
+    Listing& list = reload.list;
+    const int position = list.index + 1;
+    const LoadParams& params = reload.params;
+    if (position >= list.paths.size()) return false;
+    const bool inView = reload.nextInView;
+    if (next_.IsPreview()) {
+        if (reload.sizeOnly && inView) ShowSizeAgain(next_, reload, position);
+        return (!reload.sizeOnly || inView) && !StartVisible(list, position, false, params, reload.workerMay);
+    }
+    if (!next_.IsEmpty()) return false;
+    if (reload.prefetch && inView && MakePreview(next_, list.paths.at(position), params, current_.ShownSize()))
+        return !StartVisible(list, position, false, params, reload.workerMay); // shown at once as a preview
+    if (reload.sizeOnly && !inView &&
+        MakePreview(next_, list.paths.at(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        return false; // its size alone, until it comes into view
+    if (WorkerFor(list, position)) return true; // shown as it arrives
+    if (inView || !reload.prefetch) {
+        LoadSlot(next_, list, position, params);
+        if (!next_.IsEmpty()) {
+            Fit(next_, params.fit);
+            DropSource(next_, pool_);
+        }
+        return false;
+    }
+    if (!reload.workerMay || !Startable()) return true;
+    StartWorker(list, position, false, params);
+    return false;
+}
+
+bool ImageSlots::FillPrevious(Reload& reload) {
+    Listing& list = reload.list;
+    const int position = list.index - 1;
+    const LoadParams& params = reload.params;
+    const bool inView = reload.scrollOffset > 0;
     if (previous_.IsPreview()) {
-        if (sizeOnly && scrollOffset > 0) shownAgain(previous_, index - 1);
-        if (!sizeOnly || scrollOffset > 0) previousLater = !StartVisible(list, index - 1, true, params, workerMay);
-    } else if (previous_.IsEmpty() && index > 0 && index - 1 < list.paths.size() &&
-               list.paths.at(index - 1) != failedPrevious_) {
-        // Out of view (the offset puts the current image's top at or above
-        // the window's), it is decoded on the worker after the next one;
-        // in view, shown as a preview meanwhile.
-        if (prefetch && scrollOffset > 0 && MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize())) {
-            previousLater = !StartVisible(list, index - 1, true, params, workerMay);
-        } else if (sizeOnly && scrollOffset <= 0 &&
-                   MakePreview(previous_, list.paths.at(index - 1), params, current_.ShownSize(),
-                               PreviewKind::SizeOnly)) {
-            // Its size alone, until it comes into view.
-        } else if (prefetch && scrollOffset <= 0) {
-            if (workerMay && startable())
-                StartWorker(list, index - 1, true, params);
-            else
-                previousLater = !WorkerFor(list, index - 1);
-        } else if (WorkerFor(list, index - 1)) {
-            previousLater = true; // shown as it arrives
-        } else {
-            if (previous_.IsEmpty()) {
-                // One attempt: a failure is not tried again until the slots
-                // are dropped.
-                ++hereDecodes_;
-                fitPrevious =
-                    DecodeSlot(previous_, list.paths.at(index - 1), params, {pool_, shared_->decodes});
-                if (!fitPrevious) failedPrevious_ = list.paths.at(index - 1);
-            }
-        }
+        if (reload.sizeOnly && inView) ShowSizeAgain(previous_, reload, position);
+        return (!reload.sizeOnly || inView) && !StartVisible(list, position, true, params, reload.workerMay);
     }
-    if (fitPrevious) {
+    if (!previous_.IsEmpty() || position < 0 || position >= list.paths.size() ||
+        list.paths.at(position) == failedPrevious_)
+        return false;
+    // Out of view (the offset puts the current image's top at or above the
+    // window's), it is decoded on the worker after the next one; in view,
+    // shown as a preview meanwhile.
+    if (reload.prefetch && inView && MakePreview(previous_, list.paths.at(position), params, current_.ShownSize()))
+        return !StartVisible(list, position, true, params, reload.workerMay);
+    if (reload.sizeOnly && !inView &&
+        MakePreview(previous_, list.paths.at(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        return false; // its size alone, until it comes into view
+    if (reload.prefetch && !inView) {
+        if (!reload.workerMay || !Startable()) return !WorkerFor(list, position);
+        StartWorker(list, position, true, params);
+        return false;
+    }
+    if (WorkerFor(list, position)) return true; // shown as it arrives
+    // One attempt: a failure is not tried again until the slots are dropped.
+    ++hereDecodes_;
+    if (DecodeSlot(previous_, list.paths.at(position), params, {pool_, shared_->decodes})) {
         Fit(previous_, params.fit);
         DropSource(previous_, pool_);
+    } else {
+        failedPrevious_ = list.paths.at(position);
     }
-    if (fitNext && !next_.IsEmpty()) {
-        Fit(next_, params.fit);
-        DropSource(next_, pool_);
-    }
-    FitVisible(scrollOffset, params.fit.clientHeight);
-    if (sizeOnly) {
-        // Decoded pages scrolled out of view keep their size alone.
-        if (!nextInView) KeepSizeOnly(next_);
-        if (scrollOffset <= 0) KeepSizeOnly(previous_);
-    }
+    return false;
+}
 
+bool ImageSlots::ReadAhead(Reload& reload) {
     // Then the page after the next, once the next is held, when the pages
     // held and one more like the next stay within the budget.
-    bool aheadLater = false;
-    if (prefetch && readAheadBudget_ > 0 && ahead_.IsEmpty() && index + 2 < list.paths.size() &&
-        list.paths.at(index + 2) != refusedAhead_ && !WorkerFor(list, index + 2)) {
-        if (next_.IsEmpty() || next_.IsPreview() || !workerMay || !startable())
-            aheadLater = true;
-        else if (HeldBytes() + SlotBytes(next_) <= readAheadBudget_)
-            StartWorker(list, index + 2, false, params);
-        else
-            refusedAhead_ = list.paths.at(index + 2);
-    }
-
-    needsReload_ = currentLater || previousLater || workerLater || aheadLater;
-    return std::move(list.outcome);
+    const Listing& list = reload.list;
+    const int position = list.index + 2;
+    if (!reload.prefetch || readAheadBudget_ <= 0 || !ahead_.IsEmpty() || position >= list.paths.size() ||
+        list.paths.at(position) == refusedAhead_ || WorkerFor(list, position))
+        return false;
+    if (next_.IsEmpty() || next_.IsPreview() || !reload.workerMay || !Startable()) return true;
+    if (HeldBytes() + SlotBytes(next_) <= readAheadBudget_)
+        StartWorker(list, position, false, reload.params);
+    else
+        refusedAhead_ = list.paths.at(position);
+    return false;
 }

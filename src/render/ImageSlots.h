@@ -200,6 +200,30 @@ private:
         void Drop(int position, int count);
     };
 
+    // What one reload decides by, passed through its stages.
+    struct Reload {
+        Listing& list;
+        const LoadParams& params;
+        int scrollOffset = 0;
+        bool prefetch = false;
+        bool workerMay = false;  // a decode may start on the worker
+        bool nextInView = false; // set once the current page's height is known
+        bool sizeOnly = false;   // no read-ahead: pages out of view keep their size alone
+    };
+    // The stages of a reload, in order. Those that return a bool say
+    // whether a later reload has more to do for their page.
+    void RefitHeld(const Reload& reload);
+    // The current page not held goes on its way (true: nothing more to do now).
+    bool PendCurrent(Reload& reload);
+    bool FillCurrent(Reload& reload);
+    bool FillNext(Reload& reload);
+    bool FillPrevious(Reload& reload);
+    bool ReadAhead(Reload& reload);
+    // A size alone come into view becomes a preview, as its decode starts.
+    void ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position);
+    // Whether a worker may start now.
+    bool Startable() const;
+
     // Says what these slots hold to the one budget of every page held.
     void Publish();
     // Publishes on every way out of a call that changes what is held.

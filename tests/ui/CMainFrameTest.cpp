@@ -53,6 +53,13 @@ protected:
         SettingsFolderTest::TearDown();
     }
     Viewer& Core() { return app->View()->Core(); }
+    // Paints once the page asked for is on screen, as it arrives from the pool.
+    void Shown() {
+        QDeadlineTimer deadline(10000);
+        while (Core().Reading().Slots().PagePending() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        app->View()->grab();
+    }
     void Trigger(Cmd command) { frame->Action(command)->trigger(); }
     bool Checked(Cmd command) { return frame->Action(command)->isChecked(); }
 
@@ -205,13 +212,13 @@ TEST_F(MainFrameTest, FullScreenTakesTheStepAgainFromTheSettings) {
     app = std::make_unique<CfolvaneApp>();
     app->SetDialogs(dialogs);
     app->InitInstance(tree.Path("book"));
-    app->View()->grab();
+    Shown();
     const int half = app->View()->height() / 2;
     EXPECT_EQ(app->View()->Core().Input().step, half);
     const int decodes = app->View()->Core().Reading().Slots().DecodeCount();
     app->Frame()->Action(Cmd::FullScreen)->trigger();
     EXPECT_EQ(app->View()->Core().Input().step, half); // 0.5 of the last paint's height
-    app->View()->grab();
+    Shown();
     EXPECT_GT(app->View()->Core().Reading().Slots().DecodeCount(), decodes); // every slot anew
     app->Frame()->Action(Cmd::FullScreen)->trigger();
 }
@@ -443,19 +450,13 @@ TEST_F(MainFrameTest, TheEditMenuUndoesAndItsKeysAreNotTheBoundOnes) {
 // one opens it where it was left.
 TEST_F(MainFrameTest, RecentlyReadOpensABookWhereItWasLeft) {
     tree.MakeImage("other/p1.png", 30, 20, Qt::blue);
-    // Each page is read once it is on screen, as it arrives from the pool.
-    const auto shown = [this] {
-        QDeadlineTimer deadline(10000);
-        while (Core().Reading().Slots().PagePending() && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        app->View()->grab();
-    };
+    // Each page is read once it is on screen.
     app->InitInstance(tree.Path("book"));
-    shown();
+    Shown();
     Core().Reading().ShowImageAt(1, 0);
-    shown();
+    Shown();
     app->OpenDocumentFile(tree.Path("other"));
-    shown();
+    Shown();
     QMenu* read = nullptr;
     for (QAction* item : frame->menuBar()->actions()) {
         if (!item->menu()) continue;
