@@ -60,9 +60,9 @@ mutants = [
  ("a huge PDF page drawn whatever is held", "src/render/Image.cpp",
   "size = WithinRoom(WithinBudget(size), PixelRoom());", "size = WithinRoom(WithinBudget(size), kHeldPixelBudget);", "render", "PixelLedger.*"),
  ("the first PDF page drawn on the window's thread", "src/render/ImageSlots.cpp",
-  "(firstOnPool_ || IsDrawnPage(list.paths.at(index)))", "(firstOnPool_)", "render", "PrefetchTest.APageOfABook*"),
+  "(pageOnPool_ || IsDrawnPage(list.paths.at(index)))", "(pageOnPool_)", "render", "PrefetchTest.APageOfABook*"),
  ("the first page decoded on the window's thread", "src/render/ImageSlots.cpp",
-  "(firstOnPool_ || IsDrawnPage(list.paths.at(index)))", "(IsDrawnPage(list.paths.at(index)))", "app", "ReadingTest.*"),
+  "(pageOnPool_ || IsDrawnPage(list.paths.at(index)))", "(IsDrawnPage(list.paths.at(index)))", "app", "ReadingTest.*"),
  ("the reload waiting for the worker's page", "src/render/ImageSlots.cpp",
   "    if (WorkerFor(list, position)) return true; // shown as it arrives\n    if (inView || !reload.prefetch) {",
   "    if (WorkerFor(list, position)) Collect(list, true);\n    if (inView || !reload.prefetch) {", "app", "*"),
@@ -71,6 +71,10 @@ mutants = [
  ("a page lost under a scroll left unloaded", "src/app/Reader.cpp",
   "if ((slots_->PagePending() || slots_->Current().IsEmpty()) && Images().HasCurrent())",
   "if (slots_->PagePending() && Images().HasCurrent())", "app", "ReadingTest.PagesThatFail*"),
+ ("an opened list's first page decoded on the window's thread", "src/app/Reader.cpp",
+  "slots_->PageOnPool(true);", "slots_->PageOnPool(!pageShown_);", "app", "ReadingTest.AReadingSession*"),
+ ("a refit waiting for the page on its way", "src/app/Reader.cpp",
+  "    if (!slots_->PagePending()) strip_->KeepPlace(", "    SettlePage();\n    if (true) strip_->KeepPlace(", "app", "ReadingTest.AReadingSession*"),
 ]
 sel = sys.argv[1:] 
 for i,(name, f, a, b, layer, filt) in enumerate(mutants):

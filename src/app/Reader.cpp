@@ -304,8 +304,9 @@ void Reader::ShowImageAt(int index, int offset) {
 }
 
 void Reader::Refit() {
-    SettlePage(); // the share is of the page the index shows
-    strip_->KeepPlace(Images().CurrentPath(), slots_->Current().Height());
+    // The share kept is of the page the index shows; one still on its way
+    // has none yet, and is not waited for.
+    if (!slots_->PagePending()) strip_->KeepPlace(Images().CurrentPath(), slots_->Current().Height());
     slots_->Refit();
 }
 
@@ -381,7 +382,8 @@ void Reader::Prepare(QSize client) {
     // in the window, so that no scroll waits for it; from the frame after
     // the first page's on, so that nothing slows that one, itself decoded on
     // the pool while the window comes up.
-    slots_->FirstPageOnPool(!pageShown_);
+    slots_->HoldPrefetch(!pageShown_);
+    slots_->PageOnPool(true);
     slots_->WantShown(strip_->Offset(), client.height());
     LoadSlots(client);
     // While the page asked for is on its way the last frame stays, its pages

@@ -473,7 +473,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // The process is ending: the paints left show what is held.
     if (DecodeWaitsEnded()) return std::move(list.outcome);
     lastFit_ = params.fit;
-    Reload reload{list, params, scrollOffset, prefetch, prefetch && !prefetchHeld_ && !firstOnPool_};
+    Reload reload{list, params, scrollOffset, prefetch, prefetch && !prefetchHeld_};
     if (needsRefit_) RefitHeld(reload);
     if (PendCurrent(reload)) return std::move(list.outcome);
     Arrange(list, true);
@@ -531,11 +531,11 @@ bool ImageSlots::PendCurrent(Reload& reload) {
         // The frame on screen stays until the page arrives; a step
         // meanwhile lets this decode go.
         if (Startable()) StartWorker(list, index, false, reload.params);
-    } else if (reload.prefetch && !frameHeld && (firstOnPool_ || IsDrawnPage(list.paths.at(index)))) {
-        // The first page is decoded on the pool while the window is built;
-        // a PDF page, which takes as long to draw as it has strokes (nothing
-        // in its header says how long), is drawn there even without, and
-        // the window answers meanwhile.
+    } else if (reload.prefetch && !frameHeld && (pageOnPool_ || IsDrawnPage(list.paths.at(index)))) {
+        // The first page is decoded on the pool while the window is built,
+        // the first of a list opened while the window answers; a PDF page,
+        // which takes as long to draw as it has strokes (nothing in its
+        // header says how long), is drawn there even without.
         if (Startable() && !WorkerFor(list, index)) StartWorker(list, index, false, reload.params);
     } else if (!WorkerFor(list, index)) {
         return false; // decoded here

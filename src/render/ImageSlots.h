@@ -103,14 +103,15 @@ public:
     // here.
     SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch);
-    // While held, nothing is started on the worker: the current page is
-    // decoded here, NeedsReload stays on and a later reload starts the rest.
-    // The first frame comes on screen without a decode beside its own.
+    // While held, nothing is started on the worker but the current page
+    // under PageOnPool (else it is decoded here); NeedsReload stays on and a
+    // later reload starts the rest. The first frame comes on screen without
+    // a decode beside its own.
     void HoldPrefetch(bool hold) { prefetchHeld_ = hold; }
     // While on, a current page that is not held and has no frame before it
-    // is decoded on the pool, alone: nothing else is started, and the window
-    // is not kept waiting for it.
-    void FirstPageOnPool(bool on) { firstOnPool_ = on; }
+    // (the first page, or the first of a list opened) is decoded on the
+    // pool, and the window is not kept waiting for it.
+    void PageOnPool(bool on) { pageOnPool_ = on; }
     // Takes a finished worker's result in; with wait, waits for a running
     // worker first. reload when the result was decoded too small for a fit
     // chosen meanwhile: it was let go, and a reload decodes it again.
@@ -293,7 +294,7 @@ private:
     bool needsRefit_ = false;
     bool pagePending_ = false;
     bool prefetchHeld_ = false;
-    bool firstOnPool_ = false;
+    bool pageOnPool_ = false;
     QString failedPrevious_; // a previous entry that did not decode: not tried again
     QString refusedAhead_;   // read ahead past the budget: not read again while it would be
     qint64 readAheadBudget_ = DefaultReadAheadBudget();

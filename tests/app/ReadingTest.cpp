@@ -453,6 +453,13 @@ TEST_F(ReadingTest, AReadingSessionDecodesNoPageOnTheUiThread) {
         EXPECT_EQ(host.status[StatusPane::Page], QString("%1 / 12 ").arg(press + 1));
     }
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 5);
+    // Another folder opened: its first page too, with no frame before it.
+    tree.MakeImage("other/p1.png", 400, 900, ColourOf(40));
+    ASSERT_TRUE(viewer->Reading().Open(tree.Path("other")));
+    EXPECT_TRUE(slots.PagePending());
+    viewer->Reading().Refit(); // a resize meanwhile does not wait for it
+    EXPECT_TRUE(slots.PagePending());
+    EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 40);
     EXPECT_EQ(slots.HereDecodeCount(), 0);
 }
 

@@ -159,7 +159,7 @@ TEST_F(MainFrameTest, StatusPanesBeforeAndAfterAPaint) {
     EXPECT_EQ(frame->Pane(StatusPane::Page)->text(), "page number ");
     app->InitInstance(tree.Path("book/p2.png"));
     app->View()->resize(800, 600);
-    app->View()->grab(); // one paint
+    Shown(); // the paint of the page arrived
     EXPECT_EQ(frame->Pane(StatusPane::Path)->text(), tree.Path("book/p2.png"));
     EXPECT_EQ(frame->IdleStatusText(), tree.Path("book/p2.png"));
     EXPECT_EQ(frame->Pane(StatusPane::Page)->text(), "2 / 3 ");
@@ -554,7 +554,7 @@ TEST_F(MainFrameTest, ALineBreakInANameKeepsTheStatusBarOneLineTall) {
     app->View()->resize(800, 600);
     tree.MakeImage("two\nlines/p\r1.png", 300, 200, Qt::red);
     app->OpenDocumentFile(tree.Path("two\nlines/p\r1.png"));
-    app->View()->grab();
+    Shown();
     EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("two\nlines/p\r1.png"));
     EXPECT_TRUE(frame->Pane(StatusPane::Sizes)->text().contains("W: 300, H: 200 ->")) // it was read
         << qPrintable(frame->Pane(StatusPane::Sizes)->text());
