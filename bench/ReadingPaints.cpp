@@ -9,6 +9,7 @@
 //                                             avif, jxl, png)
 #include "app/Commands.h"
 #include "app/Dialogs.h"
+#include "app/Reader.h"
 #include "app/ViewHost.h"
 #include "app/Viewer.h"
 #include "common/SettingsPath.h"

@@ -15,18 +15,32 @@ set(FOLVANE_LAYERS_BELOW_fileops common)
 set(FOLVANE_LAYERS_BELOW_library common)
 set(FOLVANE_LAYERS_BELOW_app common input book imagelist settings render fileops library)
 set(FOLVANE_LAYERS_BELOW_ui common input book imagelist settings render fileops library app)
-# What a layer's own files may include, where that is less than what its
-# headers need from below: the widgets ask the app, never the books, lists
-# or slots behind it.
+# What a layer's own files (and its tests) may include, and all its tree of
+# links holds, where that is less than the folders it links: the widgets ask
+# the app, never the books, lists or slots behind it, so the app headers they
+# include name those by declaration only.
 set(FOLVANE_LAYERS_INCLUDED_ui common input settings app ui)
 
 # The folder of header links through which code of that layer (or a test of
-# it) sees the sources.
+# it) sees the sources: its own folder and those below it, or only those it
+# may include where that is less. A link a build folder kept from an earlier
+# list goes, so that the tree holds exactly what the list says.
 function(folvane_layer_headers target layer)
   set(tree ${PROJECT_BINARY_DIR}/layers/${layer})
-  foreach(folder ${layer} ${FOLVANE_LAYERS_BELOW_${layer}})
+  if(DEFINED FOLVANE_LAYERS_INCLUDED_${layer})
+    set(folders ${FOLVANE_LAYERS_INCLUDED_${layer}})
+  else()
+    set(folders ${layer} ${FOLVANE_LAYERS_BELOW_${layer}})
+  endif()
+  file(MAKE_DIRECTORY ${tree})
+  file(GLOB present RELATIVE ${tree} ${tree}/*)
+  foreach(entry ${present})
+    if(NOT entry IN_LIST folders)
+      file(REMOVE ${tree}/${entry})
+    endif()
+  endforeach()
+  foreach(folder ${folders})
     if(NOT EXISTS ${tree}/${folder})
-      file(MAKE_DIRECTORY ${tree})
       file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${folder} ${tree}/${folder} SYMBOLIC)
     endif()
   endforeach()

@@ -38,7 +38,7 @@ mutants = [
  ("waiting offset not scaled on a move to 2x, strip", "src/input/StripModel.cpp",
   "scroll_.SetOffset(ScrollModel::Clamp(std::llround(scroll_.Offset() * change)));", "static_cast<void>(0);", "input", "*StripRatio*"),
  ("wheel step in window units", "src/app/Viewer.cpp",
-  "in.step = input_.step * reader_.Strip().Ratio();", "in.step = input_.step;", "app", "Ratios/DevicePixels*"),
+  "in.step = input_.step * reader_->Strip().Ratio();", "in.step = input_.step;", "app", "Ratios/DevicePixels*"),
  ("an & of a recent file's name taken for a mnemonic", "src/ui/CMainFrame.cpp",
   "text.replace(QLatin1Char('&'), QStringLiteral(\"&&\"));", "", "ui", "MainFrameTest.RecentFiles*"),
  ("the tenth menu item without its mnemonic", "src/ui/CMainFrame.cpp",

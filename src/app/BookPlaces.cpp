@@ -4,6 +4,7 @@
 #include "common/ImageNames.h"
 #include "common/Paths.h"
 #include "common/SettingsPath.h"
+#include "library/PlaceStore.h"
 
 #include <QDateTime>
 

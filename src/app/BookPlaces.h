@@ -1,7 +1,8 @@
 #pragma once
 
-#include "library/PlaceStore.h"
+#include "common/ReadingPlace.h"
 
+#include <QList>
 #include <QString>
 #include <QTimer>
 
@@ -10,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <utility>
+
+class PlaceStore;
 
 // The reading place of every book: looked up when a book is opened on
 // purpose, kept when the reader leaves it and at most two seconds after

@@ -1,8 +1,12 @@
 #include "app/Commands.h"
 
+#include "app/BookPlaces.h"
+#include "app/FileActions.h"
+#include "app/PointerInput.h"
+#include "app/Reader.h"
 #include "common/ImageNames.h"
-
-#include "app/Viewer.h"
+#include "input/InputSettings.h"
+#include "render/ViewModes.h"
 
 #include <QCoreApplication>
 
@@ -10,7 +14,7 @@
 
 namespace {
 
-using V = Viewer;
+using V = CommandTarget;
 
 // clang-format off
 constexpr CommandRow kCommands[] = {
@@ -25,13 +29,13 @@ constexpr CommandRow kCommands[] = {
     {Cmd::ShowInFileManager, QT_TRANSLATE_NOOP("Command", "Use window explorer to open the path containing this image"), QT_TRANSLATE_NOOP("Command", "Show in File &Manager"), "show-in-files", [](V& v) { v.Files().ShowInFileManager(); }, nullptr},
     {Cmd::FitUserWidth,
      QT_TRANSLATE_NOOP("Command", "Fit Image to User detemined Screen Width (Set value in \"Display Setting Window\")"), QT_TRANSLATE_NOOP("Command", "Fit to &User Width"), "fit-user-width",
-     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitWidth); }, [](const V& v) { return v.Modes().FitWidth(); }},
+     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitWidth, true); }, [](const V& v) { return v.Modes().FitWidth(); }},
     {Cmd::FitWholeWidth, QT_TRANSLATE_NOOP("Command", "Fit Image to whole Screen Width"), QT_TRANSLATE_NOOP("Command", "Fit to &Whole Width"), "fit-whole-width",
-     [](V& v) { v.ChangeModes(&ViewModes::ToggleWholeWidth); }, [](const V& v) { return v.Modes().WholeWidth(); }},
+     [](V& v) { v.ChangeModes(&ViewModes::ToggleWholeWidth, true); }, [](const V& v) { return v.Modes().WholeWidth(); }},
     {Cmd::FitHeight, QT_TRANSLATE_NOOP("Command", "Fit Image to Screen Height"), QT_TRANSLATE_NOOP("Command", "Fit to Screen &Height"), "fit-height",
-     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitHeight); }, [](const V& v) { return v.Modes().FitHeight(); }},
+     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitHeight, true); }, [](const V& v) { return v.Modes().FitHeight(); }},
     {Cmd::FitScreen, QT_TRANSLATE_NOOP("Command", "Fit Image to Screen Size"), QT_TRANSLATE_NOOP("Command", "Fit to Screen &Size"), "fit-screen",
-     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitScreen); }, [](const V& v) { return v.Modes().FitScreen(); }},
+     [](V& v) { v.ChangeModes(&ViewModes::ToggleFitScreen, true); }, [](const V& v) { return v.Modes().FitScreen(); }},
     {Cmd::ActualSize, QT_TRANSLATE_NOOP("Command", "Show Image in Actual Size"), QT_TRANSLATE_NOOP("Command", "&Actual Size"), "actual-size",
      // Not stored: the next start comes up in the stored mode.
      [](V& v) { v.ChangeModes(&ViewModes::ShowActualSize, false); },
@@ -83,7 +87,7 @@ constexpr CommandRow kCommands[] = {
      QT_TRANSLATE_NOOP("Command", "Display only 1 image on screen, at center position, mousewheel to change to previous/next "
      "image"),
      QT_TRANSLATE_NOOP("Command", "Single Ima&ge"), "single-image",
-     [](V& v) { v.ChangeModes(&ViewModes::ToggleSingleImage); }, [](const V& v) { return v.Modes().SingleImage(); }},
+     [](V& v) { v.ChangeModes(&ViewModes::ToggleSingleImage, true); }, [](const V& v) { return v.Modes().SingleImage(); }},
     // Not on the toolbar.
     {Cmd::ClearRecent, QT_TRANSLATE_NOOP("Command", "Clear Recent Open List"), QT_TRANSLATE_NOOP("Command", "&Clear Recent Open List"), nullptr, nullptr, nullptr},
     {Cmd::FileNew, QT_TRANSLATE_NOOP("Command", "Open the current path again from its top"), QT_TRANSLATE_NOOP("Command", "&New"), nullptr, nullptr, nullptr},
@@ -123,10 +127,6 @@ constexpr CommandRow kCommands[] = {
 // clang-format on
 
 } // namespace
-
-std::span<const CommandRow> CommandTable() {
-    return kCommands;
-}
 
 std::span<const CommandRow> ToolbarCommands() {
     return std::span<const CommandRow>(kCommands).first(kToolbarButtonCount);

@@ -1,11 +1,17 @@
 #pragma once
 
+#include "input/KeyAction.h"
+
 #include <QString>
 
 #include <array>
 #include <span>
 
-class Viewer;
+class FileActions;
+class PointerInput;
+class Reader;
+class ViewModes;
+struct InputSettings;
 
 // Every command of the program: the viewer's own (32773 to 32826) and the
 // shell's. No command number is written anywhere else.
@@ -66,7 +72,49 @@ enum class Cmd : int {
     ViewStatusBar = 59393,
 };
 
-// One command: its texts, its toolbar icon, what it does in the viewer core
+// What the commands run on: the view's own actions and the units it routes
+// to. The view implements it, and the table knows no more of the view than
+// this.
+class CommandTarget {
+public:
+    virtual ~CommandTarget() = default;
+
+    // The units the rows call directly.
+    virtual Reader& Reading() = 0;
+    virtual const Reader& Reading() const = 0;
+    virtual FileActions& Files() = 0;
+    virtual PointerInput& Pointer() = 0;
+    virtual const PointerInput& Pointer() const = 0;
+    // What the check marks and the menu items' keys read.
+    virtual const ViewModes& Modes() const = 0;
+    virtual const InputSettings& Input() const = 0;
+    virtual quint32 KeyFor(KeyAction action) const = 0;
+
+    // Runs the key actions bound to the key of action.
+    virtual void Press(KeyAction action) = 0;
+    virtual void OpenFileCommand() = 0;
+    virtual void BrowseFoldersCommand() = 0;
+    virtual void FullScreenCommand() = 0;
+    // A fit or single-image mode changed, stored unless store is false.
+    virtual void ChangeModes(void (ViewModes::*change)(), bool store) = 0;
+    virtual void ChangeTearMode(void (ViewModes::*change)()) = 0;
+    virtual void QuickCommand(int button) = 0;
+    virtual void PathSettingsCommand() = 0;
+    virtual void DisplaySettingsCommand() = 0;
+    virtual void KeySettingsCommand() = 0;
+    virtual void BookmarksCommand() = 0;
+    virtual void FirstPage() = 0;
+    virtual void LastPage() = 0;
+    virtual void GoToPageCommand() = 0;
+    virtual void PageOverviewCommand() = 0;
+    virtual void SetWheelMode(int mode) = 0;
+    virtual void ToggleSmoothScroll() = 0;
+    virtual void ToggleMoreFormats() = 0;
+    virtual void ToggleBookPlaces() = 0;
+    virtual void StartSlider(int mode) = 0;
+};
+
+// One command: its texts, its toolbar icon, what it does in the view
 // and when it carries a check mark. The frame runs the rows without a core
 // action itself.
 struct CommandRow {
@@ -74,15 +122,15 @@ struct CommandRow {
     const char* text;      // the string-table text: status tip and tooltip
     const char* menuLabel; // its menu item
     const char* icon;      // resource name under :/icons/ without ".svg"; null: not on the toolbar
-    void (*run)(Viewer&);  // null: run by the frame, or not built yet
-    bool (*checked)(const Viewer&); // null: no check mark
+    void (*run)(CommandTarget&); // null: run by the frame, or not built yet
+    bool (*checked)(const CommandTarget&); // null: no check mark
     // The key the reading answers with the same action, shown in its menu
     // item; null: none, or a shortcut of the menu's own.
-    quint32 (*key)(const Viewer&) = nullptr;
+    quint32 (*key)(const CommandTarget&) = nullptr;
 };
 
-// The whole table: the 33 toolbar buttons first, in toolbar order.
-std::span<const CommandRow> CommandTable();
+// A command's row, and the table's first rows: the 33 toolbar buttons, in
+// toolbar order.
 const CommandRow* FindCommand(Cmd id);
 inline constexpr int kToolbarButtonCount = 33;
 std::span<const CommandRow> ToolbarCommands();

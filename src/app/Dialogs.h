@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/KeyActions.h"
-#include "fileops/Targets.h"
+#include "app/TargetFolders.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
 

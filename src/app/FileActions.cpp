@@ -9,6 +9,7 @@
 #include "common/Paths.h"
 #include "fileops/FileManager.h"
 #include "fileops/FileMoves.h"
+#include "fileops/Targets.h"
 #include "book/Book.h"
 #include "input/StripModel.h"
 

@@ -1,8 +1,7 @@
 #pragma once
 
 #include "app/KeyActions.h"
-#include "fileops/FileMoves.h"
-#include "fileops/Targets.h"
+#include "app/TargetFolders.h"
 
 #include <QString>
 
@@ -14,6 +13,7 @@
 class Dialogs;
 class Reader;
 class ViewHost;
+struct FileOpResult;
 struct KeyActionRow;
 enum class KeyAction;
 

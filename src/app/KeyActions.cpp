@@ -1,7 +1,5 @@
 #include "app/KeyActions.h"
 
-#include "app/Viewer.h"
-
 #include <QtGlobal>
 
 #include <algorithm>
@@ -9,17 +7,17 @@
 
 namespace {
 
-using V = Viewer;
+using V = KeyActionTarget;
 using A = KeyAction;
 
 // clang-format off
 constexpr KeyActionRow kRows[] = {
-    {{A::PreviousImage, "iu", 37}, QT_TRANSLATE_NOOP("CKeyConfig", "&Previous Image"), {1012, 0, 4}, [](V& v) { v.Reading().PreviousImage(); }},
-    {{A::NextImage, "id", 39}, QT_TRANSLATE_NOOP("CKeyConfig", "&Next Image"), {1011, 0, 5}, [](V& v) { v.Reading().NextImage(); }},
+    {{A::PreviousImage, "iu", 37}, QT_TRANSLATE_NOOP("CKeyConfig", "&Previous Image"), {1012, 0, 4}, [](V& v) { v.PreviousImage(); }},
+    {{A::NextImage, "id", 39}, QT_TRANSLATE_NOOP("CKeyConfig", "&Next Image"), {1011, 0, 5}, [](V& v) { v.NextImage(); }},
     {{A::ScrollUp, "su", 38}, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll &Up"), {1003, 0, 0}, [](V& v) { v.ScrollUp(); }},
     {{A::ScrollDown, "sd", 40}, QT_TRANSLATE_NOOP("CKeyConfig", "Scroll &Down"), {1005, 0, 1}, [](V& v) { v.ScrollDown(); }},
-    {{A::PreviousFolder, "fu", 97}, QT_TRANSLATE_NOOP("CKeyConfig", "Pre&vious Folder"), {1009, 0, 6}, [](V& v) { v.Reading().PreviousFolder(); }},
-    {{A::NextFolder, "fd", 98}, QT_TRANSLATE_NOOP("CKeyConfig", "Next &Folder"), {1010, 0, 7}, [](V& v) { v.Reading().NextFolder(); }},
+    {{A::PreviousFolder, "fu", 97}, QT_TRANSLATE_NOOP("CKeyConfig", "Pre&vious Folder"), {1009, 0, 6}, [](V& v) { v.PreviousFolder(); }},
+    {{A::NextFolder, "fd", 98}, QT_TRANSLATE_NOOP("CKeyConfig", "Next &Folder"), {1010, 0, 7}, [](V& v) { v.NextFolder(); }},
     {{A::PageUp, "pu", 33}, QT_TRANSLATE_NOOP("CKeyConfig", "Pa&ge Up"), {1007, 0, 2}, [](V& v) { v.PageUp(); }},
     {{A::PageDown, "pd", 34}, QT_TRANSLATE_NOOP("CKeyConfig", "Page Do&wn"), {1008, 0, 3}, [](V& v) { v.PageDown(); }},
     {{A::ToggleFullScreen, "fs", 46}, QT_TRANSLATE_NOOP("CKeyConfig", "Toggle Full &Screen"), {1013, 0, 8}, [](V& v) { v.FullScreenCommand(); }},
@@ -46,17 +44,6 @@ std::span<const KeyActionRow> KeyActionTable() {
 
 std::span<const FixedKeyRow> FixedKeyTable() {
     return kFixedRows;
-}
-
-const KeyActionRow& KeyActionRowOf(KeyAction action) {
-    // Each action's row is found once.
-    static const std::array<const KeyActionRow*, kKeyActionCount> byAction = [] {
-        std::array<const KeyActionRow*, kKeyActionCount> rows{};
-        for (const KeyActionRow& row : kRows) rows[std::size_t(row.Action())] = &row;
-        return rows;
-    }();
-    Q_ASSERT(std::size_t(action) < kKeyActionCount && byAction[std::size_t(action)]);
-    return *byAction[std::size_t(action)];
 }
 
 const KeyActionRow* QuickButtonRow(int button) {

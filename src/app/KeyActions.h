@@ -1,11 +1,30 @@
 #pragma once
 
-#include "fileops/Targets.h"
+#include "app/TargetFolders.h"
 #include "settings/KeyBindings.h"
 
 #include <span>
 
-class Viewer;
+// What the reading actions of the keys run on: the view implements it, and
+// the table knows no more of the view than this.
+class KeyActionTarget {
+public:
+    virtual ~KeyActionTarget() = default;
+
+    virtual void PreviousImage() = 0;
+    virtual void NextImage() = 0;
+    virtual void PreviousFolder() = 0;
+    virtual void NextFolder() = 0;
+    virtual void ScrollUp() = 0;
+    virtual void ScrollDown() = 0;
+    virtual void PageUp() = 0;
+    virtual void PageDown() = 0;
+    virtual void FullScreenCommand() = 0;
+    // The first page of the folder from its top, the last one on the
+    // window's bottom.
+    virtual void FirstPage() = 0;
+    virtual void LastPage() = 0;
+};
 
 // What a file action does with the current image or its folder.
 enum class FileAction { None, MoveFile, CopyFile, MoveFolder };
@@ -18,14 +37,14 @@ struct KeyDialogPlace {
 };
 
 // One key action: its binding in config.ini, its Key Setting label and
-// button, and what it does: a reading action runs on the viewer; a file
+// button, and what it does: a reading action runs on the view; a file
 // action acts on its target folder, for which its quick button (0..5) can
 // stand in for one action.
 struct KeyActionRow {
     KeyBindingEntry binding;
     const char* label;
     KeyDialogPlace place;
-    void (*run)(Viewer&) = nullptr;
+    void (*run)(KeyActionTarget&) = nullptr;
     FileAction file = FileAction::None;
     QString TargetFolders::*target = nullptr;
     int quickButton = -1;
@@ -40,10 +59,9 @@ std::span<const KeyActionRow> KeyActionTable();
 // rebound, not stored.
 struct FixedKeyRow {
     quint32 code;
-    void (*run)(Viewer&);
+    void (*run)(KeyActionTarget&);
 };
 std::span<const FixedKeyRow> FixedKeyTable();
-const KeyActionRow& KeyActionRowOf(KeyAction action);
 // The row whose action quick button 0..5 stands in for.
 const KeyActionRow* QuickButtonRow(int button);
 // The binding column of the table.

@@ -3,12 +3,11 @@
 #include "app/Commands.h"
 #include "app/Dialogs.h"
 #include "app/FileActions.h"
+#include "app/KeyActions.h"
 #include "app/PointerInput.h"
-#include "app/Reader.h"
 #include "input/Glide.h"
 #include "input/InputSettings.h"
 #include "input/KeyAction.h"
-#include "render/ViewModes.h"
 #include "settings/DisplaySettings.h"
 #include "settings/KeyBindings.h"
 
@@ -19,9 +18,12 @@
 #include <array>
 #include <memory>
 
+class BookPlaces;
 class QPainter;
+class Reader;
 class Thumbnailer;
 class ViewHost;
+class ViewModes;
 
 // The Open dialog's filters.
 inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
@@ -33,11 +35,27 @@ inline const char* const kOpenFilters = QT_TRANSLATE_NOOP(
 inline const char* const kMoreFormatsFilter =
     QT_TRANSLATE_NOOP("Viewer", "WebP, AVIF and JPEG XL files (*.webp *.avif *.jxl)");
 
+// Where the reading stands, in values: what the widgets' tests read of it,
+// as they see neither the list, the slots nor the scroll model.
+struct ReadingState {
+    QString page;    // the current page; empty with none
+    int index = -1;  // its index in the list
+    int count = 0;   // the pages listed
+    QString anchor;  // the path folder steps start from
+    int offset = 0;  // the scroll offset, in device pixels
+    int decodes = 0; // files decoded so far
+    bool pending = false; // the page asked for is on its way
+    bool busy = false;    // decodes run, or a frame wants more of them
+    QSize client;         // the last frame's, in device pixels
+    int paintsThatPrepared = 0;
+};
+
 // One view: routes the commands, keys, wheel, pointer and timer of its window
 // to the units that own each concern: the reading (list, slots, position),
 // the file actions, and the pointer and auto slider. It keeps the settings
-// records the dialogs edit and the working modes they give.
-class Viewer {
+// records the dialogs edit and the working modes they give. The command and
+// key tables reach it through the narrow targets it implements.
+class Viewer final : public CommandTarget, public KeyActionTarget {
 public:
     // Loads both records from config.ini and takes the remembered image as
     // the anchor path.
@@ -49,16 +67,30 @@ public:
     void SetDialogs(Dialogs& dialogs);
 
     // The units it routes to: the table rows and the window call them
-    // directly for what needs no routing.
-    const Reader& Reading() const { return reader_; }
-    Reader& Reading() { return reader_; }
+    // directly for what needs no routing. The reading and the modes are
+    // held apart, so that the window, which includes this, sees none of the
+    // list, slots and books behind them.
+    const Reader& Reading() const override { return *reader_; }
+    Reader& Reading() override { return *reader_; }
     const FileActions& Files() const { return files_; }
-    FileActions& Files() { return files_; }
-    const PointerInput& Pointer() const { return pointer_; }
-    PointerInput& Pointer() { return pointer_; }
-    const ViewModes& Modes() const { return modes_; }
-    const InputSettings& Input() const { return input_; }
+    FileActions& Files() override { return files_; }
+    const PointerInput& Pointer() const override { return pointer_; }
+    PointerInput& Pointer() override { return pointer_; }
+    const ViewModes& Modes() const override { return *modes_; }
+    const InputSettings& Input() const override { return input_; }
     const KeyBindings& Keys() const { return keys_; }
+
+    // What the window asks of the reading: every book's place (the history
+    // menu), whether a paint was put off, a refit when it was resized.
+    BookPlaces& Places();
+    bool PaintPending() const;
+    // What the last frame put off is made ready, and painted when the loop is free.
+    void RedrawSoon();
+    void Refit();
+    // Makes the entry at index current at that offset (kBottomAlign: its
+    // bottom on the window's bottom).
+    void ShowImageAt(int index, int offset);
+    ReadingState State() const;
 
     // Opens the document: a path opens from its top; without one the anchor
     // path opens at the current offset (at start, the stored one).
@@ -89,29 +121,29 @@ public:
     void Message(const QString& text);
 
     // The commands' actions.
-    void OpenFileCommand();
-    void BrowseFoldersCommand();
-    void FullScreenCommand();
+    void OpenFileCommand() override;
+    void BrowseFoldersCommand() override;
+    void FullScreenCommand() override;
     // A fit or single-image mode command: every slot scaled anew, the modes
     // stored unless store is false.
-    void ChangeModes(void (ViewModes::*change)(), bool store = true);
+    void ChangeModes(void (ViewModes::*change)(), bool store = true) override;
     // A tear command: every slot anew, from the top of the current image.
-    void ChangeTearMode(void (ViewModes::*change)());
+    void ChangeTearMode(void (ViewModes::*change)()) override;
 
     // Runs every action bound to the key code, in the table's order, then
     // the built-in Home and End. The wheel, the timer, the stops of
     // scrolling and the folder commands run their actions through here too.
     void DispatchKey(quint32 code);
     // The key code bound to an action.
-    quint32 KeyFor(KeyAction action) const { return keys_[action]; }
+    quint32 KeyFor(KeyAction action) const override { return keys_[action]; }
     // Dispatches the key bound to action.
-    void Press(KeyAction action) { DispatchKey(KeyFor(action)); }
+    void Press(KeyAction action) override { DispatchKey(KeyFor(action)); }
 
     // The scrolling actions of the keys.
-    void ScrollUp();
-    void ScrollDown();
-    void PageUp();
-    void PageDown();
+    void ScrollUp() override;
+    void ScrollDown() override;
+    void PageUp() override;
+    void PageDown() override;
 
     // Moves the strip by d pixels (16 bits; positive shows earlier content)
     // with the stops and crossings, and repaints.
@@ -134,29 +166,34 @@ public:
     void SliderTick();
 
     // Quick button 0..5: a file action with a folder picked now.
-    void QuickCommand(int button);
-    void PathSettingsCommand();
+    void QuickCommand(int button) override;
+    void PathSettingsCommand() override;
     // The settings dialogs and the bookmarks.
-    void DisplaySettingsCommand();
-    void KeySettingsCommand();
-    void BookmarksCommand();
+    void DisplaySettingsCommand() override;
+    void KeySettingsCommand() override;
+    void BookmarksCommand() override;
     // Finding one's way in a folder: its first and last page, a page by its
     // number, a page picked among thumbnails; each shown from its top.
-    void FirstPage();
-    void LastPage();
-    void GoToPageCommand();
-    void PageOverviewCommand();
+    void FirstPage() override;
+    void LastPage() override;
+    void GoToPageCommand() override;
+    void PageOverviewCommand() override;
     // What makes the overview's thumbnails, made when first asked for.
     Thumbnailer& Thumbnails();
 
     // Mode commands of the reading.
-    void SetWheelMode(int mode);
-    void ToggleSmoothScroll();
-    void ToggleMoreFormats();
-    void ToggleBookPlaces();
-    void StartSlider(int mode);
+    void SetWheelMode(int mode) override;
+    void ToggleSmoothScroll() override;
+    void ToggleMoreFormats() override;
+    void ToggleBookPlaces() override;
+    void StartSlider(int mode) override;
 
 private:
+    // The image and folder steps of the keys, run on the reading.
+    void PreviousImage() override;
+    void NextImage() override;
+    void PreviousFolder() override;
+    void NextFolder() override;
     // At start: both records into the working settings and the stored
     // offset into the scroll position.
     void CopySettingsToView();
@@ -167,14 +204,14 @@ private:
 
     ViewHost& host_;
     Dialogs* dialogs_;
-    ViewModes modes_;
+    std::unique_ptr<ViewModes> modes_;
     InputSettings input_;
     DisplaySettings displayRecord_; // edited by the display settings dialog
     KeyBindings keyRecord_;         // edited by the key settings dialog
     KeyBindings keys_;              // the working copy the dispatcher reads
     std::array<bool, kKeyActionCount> keysArmed_{};
     BookmarkFields bookmarkFields_;
-    Reader reader_;
+    std::unique_ptr<Reader> reader_;
     FileActions files_;
     PointerInput pointer_;
     Glide glide_;

@@ -2,18 +2,6 @@
 
 #include <QString>
 
-// The six target folders of the file actions, set by the Path Setting
-// dialog; an empty target makes its action do nothing. The texts are used
-// as they are.
-struct TargetFolders {
-    QString moveFileA, moveFileB, copyFileA, copyFileB, moveFolderA, moveFolderB;
-};
-
-// The Path Setting dialog's seven paths: the folder to show and the targets.
-struct PathRecord {
-    QString openFolder;
-    TargetFolders targets;
-};
-
-// The part of path from its last separator on, the separator included.
+// The part of path from its last separator on, the separator included: the
+// name a move or copy gives its target.
 QString LastComponent(const QString& path);

@@ -1,19 +1,11 @@
 #pragma once
 
+#include "common/ReadingPlace.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
-
-// Where the reader left a book: the page and the offset on it.
-struct ReadingPlace {
-    QString book;        // an archive, or the folder that holds the pages
-    QString page;        // the page read
-    int offset = 0;      // in window units, as the resume position
-    int pageNumber = 0;  // 1-based, among pages, for the history
-    int pages = 0;
-    qint64 readAt = 0;   // seconds since the epoch
-};
 
 // Every book's place, in an SQLite file (WAL: two viewers share it without
 // losing a write). Paths are kept by their bytes. The store opens only its

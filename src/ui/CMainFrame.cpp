@@ -1,6 +1,6 @@
 #include "ui/CMainFrame.h"
 
-
+#include "app/BookPlaces.h"
 #include "app/Process.h"
 #include "app/RecentFileList.h"
 #include "app/ViewHost.h"
@@ -349,7 +349,7 @@ void CMainFrame::RebuildRecentMenu() {
 void CMainFrame::RebuildReadMenu() {
     readMenu_->clear();
     int number = 1;
-    const QList<ReadingPlace> read = core_.Reading().Places().Recent(kRecentlyRead);
+    const QList<ReadingPlace> read = core_.Places().Recent(kRecentlyRead);
     for (const ReadingPlace& place : read) {
         const QString name = place.book.mid(place.book.lastIndexOf(PathSeparator()) + 1);
         const QString when = QLocale().toString(QDateTime::fromSecsSinceEpoch(place.readAt), QLocale::ShortFormat);

@@ -121,8 +121,7 @@ void CfolvaneView::paintEvent(QPaintEvent*) {
     // What the frame put off (the previous image, out of view) is loaded for
     // a frame of its own, once this one is on screen. The worker's page and
     // the status texts come in as its end is told (RedrawSoon).
-    if (viewer_.Reading().PaintPending())
-        QTimer::singleShot(0, this, [this] { viewer_.Reading().RedrawSoon(); });
+    if (viewer_.PaintPending()) QTimer::singleShot(0, this, [this] { viewer_.RedrawSoon(); });
 }
 
 void CfolvaneView::PaintSoon() {

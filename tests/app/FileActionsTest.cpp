@@ -1,5 +1,6 @@
 #include "app/Viewer.h"
 #include "fileops/FileManager.h"
+#include "fileops/FileMoves.h"
 #include "imagelist/FolderWalk.h"
 
 #include "support/ArchiveMaker.h"

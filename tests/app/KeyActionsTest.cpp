@@ -4,6 +4,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // What config.ini holds for each action, and the Key Setting button it has.
@@ -32,10 +34,13 @@ constexpr Expected kExpected[] = {
 };
 
 TEST(KeyActionTable, HasOneRowPerActionWithItsKeyDefaultAndButton) {
-    ASSERT_EQ(KeyActionTable().size(), kKeyActionCount);
+    const std::span<const KeyActionRow> table = KeyActionTable();
+    ASSERT_EQ(table.size(), kKeyActionCount);
     for (const Expected& e : kExpected) {
-        const KeyActionRow& row = KeyActionRowOf(e.action);
-        EXPECT_EQ(row.Action(), e.action);
+        const auto found = std::find_if(table.begin(), table.end(),
+                                        [&e](const KeyActionRow& row) { return row.Action() == e.action; });
+        ASSERT_NE(found, table.end()) << e.key;
+        const KeyActionRow& row = *found;
         EXPECT_STREQ(row.binding.key, e.key);
         EXPECT_EQ(row.binding.defaultCode, e.defaultCode) << e.key;
         EXPECT_EQ(row.place.id, e.dialogId) << e.key;
@@ -80,6 +85,54 @@ TEST(KeyActionTable, EachQuickButtonStandsInForOneFileAction) {
     }
     EXPECT_EQ(QuickButtonRow(-1), nullptr);
     EXPECT_EQ(QuickButtonRow(6), nullptr);
+}
+
+// Records which of the view's actions a row ran.
+struct RecordingTarget : KeyActionTarget {
+    QStringList ran;
+    void PreviousImage() override { ran << "PreviousImage"; }
+    void NextImage() override { ran << "NextImage"; }
+    void PreviousFolder() override { ran << "PreviousFolder"; }
+    void NextFolder() override { ran << "NextFolder"; }
+    void ScrollUp() override { ran << "ScrollUp"; }
+    void ScrollDown() override { ran << "ScrollDown"; }
+    void PageUp() override { ran << "PageUp"; }
+    void PageDown() override { ran << "PageDown"; }
+    void FullScreenCommand() override { ran << "FullScreen"; }
+    void FirstPage() override { ran << "FirstPage"; }
+    void LastPage() override { ran << "LastPage"; }
+};
+
+TEST(KeyActionTable, EachReadingRowRunsItsOwnActionOnce) {
+    const struct {
+        KeyAction action;
+        const char* runs;
+    } rows[] = {{KeyAction::PreviousImage, "PreviousImage"},   {KeyAction::NextImage, "NextImage"},
+                {KeyAction::PreviousFolder, "PreviousFolder"}, {KeyAction::NextFolder, "NextFolder"},
+                {KeyAction::ScrollUp, "ScrollUp"},             {KeyAction::ScrollDown, "ScrollDown"},
+                {KeyAction::PageUp, "PageUp"},                 {KeyAction::PageDown, "PageDown"},
+                {KeyAction::ToggleFullScreen, "FullScreen"}};
+    for (const auto& r : rows) {
+        const auto row = std::find_if(KeyActionTable().begin(), KeyActionTable().end(),
+                                      [&r](const KeyActionRow& each) { return each.Action() == r.action; });
+        ASSERT_NE(row, KeyActionTable().end()) << r.runs;
+        ASSERT_NE(row->run, nullptr) << r.runs;
+        RecordingTarget target;
+        row->run(target);
+        EXPECT_EQ(target.ran, QStringList{r.runs});
+    }
+    // Home and End, whatever the bindings say.
+    const struct {
+        quint32 code;
+        const char* runs;
+    } fixed[] = {{kKeyHome, "FirstPage"}, {kKeyEnd, "LastPage"}};
+    ASSERT_EQ(FixedKeyTable().size(), std::size(fixed));
+    for (const auto& f : fixed) {
+        RecordingTarget target;
+        for (const FixedKeyRow& row : FixedKeyTable())
+            if (row.code == f.code) row.run(target);
+        EXPECT_EQ(target.ran, QStringList{f.runs});
+    }
 }
 
 using KeyActionDefaults = SettingsFolderTest;

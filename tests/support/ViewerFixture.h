@@ -6,9 +6,11 @@
 #include "support/FakeHost.h"
 #include "support/PageBook.h"
 
-// The tests look into the slots and the strip the reading keeps.
+// The tests look into the reading, its slots and strip, and the modes.
+#include "app/Reader.h"
 #include "input/StripModel.h"
 #include "render/ImageSlots.h"
+#include "render/ViewModes.h"
 
 #include <QCoreApplication>
 #include <QPainter>

@@ -1,26 +1,10 @@
+#include "support/WorkersDrained.h"
+
 #include "render/ImageSlots.h"
-
-#include <gtest/gtest.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
-// Slots destroyed by a test may leave a worker decoding on its own; the test
-// program ends only once it has, as the program's globals (Qt's among them)
-// go at exit and a worker still running would use them.
-class WorkersDrained : public ::testing::Environment {
-public:
-    void TearDown() override {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (ImageSlots::RunningWorkers() > 0 && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        EXPECT_EQ(ImageSlots::RunningWorkers(), 0) << "a worker still runs at the end";
-    }
-};
-
 [[maybe_unused]] ::testing::Environment* const kDrained =
-    ::testing::AddGlobalTestEnvironment(new WorkersDrained);
+    ::testing::AddGlobalTestEnvironment(new WorkersDrained<&ImageSlots::RunningWorkers>);
 
 } // namespace

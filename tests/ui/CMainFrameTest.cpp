@@ -11,8 +11,6 @@
 #include "support/Mnemonic.h"
 #include "support/SettingsFolder.h"
 #include "support/TempTree.h"
-#include "input/StripModel.h"
-#include "render/ImageSlots.h"
 
 #include <QAction>
 #include <QDeadlineTimer>
@@ -56,7 +54,7 @@ protected:
     // Paints once the page asked for is on screen, as it arrives from the pool.
     void Shown() {
         QDeadlineTimer deadline(10000);
-        while (Core().Reading().Slots().PagePending() && !deadline.hasExpired())
+        while (Core().State().pending && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         app->View()->grab();
     }
@@ -124,7 +122,7 @@ TEST_F(MainFrameTest, CheckMarksFollowTheirFlags) {
     EXPECT_TRUE(Checked(Cmd::TearIfWider) && Checked(Cmd::TearAlways));
     Trigger(Cmd::TearIfWider);
     EXPECT_FALSE(Checked(Cmd::TearIfWider));
-    EXPECT_TRUE(Core().Modes().TearAlways());
+    EXPECT_TRUE(Core().IsChecked(Cmd::TearAlways));
 }
 
 TEST(ToolTipText, CommandTextQuickTargetsAndTheCut) {
@@ -176,7 +174,7 @@ TEST_F(MainFrameTest, DroppedPathsOpenInTurnAndExecutablesAreRefused) {
     // The ".EXE" path was handed on like any other; the folder, last, stays.
     EXPECT_TRUE(app->Recent().Paths().contains(upper));
     EXPECT_EQ(app->Doc().DocumentPath, tree.Path("book"));
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p1.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("book/p1.png"));
     frame->OpenDroppedPaths({tree.Path("x.chm"), tree.Path("x.CHM")});
     EXPECT_EQ(dialogs.messages.size(), 2);
 }
@@ -215,11 +213,11 @@ TEST_F(MainFrameTest, FullScreenTakesTheStepAgainFromTheSettings) {
     Shown();
     const int half = app->View()->height() / 2;
     EXPECT_EQ(app->View()->Core().Input().step, half);
-    const int decodes = app->View()->Core().Reading().Slots().DecodeCount();
+    const int decodes = app->View()->Core().State().decodes;
     app->Frame()->Action(Cmd::FullScreen)->trigger();
     EXPECT_EQ(app->View()->Core().Input().step, half); // 0.5 of the last paint's height
     Shown();
-    EXPECT_GT(app->View()->Core().Reading().Slots().DecodeCount(), decodes); // every slot anew
+    EXPECT_GT(app->View()->Core().State().decodes, decodes); // every slot anew
     app->Frame()->Action(Cmd::FullScreen)->trigger();
 }
 
@@ -321,30 +319,30 @@ TEST_F(MainFrameTest, TheWindowIconAndMostButtonsComeAfterTheFirstFrame) {
 
 TEST_F(MainFrameTest, NewOpensTheSamePathAgainFromItsTop) {
     app->InitInstance(tree.Path("book/p2.png"));
-    Core().Reading().ShowImageAt(2, -80);
+    Core().ShowImageAt(2, -80);
     Trigger(Cmd::FileNew);
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p2.png"));
-    EXPECT_EQ(Core().Reading().Scroll().Offset(), 0);
+    EXPECT_EQ(Core().State().page, tree.Path("book/p2.png"));
+    EXPECT_EQ(Core().State().offset, 0);
 }
 
 TEST_F(MainFrameTest, OpenAndBrowseFoldersUseTheirDialogs) {
     app->InitInstance(tree.Path("book/p2.png"));
     Trigger(Cmd::FileOpen); // cancelled
     EXPECT_EQ(dialogs.fileStarts, QStringList{tree.Path("book") + PathSeparator()});
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().State().index, 1);
 
-    Core().Reading().ShowImageAt(1, -30);
+    Core().ShowImageAt(1, -30);
     dialogs.fileAnswer = tree.Path("book/p3.png");
     Trigger(Cmd::BrowseFiles);
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 2);
-    EXPECT_EQ(Core().Reading().Images().AnchorPath(), tree.Path("book/p3.png"));
-    EXPECT_EQ(Core().Reading().Scroll().Offset(), 0);
+    EXPECT_EQ(Core().State().index, 2);
+    EXPECT_EQ(Core().State().anchor, tree.Path("book/p3.png"));
+    EXPECT_EQ(Core().State().offset, 0);
 
     tree.MakeImage("other/ch1/q1.png");
     dialogs.folderAnswer = tree.Path("other");
     Trigger(Cmd::BrowseFolders);
     EXPECT_EQ(dialogs.folderStarts, QStringList{tree.Path("book")});
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("other/ch1/q1.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("other/ch1/q1.png"));
 }
 
 TEST_F(MainFrameTest, PrintsWhatTheViewShows) {
@@ -375,13 +373,13 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
         QApplication::sendEvent(to, &event);
     };
     press(button, Qt::Key_Right); // NextImage, though a toolbar button has the focus
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().State().index, 1);
     press(button, Qt::Key_End);
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 2);
+    EXPECT_EQ(Core().State().index, 2);
     press(app->View(), Qt::Key_Left);
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().State().index, 1);
     press(button, Qt::Key_Right, Qt::AltModifier); // the menu bar's, not the view's
-    EXPECT_EQ(Core().Reading().Images().CurrentIndex(), 1);
+    EXPECT_EQ(Core().State().index, 1);
     // Tab is a key like any other: bound to NextImage it steps, and the
     // focus stays where it was.
     WriteConfig("[keysetting]\r\nid=9\r\n");
@@ -390,9 +388,9 @@ TEST_F(MainFrameTest, KeysReachTheViewWhateverHasTheFocus) {
     app->InitInstance(tree.Path("book"));
     app->View()->setFocus();
     // The book opens where the first window left it.
-    const int opened = app->View()->Core().Reading().Images().CurrentIndex();
+    const int opened = app->View()->Core().State().index;
     press(app->Frame()->ToolBar(), Qt::Key_Tab);
-    EXPECT_EQ(app->View()->Core().Reading().Images().CurrentIndex(), opened + 1);
+    EXPECT_EQ(app->View()->Core().State().index, opened + 1);
 }
 
 TEST_F(MainFrameTest, QuickPressesActWhileANoticeShows) {
@@ -405,7 +403,7 @@ TEST_F(MainFrameTest, QuickPressesActWhileANoticeShows) {
     for (int expected : {1, 2}) {
         QKeyEvent event(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
         QApplication::sendEvent(notice, &event);
-        EXPECT_EQ(Core().Reading().Images().CurrentIndex(), expected);
+        EXPECT_EQ(Core().State().index, expected);
     }
     notice->close();
 }
@@ -453,7 +451,7 @@ TEST_F(MainFrameTest, RecentlyReadOpensABookWhereItWasLeft) {
     // Each page is read once it is on screen.
     app->InitInstance(tree.Path("book"));
     Shown();
-    Core().Reading().ShowImageAt(1, 0);
+    Core().ShowImageAt(1, 0);
     Shown();
     app->OpenDocumentFile(tree.Path("other"));
     Shown();
@@ -469,7 +467,7 @@ TEST_F(MainFrameTest, RecentlyReadOpensABookWhereItWasLeft) {
     ASSERT_EQ(books.size(), 2);
     EXPECT_TRUE(books[1]->text().startsWith("&2 book — page 2 of 3 — ")) << books[1]->text().toStdString();
     books[1]->trigger();
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p2.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("book/p2.png"));
 }
 
 TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
@@ -484,7 +482,7 @@ TEST_F(MainFrameTest, TheWheelAndTheTimerDriveTheView) {
     QWheelEvent wheel(QPointF(10, 10), QPointF(10, 10), QPoint(), QPoint(0, -120), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(view, &wheel);
-    EXPECT_EQ(Core().Reading().Scroll().Offset(), -40);
+    EXPECT_EQ(Core().State().offset, -40);
 
     Trigger(Cmd::SliderStep);
     EXPECT_TRUE(view->SliderTimerRunning());
@@ -555,7 +553,7 @@ TEST_F(MainFrameTest, ALineBreakInANameKeepsTheStatusBarOneLineTall) {
     tree.MakeImage("two\nlines/p\r1.png", 300, 200, Qt::red);
     app->OpenDocumentFile(tree.Path("two\nlines/p\r1.png"));
     Shown();
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("two\nlines/p\r1.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("two\nlines/p\r1.png"));
     EXPECT_TRUE(frame->Pane(StatusPane::Sizes)->text().contains("W: 300, H: 200 ->")) // it was read
         << qPrintable(frame->Pane(StatusPane::Sizes)->text());
     EXPECT_EQ(frame->Pane(StatusPane::Path)->text(),
@@ -688,9 +686,9 @@ TEST_F(MainFrameTest, TheGoMenuShowsItsKeysAndCtrlPageKeysStepFolders) {
     // through the shortcut system they need a shown, active window, which
     // scripts/goto-demo.sh drives in the real one).
     Trigger(Cmd::NextFolder);
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book2/p1.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("book2/p1.png"));
     Trigger(Cmd::PreviousFolder);
-    EXPECT_EQ(Core().Reading().Images().CurrentPath(), tree.Path("book/p1.png"));
+    EXPECT_EQ(Core().State().page, tree.Path("book/p1.png"));
     Trigger(Cmd::PageOverview);
     EXPECT_EQ(dialogs.overviewCurrent, 0);
     EXPECT_EQ(dialogs.overviewPages.size(), 3);

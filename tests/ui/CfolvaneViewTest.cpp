@@ -1,7 +1,5 @@
 #include "ui/CfolvaneView.h"
 
-#include "render/ImageSlots.h"
-
 #include "support/TempTree.h"
 
 #include <QApplication>
@@ -20,8 +18,8 @@ TEST(CfolvaneView, OpensAFolderAtItsFirstUpdateAndPaintsBlack) {
     CfolvaneView view;
     view.resize(200, 100);
     view.Core().InitialUpdate(tree.Path("book"));
-    EXPECT_EQ(view.Core().Reading().Images().Count(), 2);
-    EXPECT_EQ(view.Core().Reading().Images().CurrentPath(), tree.Path("book/ch1/p1.png"));
+    EXPECT_EQ(view.Core().State().count, 2);
+    EXPECT_EQ(view.Core().State().page, tree.Path("book/ch1/p1.png"));
 
     const QImage shot = view.grab().toImage();
     EXPECT_EQ(shot.pixelColor(100, 50), QColor(Qt::black));
@@ -39,9 +37,8 @@ TEST(CfolvaneView, APaintOnlyDrawsWhatTheEventsPrepared) {
     view.resize(200, 100);
     view.show();
     const auto settle = [&view] {
-        const ImageSlots& slots = view.Core().Reading().Slots();
         QDeadlineTimer deadline(10000);
-        while ((slots.PagePending() || slots.NeedsReload() || slots.PrefetchBusy()) && !deadline.hasExpired())
+        while (view.Core().State().busy && !deadline.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
         QCoreApplication::processEvents();
     };
@@ -57,9 +54,9 @@ TEST(CfolvaneView, APaintOnlyDrawsWhatTheEventsPrepared) {
     }
     view.resize(100, 50);
     settle();
-    EXPECT_EQ(view.Core().Reading().Client(), QSize(100, 50)); // prepared by the resize
+    EXPECT_EQ(view.Core().State().client, QSize(100, 50)); // prepared by the resize
     EXPECT_EQ(view.grab().toImage().pixelColor(50, 25), colours[4]);
-    EXPECT_EQ(view.Core().Reading().PaintsThatPrepared(), 0);
+    EXPECT_EQ(view.Core().State().paintsThatPrepared, 0);
 }
 
 } // namespace
