@@ -106,7 +106,7 @@ void OpenToFirstPage(benchmark::State& state, const QString& path) {
         FolderWalk walk;
         walk.OpenPath(path);
         Image page;
-        page.Load(walk.Images().PathAt(0));
+        page.Load(walk.Images().PageAt(0));
         benchmark::DoNotOptimize(page.Width());
     }
 }
@@ -114,7 +114,7 @@ void OpenToFirstPage(benchmark::State& state, const QString& path) {
 void TurnToMiddle(benchmark::State& state, const QString& path) {
     FolderWalk walk;
     walk.OpenPath(path);
-    const QString middle = walk.Images().PathAt(kPages / 2);
+    const Page middle = walk.Images().PageAt(kPages / 2);
     for (auto _ : state) {
         Image page;
         page.Load(middle);
@@ -157,9 +157,9 @@ void ReadThrough(benchmark::State& state, const QString& path, bool decode = fal
                  const ArchiveCacheLimits& limits = {}) {
     FolderWalk walk;
     walk.OpenPath(path);
-    QStringList pages;
-    while (pages.size() < kPages) {
-        pages += walk.Images().Paths();
+    std::vector<Page> pages;
+    while (pages.size() < std::size_t(kPages)) {
+        for (int i = 0; i < walk.Images().Count(); ++i) pages.push_back(walk.Images().PageAt(i));
         if (walk.NextFolder() == ListChange::Unchanged) break;
     }
     double slowest = 0;
@@ -169,17 +169,17 @@ void ReadThrough(benchmark::State& state, const QString& path, bool decode = fal
         ClearArchiveCache(limits);
         ListArchive(path);
         state.ResumeTiming();
-        for (const QString& page : pages) {
+        for (const Page& page : pages) {
             const auto start = std::chrono::steady_clock::now();
             qint64 size = 0;
             if (decode) {
                 Image image;
                 image.Load(page);
                 size = image.Width();
-            } else if (const std::optional<BookPlace> place = FindBook(page)) {
-                size = place->book->Read(place->entry, qint64(1) << 30).value_or(QByteArray()).size();
+            } else if (page.book) {
+                size = page.book->Read(page.entry, qint64(1) << 30).value_or(QByteArray()).size();
             } else {
-                QFile file(page);
+                QFile file(page.path);
                 file.open(QIODevice::ReadOnly);
                 size = file.readAll().size();
             }
@@ -191,7 +191,7 @@ void ReadThrough(benchmark::State& state, const QString& path, bool decode = fal
     }
     Image page;
     const auto start = std::chrono::steady_clock::now();
-    page.Load(pages.value(kPages / 2));
+    page.Load(pages.size() > std::size_t(kPages / 2) ? pages[kPages / 2] : Page());
     state.counters["decodeMs"] =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     state.counters["slowestMs"] = slowest;

@@ -44,7 +44,7 @@ void ViewerDecode(benchmark::State& state, int format) {
     BufferPool pool;
     Image image;
     for (auto _ : state) {
-        if (!image.Load(path, &pool)) state.SkipWithError("not decoded");
+        if (!image.Load(::Page(path), &pool)) state.SkipWithError("not decoded");
         benchmark::DoNotOptimize(image.Pixels().constBits());
     }
 }

@@ -75,7 +75,7 @@ void BM_PdfPageAt1920(benchmark::State& state) {
     for (auto _ : state) {
         Image image;
         const QString path = ScannedBook() + QStringLiteral("/") + PdfPageName(page++ % kPages, kPages);
-        if (!image.Load(path, nullptr, {}, nullptr, draw) || image.Width() != kWidth)
+        if (!image.Load(ResolvePage(path), nullptr, {}, nullptr, draw) || image.Width() != kWidth)
             state.SkipWithError("not drawn");
     }
 }
@@ -124,7 +124,7 @@ void BM_PdfTextDetailVsPdftoppm(benchmark::State& state) {
     for (auto _ : state) {
         ClearArchiveCache();
         Image ours;
-        ours.Load(pdf + QStringLiteral("/p001"), nullptr, {}, nullptr,
+        ours.Load(ResolvePage(pdf + QStringLiteral("/p001")), nullptr, {}, nullptr,
                   [](QSize full) { return full.scaled(1280, 1 << 20, Qt::KeepAspectRatio); });
         const QString prefix = Folder().filePath(QStringLiteral("poppler"));
         QProcess::execute(tool, {QStringLiteral("-png"), QStringLiteral("-scale-to-x"), QStringLiteral("1280"),

@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
         for (int i = 0; i < 5; ++i) {
             const auto start = Clock::now();
             Image image;
-            image.Load(first);
+            image.Load(Page(first));
             FitSlotImage(image, 1, fit, nullptr);
             ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         }

@@ -31,8 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                   : QSize(qMax(1, whole.width() / c.divisor),
                                           qMax(1, whole.height() / c.divisor));
         };
-        const bool loaded = c.divisor == 0 ? image.Load(path, nullptr, {}, &full)
-                                           : image.Load(path, nullptr, minimum, &full);
+        const bool loaded = c.divisor == 0 ? image.Load(Page(path), nullptr, {}, &full)
+                                           : image.Load(Page(path), nullptr, minimum, &full);
         if (!loaded) {
             FUZZ_CHECK(!image.IsValid());
             continue;

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SetBookPassword(book, QString()); // the document last opened under this name goes
     const std::shared_ptr<const Book> opened = Book::Open(book);
     // A file named .pdf that holds an archive is read as one.
-    if (!opened || !opened->IsPdf()) return 0;
+    if (!dynamic_cast<const PdfBook*>(opened.get())) return 0;
     const ArchiveListing& listing = opened->Listing();
     const int count = int(listing.pages.size());
     FUZZ_CHECK(listing.error.isEmpty() || count == 0);
@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // Large, but within the budget: a drawing of 1 GiB is not made on
         // every input (WithinBudget is tested on its own).
         const auto large = [](QSize) { return QSize(3000, 2000); };
-        if (image.Load(book + QStringLiteral("/") + listing.pages[page], nullptr, {}, nullptr, large))
+        if (image.Load(PageIn(opened, book + QStringLiteral("/") + listing.pages[page]), nullptr, {}, nullptr,
+                       large))
             FUZZ_CHECK(image.Size() == QSize(3000, 2000));
     }
     return 0;

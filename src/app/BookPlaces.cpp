@@ -1,6 +1,7 @@
 #include "app/BookPlaces.h"
 
 #include "book/Book.h"
+#include "book/Page.h"
 #include "common/ImageNames.h"
 #include "common/Paths.h"
 #include "common/SettingsPath.h"
@@ -35,9 +36,9 @@ PlaceStore* BookPlaces::Store() {
     return store_->Usable() ? store_.get() : nullptr;
 }
 
-QString BookPlaces::BookOf(const QString& page) {
-    if (const std::optional<BookPlace> place = FindBook(page)) return place->book->Path();
-    return FolderOf(page);
+QString BookPlaces::BookOf(const Page& page) {
+    if (const std::shared_ptr<const Book> book = page.BookNow()) return book->Path();
+    return FolderOf(page.path);
 }
 
 bool BookPlaces::AsksForPlace(const QString& path) {
@@ -78,14 +79,14 @@ std::function<std::optional<std::pair<QString, int>>(const QString&)> BookPlaces
     };
 }
 
-void BookPlaces::Reading(const QString& page, int offsetUnits, int index, int count) {
-    if (!enabled_ || page.isEmpty()) return;
-    if (pending_ && pending_->page == page && pending_->offset == offsetUnits) return;
-    const QString book = (pending_ && pending_->page == page) ? pending_->book : BookOf(page);
+void BookPlaces::Reading(const Page& page, int offsetUnits, int index, int count) {
+    if (!enabled_ || page.path.isEmpty()) return;
+    if (pending_ && pending_->page == page.path && pending_->offset == offsetUnits) return;
+    const QString book = (pending_ && pending_->page == page.path) ? pending_->book : BookOf(page);
     // Another book: the one left is kept now, as it was left.
     if (pending_ && pending_->book != book) Flush();
-    if (!pending_ && book == lastBook_ && lastPage_ == page && lastOffset_ == offsetUnits) return;
-    pending_ = ReadingPlace{book, page, offsetUnits, index + 1, count,
+    if (!pending_ && book == lastBook_ && lastPage_ == page.path && lastOffset_ == offsetUnits) return;
+    pending_ = ReadingPlace{book, page.path, offsetUnits, index + 1, count,
                             QDateTime::currentSecsSinceEpoch()};
     if (!timer_.isActive()) timer_.start();
 }

@@ -13,6 +13,7 @@
 #include <utility>
 
 class PlaceStore;
+struct Page;
 
 // The reading place of every book: looked up when a book is opened on
 // purpose, kept when the reader leaves it and at most two seconds after
@@ -28,7 +29,7 @@ public:
     void SetEnabled(bool on);
 
     // The book a page belongs to: its archive, or its folder.
-    static QString BookOf(const QString& page);
+    static QString BookOf(const Page& page);
     // Where to open path, a folder or a book opened on purpose: its place,
     // or for a folder the place read last among the books inside it.
     std::optional<ReadingPlace> PlaceFor(const QString& path);
@@ -36,7 +37,7 @@ public:
     // for an opening read ahead; empty when places are off.
     std::function<std::optional<std::pair<QString, int>>(const QString&)> AheadLookUp() const;
     // The reading is at page (index of count) at offset window units.
-    void Reading(const QString& page, int offsetUnits, int index, int count);
+    void Reading(const Page& page, int offsetUnits, int index, int count);
     // What is waiting is kept now (an exit, a book left).
     void Flush();
     // A book or a folder of books moved by the file actions.

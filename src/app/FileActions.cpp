@@ -11,6 +11,7 @@
 #include "fileops/FileMoves.h"
 #include "fileops/Targets.h"
 #include "book/Book.h"
+#include "book/Page.h"
 #include "input/StripModel.h"
 
 #include <QCoreApplication>
@@ -99,78 +100,83 @@ void FileActions::Failed(const QString& text) {
 namespace {
 
 // A page copied to destination, never replacing: a page of an archive book
-// is written out from its entry's bytes.
-FileOpResult CopyPage(const QString& source, const QString& destination) {
-    const std::optional<BookPlace> place = FindBook(source);
-    if (!place) return CopyFileNoReplace(source, destination);
-    const std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxArchivePageBytes);
+// (its book as the file is now) is written out from its entry's bytes.
+FileOpResult CopyPage(const Page& source, const QString& destination) {
+    if (!source.book) return CopyFileNoReplace(source.path, destination);
+    const std::optional<QByteArray> bytes = source.book->Read(source.entry, kMaxArchivePageBytes);
     // The copy keeps its entry's time, as a copy of a file keeps the file's.
-    return bytes ? WriteFileNoReplace(*bytes, destination, place->book->Modified(place->entry))
+    return bytes ? WriteFileNoReplace(*bytes, destination, source.book->Modified(source.entry))
                  : FileOpResult{EIO};
+}
+
+// A page named in the run's history: the book it was in may have moved or
+// changed since, so the path is looked up as it is now.
+Page PageOfRecord(const QString& path) {
+    return ResolvePage(path);
 }
 
 } // namespace
 
-std::optional<QString> FileActions::CurrentImageFor(const QString& target) const {
+std::optional<Page> FileActions::CurrentImageFor(const QString& target) const {
     const ImageList& images = reader_.Images();
     if (images.IsEmpty() || target.isEmpty() || !images.HasCurrent()) return std::nullopt;
-    return images.CurrentPath();
+    Page page = images.CurrentPage();
+    // A book gone or changed since it was listed is acted on as it is now.
+    page.book = page.BookNow();
+    if (!page.book) page.entry.clear();
+    return page;
 }
 
-bool FileActions::RefusedAsPdfPage(const QString& page) {
-    const std::optional<BookPlace> place = FindBook(page);
-    if (!place || !place->book->IsPdf()) return false;
-    Failed(ViewerTexts::tr("A page of a PDF is not a file: it cannot be moved or copied on its own. "
-              "Move the whole book instead."));
+bool FileActions::Refused(const char* why) {
+    if (!why) return false;
+    Failed(ViewerTexts::tr(why));
     return true;
 }
 
 void FileActions::MoveFileTo(const QString& target) {
-    const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || RefusedAsPdfPage(*source)) return;
-    if (FindBook(*source)) {
-        Failed(ViewerTexts::tr("A page inside an archive is never moved out of it: the archive is never "
-                  "changed. Copy the page out, or move the whole book."));
-        return;
-    }
-    const QString destination = target + LastComponent(*source);
+    const std::optional<Page> page = CurrentImageFor(target);
+    if (!page || (page->book && Refused(page->book->MoveRefusal()))) return;
+    const QString& source = page->path;
+    const QString destination = target + LastComponent(source);
     const int offset = reader_.Scroll().Offset();
-    const std::optional<unsigned> bits = PermissionBits(*source);
-    const FileOpResult result = MoveFileNoReplace(*source, destination);
+    const std::optional<unsigned> bits = PermissionBits(source);
+    const FileOpResult result = MoveFileNoReplace(source, destination);
     if (!result.Done()) {
-        Failed(FailureText(result, *source, target));
+        Failed(FailureText(result, source, target));
         return;
     }
     reader_.RemoveCurrent();
-    Record({FileAction::MoveFile, *source, destination, *source, offset, bits});
+    Record({FileAction::MoveFile, source, destination, source, offset, bits});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
 void FileActions::CopyFileTo(const QString& target) {
-    const std::optional<QString> source = CurrentImageFor(target);
-    if (!source || RefusedAsPdfPage(*source)) return;
-    const QString destination = target + LastComponent(*source);
-    const FileOpResult result = CopyPage(*source, destination);
+    const std::optional<Page> page = CurrentImageFor(target);
+    if (!page || (page->book && Refused(page->book->CopyRefusal()))) return;
+    const QString& source = page->path;
+    const QString destination = target + LastComponent(source);
+    const FileOpResult result = CopyPage(*page, destination);
     if (!result.Done()) {
-        Failed(FailureText(result, *source, target));
+        Failed(FailureText(result, source, target));
         return;
     }
     reader_.Refresh();
-    Record({FileAction::CopyFile, *source, destination, *source, reader_.Scroll().Offset(), std::nullopt});
+    Record({FileAction::CopyFile, source, destination, source, reader_.Scroll().Offset(), std::nullopt});
     Done(QT_TRANSLATE_NOOP("Viewer", "Copied."));
 }
 
 void FileActions::MoveFolderTo(const QString& target) {
-    const std::optional<QString> image = CurrentImageFor(target);
-    if (!image) return;
-    if (const std::optional<BookPlace> place = FindBook(*image)) {
-        MoveBookTo(place->book->Path(), target, *image);
+    const std::optional<Page> page = CurrentImageFor(target);
+    if (!page) return;
+    const QString& image = page->path;
+    if (page->book) {
+        MoveBookTo(page->book->Path(), target, image);
         return;
     }
-    const QString folder = FolderOf(*image);
+    const QString folder = FolderOf(image);
     const QString destination = target + LastComponent(folder);
     const int offset = reader_.Scroll().Offset();
-    const FileOpResult result = MoveShown(*image, offset, folder, [&] {
+    const FileOpResult result = MoveShown(image, offset, folder, [&] {
         return MoveFolderNoReplace(folder + PathSeparator(), destination + PathSeparator());
     });
     if (!result.Done()) {
@@ -178,7 +184,7 @@ void FileActions::MoveFolderTo(const QString& target) {
         return;
     }
     reader_.Places().Moved(folder, destination);
-    Record({FileAction::MoveFolder, folder, destination, *image, offset, std::nullopt});
+    Record({FileAction::MoveFolder, folder, destination, image, offset, std::nullopt});
     Done(QT_TRANSLATE_NOOP("Viewer", "Moved."));
 }
 
@@ -226,9 +232,9 @@ FileOpResult FileActions::Back(const FileRecord& record) {
         if (result.Done() && record.bits) SetPermissionBits(record.from, *record.bits);
         break;
     case FileAction::CopyFile: {
-        const std::optional<BookPlace> place = FindBook(record.from);
-        if (!place) return RemoveIdenticalCopy(record.to, record.from);
-        const std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxArchivePageBytes);
+        const Page page = PageOfRecord(record.from);
+        if (!page.book) return RemoveIdenticalCopy(record.to, record.from);
+        const std::optional<QByteArray> bytes = page.book->Read(page.entry, kMaxArchivePageBytes);
         return bytes ? RemoveCopyHolding(record.to, *bytes) : FileOpResult{EIO};
     }
     case FileAction::MoveFolder:
@@ -256,7 +262,7 @@ FileOpResult FileActions::RunAgain(const FileRecord& record) {
     const QString current = reader_.Images().CurrentPath();
     switch (record.action) {
     case FileAction::None: return {};
-    case FileAction::CopyFile: return CopyPage(record.from, record.to);
+    case FileAction::CopyFile: return CopyPage(PageOfRecord(record.from), record.to);
     case FileAction::MoveFolder: {
         const auto move = [&] {
             return MoveFolderNoReplace(record.from + PathSeparator(), record.to + PathSeparator());
@@ -268,8 +274,8 @@ FileOpResult FileActions::RunAgain(const FileRecord& record) {
     }
     case FileAction::MoveFile: {
         // The book being read: the view steps on first, as for a folder.
-        const std::optional<BookPlace> place = FindBook(current);
-        if (place && place->book->Path() == record.from)
+        const std::shared_ptr<const Book> book = reader_.Images().CurrentPage().BookNow();
+        if (book && book->Path() == record.from)
             return MoveShown(current, reader_.Scroll().Offset(), record.from,
                              [&] { return MoveFileNoReplace(record.from, record.to); });
         const FileOpResult result = MoveFileNoReplace(record.from, record.to);

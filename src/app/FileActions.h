@@ -12,6 +12,7 @@
 
 class Dialogs;
 class Reader;
+struct Page;
 class ViewHost;
 struct FileOpResult;
 struct KeyActionRow;
@@ -70,11 +71,12 @@ public:
     QString RedoText() const;
 
 private:
-    // The current image's path, when there is one and a target to act on.
-    std::optional<QString> CurrentImageFor(const QString& target) const;
-    // A page of a PDF is drawn, not a file: its move or copy is refused,
-    // with why.
-    bool RefusedAsPdfPage(const QString& page);
+    // The current page, when there is one and a target to act on, with its
+    // book as the book file is now.
+    std::optional<Page> CurrentImageFor(const QString& target) const;
+    // A page its book cannot hand out as a file of its own: its move or
+    // copy is refused, with why.
+    bool Refused(const char* why);
     void MoveFileTo(const QString& target);
     void CopyFileTo(const QString& target);
     void MoveFolderTo(const QString& target);

@@ -97,7 +97,7 @@ bool Reader::Unlock(const QString& path) {
     }
     if (!askPassword_) return false;
     const std::optional<BookPlace> place = FindBook(path);
-    if (!place || !place->book->IsPdf() || !place->book->Listing().locked) return false;
+    if (!place || !place->book->WantsPassword()) return false;
     // Once an opening: a wrong one leaves the book locked, and says so.
     const std::optional<QString> password = askPassword_(place->book->Path());
     if (!password) return false;
@@ -185,7 +185,7 @@ void Reader::TellShownFolder() {
     const QString current = Images().CurrentPath();
     if (current.isEmpty() || FolderOf(current) == shownFolder_) return;
     shownFolder_ = FolderOf(current);
-    status_.SetShownPage(current);
+    status_.SetShownPage(Images().CurrentPage());
     host_.SetShownFolder(shownFolder_);
 }
 
@@ -358,7 +358,7 @@ std::optional<KeyAction> Reader::ScrollBy(int d) {
 
 void Reader::Drop(const SlotsOutcome& outcome) {
     for (const DroppedEntries& dropped : outcome.dropped) {
-        status_.PassedOver(Images().Paths().mid(dropped.position, dropped.count));
+        status_.PassedOver(Images().Paths().mid(dropped.position, dropped.count), Images().InBook());
         walk_.Images().RemoveAt(dropped);
     }
 }
@@ -396,7 +396,7 @@ void Reader::Prepare(QSize client) {
     if (const QString trouble = places_.TakeTrouble(); !trouble.isEmpty()) status_.Trouble(trouble);
     status_.Write(images, *slots_, !pending);
     if (!pending && images.HasCurrent())
-        places_.Reading(images.CurrentPath(), strip_->LogicalOffset(), images.CurrentIndex(), images.Count());
+        places_.Reading(images.CurrentPage(), strip_->LogicalOffset(), images.CurrentIndex(), images.Count());
     pageShown_ = pageShown_ || !slots_->Current().IsEmpty();
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/ViewHost.h"
 #include "book/Book.h"
+#include "book/Page.h"
 #include "common/ViewerTexts.h"
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
@@ -30,9 +31,7 @@ QString BookTrouble(const Book& book, int failed = 0) {
     if (unreadable > 0)
         troubles << (unreadable == 1 ? ViewerTexts::tr("1 page cannot be read and is passed over")
                                      : ViewerTexts::tr("%1 pages cannot be read and are passed over").arg(unreadable));
-    if (listing.locked)
-        troubles << (book.IsPdf() ? ViewerTexts::tr("needs a password: open it again to type it")
-                                  : ViewerTexts::tr("needs a password: even the names of its pages are locked"));
+    if (listing.locked) troubles << ViewerTexts::tr(book.LockedNote());
     if (listing.damaged) troubles << ViewerTexts::tr("damaged: the pages after the damage are missing");
     // A page the PDF reader was ended over (a drawing past its time, or
     // its death): the document is damaged there.
@@ -45,9 +44,8 @@ QString BookTrouble(const Book& book, int failed = 0) {
 
 } // namespace
 
-void StatusPresenter::SetShownPage(const QString& page) {
-    const std::optional<BookPlace> place = FindBook(page);
-    shownBook_ = place ? place->book : nullptr;
+void StatusPresenter::SetShownPage(const Page& page) {
+    shownBook_ = page.BookNow();
     trouble_.clear();
 }
 
@@ -55,9 +53,10 @@ void StatusPresenter::Trouble(const QString& text) {
     trouble_ = text;
 }
 
-void StatusPresenter::PassedOver(const QStringList& pages) {
-    for (const QString& page : pages)
-        if (FindBook(page)) passedOver_.insert(page);
+void StatusPresenter::PassedOver(const QStringList& pages, const std::shared_ptr<const Book>& book) {
+    // Counted for the book as its file is now: one gone meanwhile has no note.
+    if (!book || !book->Current()) return;
+    for (const QString& page : pages) passedOver_.insert(page);
 }
 
 void StatusPresenter::SetFolderFormats(const QString& shown, const QString& hidden) {

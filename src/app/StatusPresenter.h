@@ -9,6 +9,7 @@
 class Book;
 class ImageList;
 class ImageSlots;
+struct Page;
 class QPainter;
 class ViewHost;
 
@@ -20,10 +21,10 @@ public:
 
     // The page shown moved to another folder or book: a book's trouble
     // (pages it cannot read) stays beside each of its pages.
-    void SetShownPage(const QString& page);
-    // Pages that could not be decoded left the list: those of a book are
-    // counted in its note.
-    void PassedOver(const QStringList& pages);
+    void SetShownPage(const Page& page);
+    // Pages that could not be decoded left the list: those of a book (the
+    // book they are in, null for page files) are counted in its note.
+    void PassedOver(const QStringList& pages, const std::shared_ptr<const Book>& book);
     // Something outside the page went wrong (the store of places): said
     // beside the pages until another folder is shown.
     void Trouble(const QString& text);

@@ -1,6 +1,7 @@
 #include "app/Thumbnailer.h"
 
 #include "book/Book.h"
+#include "book/Page.h"
 #include "book/FileStamp.h"
 #include "common/NativeNames.h"
 #include "library/ThumbnailCache.h"
@@ -26,21 +27,21 @@ constexpr int kAreaResample = 3;
 
 } // namespace
 
-MadeThumbnail MakeThumbnail(const QString& page, int edge, ThumbnailCache& desktop,
+MadeThumbnail MakeThumbnail(const Page& page, int edge, ThumbnailCache& desktop,
                             ThumbnailCache& own) {
     const int most = ThumbnailCache::FolderEdge(edge);
     ThumbSource source;
     ThumbnailCache* cache = &desktop;
     FileStamp stamp;
-    if (const auto place = FindBook(page); place && !place->entry.isEmpty()) {
+    if (const std::shared_ptr<const Book> book = page.BookNow()) {
         // A page of a book changes when its book does.
-        if (!StampOf(place->book->Path(), stamp)) return {};
-        source.uri = ThumbnailCache::FileUri(place->book->Path()) + QLatin1Char('#') +
-                     QString::fromLatin1(EncodeKeepingBytes(place->entry).toPercentEncoding("/"));
+        if (!StampOf(book->Path(), stamp)) return {};
+        source.uri = ThumbnailCache::FileUri(book->Path()) + QLatin1Char('#') +
+                     QString::fromLatin1(EncodeKeepingBytes(page.entry).toPercentEncoding("/"));
         cache = &own;
     } else {
-        if (!StampOf(page, stamp)) return {};
-        source.uri = ThumbnailCache::FileUri(page);
+        if (!StampOf(page.path, stamp)) return {};
+        source.uri = ThumbnailCache::FileUri(page.path);
     }
     source.mtime = stamp.ModifiedSeconds();
     if (std::optional<QImage> kept = cache->Find(source, most)) {
@@ -128,10 +129,11 @@ void Thumbnailer::StartMore() {
     while (underway_.size() < kAtOnce && !queue_.isEmpty()) {
         const QString page = queue_.takeFirst();
         underway_.insert(page);
-        RunOnDecodePool([shared = shared_, desktop = desktop_, own = own_, page, edge = edge_] {
+        RunOnDecodePool([shared = shared_, desktop = desktop_, own = own_, page, edge = edge_,
+                         typed = PageIn(book_, page)] {
             MadeThumbnail made;
             try {
-                made = MakeThumbnail(page, edge, *desktop, *own);
+                made = MakeThumbnail(typed, edge, *desktop, *own);
             } catch (...) {
                 made = {}; // out of memory: shown as a page that does not decode
             }

@@ -9,8 +9,10 @@
 #include <functional>
 #include <memory>
 
+class Book;
 class ThumbnailCache;
 class WakeUp;
+struct Page;
 
 // A page's thumbnail, its long side at most edge device pixels: taken from
 // the cache when one is kept for the page as it is now, else decoded (at
@@ -21,7 +23,7 @@ struct MadeThumbnail {
     QImage image;
     bool fromCache = false;
 };
-MadeThumbnail MakeThumbnail(const QString& page, int edge, ThumbnailCache& desktop,
+MadeThumbnail MakeThumbnail(const Page& page, int edge, ThumbnailCache& desktop,
                             ThumbnailCache& own);
 
 // Makes the thumbnails a grid shows on the decode pool, a few at a time,
@@ -40,6 +42,9 @@ public:
     void SetArrived(std::function<void()> arrived);
     // The long side asked for, in device pixels; a new one drops what is held.
     void SetEdge(int edge);
+    // The book the pages asked for are in (null: page files), as the list
+    // that names them knows it: each is made from it without a lookup.
+    void SetBook(std::shared_ptr<const Book> book) { book_ = std::move(book); }
 
     // The pages wanted now, the most wanted first: those neither held nor
     // under way are made in that order; what was wanted before and is not
@@ -66,6 +71,7 @@ private:
     std::shared_ptr<ThumbnailCache> desktop_, own_;
     std::function<void()> arrived_;
     int edge_ = 128;
+    std::shared_ptr<const Book> book_;
     QStringList queue_;  // still to start, in order
     QStringList wanted_; // the last Want
     QSet<QString> underway_;

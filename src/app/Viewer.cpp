@@ -253,6 +253,7 @@ void Viewer::PageOverviewCommand() {
     // The list may change while the overview is open (a folder that left):
     // what was chosen is found by its path.
     const QStringList pages = images.Paths();
+    Thumbnails().SetBook(images.InBook());
     const std::optional<int> chosen = dialogs_->ChoosePage(pages, images.CurrentIndex(), Thumbnails());
     if (!chosen || *chosen < 0 || *chosen >= pages.size()) return;
     const int index = reader_->Images().Paths().indexOf(pages.at(*chosen));

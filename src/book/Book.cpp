@@ -1,8 +1,7 @@
 #include "book/Book.h"
 
+#include "book/ArchiveBook.h"
 #include "book/PdfBook.h"
-#include "book/StreamReader.h"
-#include "book/ZipDirectory.h"
 #include "common/ImageNames.h"
 #include "common/Paths.h"
 
@@ -13,11 +12,34 @@
 #include <atomic>
 #include <list>
 #include <mutex>
+#include <span>
 
 namespace {
 
-constexpr const char16_t* kBookExtensions[] = {u".cbz", u".zip", u".cbr", u".rar", u".cb7",
-                                               u".7z",  u".cbt", u".tar", u".pdf"};
+// A kind of book: the names its files have, whether its first bytes say a
+// file is one, and its listing. A kind is one class and one row of kKinds.
+struct BookKind {
+    std::span<const char16_t* const> extensions;
+    bool (*claims)(const QByteArray& head);
+    std::shared_ptr<const Book> (*list)(const QString& path, QFile* file, std::shared_ptr<BookIndex> index);
+};
+
+template <typename Kind> constexpr BookKind KindOf() {
+    return {Kind::kExtensions, &Kind::ClaimsContent, &Kind::List};
+}
+
+// A file is read as the kind its content says, else as the kind its name
+// says (an archive renamed .pdf is read as the archive it is), else as the
+// last kind, which says why it is none.
+constexpr BookKind kKinds[] = {KindOf<PdfBook>(), KindOf<ArchiveBook>()};
+
+bool NamedAs(const QString& name, const BookKind& kind) {
+    for (const char16_t* extension : kind.extensions) {
+        const QString ext = QString::fromUtf16(extension);
+        if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
+    }
+    return false;
+}
 
 std::atomic<int> g_asked{0}, g_listed{0};
 
@@ -26,29 +48,25 @@ std::atomic<bool> g_anyByContent{false};
 std::mutex g_byContentMutex;
 QSet<QString> g_byContent;
 
-std::shared_ptr<const BookIndex> MakeIndex(const QString& path, const FileStamp& stamp, bool rule) {
+const BookKind& KindFor(const QString& path, const QByteArray& head) {
+    for (const BookKind& kind : kKinds)
+        if (kind.claims(head)) return kind;
+    for (const BookKind& kind : kKinds)
+        if (NamedAs(path, kind)) return kind;
+    return kKinds[std::size(kKinds) - 1];
+}
+
+std::shared_ptr<const Book> ListBook(const QString& path, const FileStamp& stamp, bool rule) {
     g_listed.fetch_add(1, std::memory_order_relaxed);
     auto index = std::make_shared<BookIndex>();
     index->stamp = stamp;
     index->moreFormats = rule;
     QFile file;
     const bool opened = OpenByBytes(path, file);
-    // A PDF by its content whatever its name, or by its name unless the
-    // content says it is an archive (a book renamed .pdf by mistake).
     const QByteArray head = opened ? file.peek(6) : QByteArray();
-    const bool archive = head.startsWith("PK\3\4") || head.startsWith("7z\xBC\xAF\x27\x1C") ||
-                         head.startsWith("Rar!\x1A\x07");
-    if (LooksLikePdf(head) || (IsPdfName(path) && !archive)) {
-        ListPdf(path, *index);
-    } else if (opened && LooksLikeZip(path, file) && ListZipDirectory(file, *index)) {
-        index->direct = true;
-    } else {
-        index->listing = {};
-        index->entries.clear();
-        ListStream(path, *index);
-    }
+    std::shared_ptr<const Book> book = KindFor(path, head).list(path, opened ? &file : nullptr, index);
     if (!index->listing.pages.isEmpty()) index->listing.error.clear();
-    return index;
+    return book;
 }
 
 // The books read lately, each listed once for the contents it was made of
@@ -74,7 +92,7 @@ public:
             }
         }
         // Listed outside the lock: a long listing holds up no other book.
-        auto book = std::make_shared<const Book>(path, MakeIndex(path, stamp, rule));
+        std::shared_ptr<const Book> book = ListBook(path, stamp, rule);
         std::lock_guard lock(mutex_);
         books_.push_front({path, stamp, rule, book});
         while (books_.size() > kBooks) books_.pop_back();
@@ -122,10 +140,8 @@ QString InnerPrefix(QString inner) {
 } // namespace
 
 bool IsBookName(const QString& name) {
-    for (const char16_t* extension : kBookExtensions) {
-        const QString ext = QString::fromUtf16(extension);
-        if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
-    }
+    for (const BookKind& kind : kKinds)
+        if (NamedAs(name, kind)) return true;
     if (!g_anyByContent.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(g_byContentMutex);
     return g_byContent.contains(name);
@@ -146,10 +162,25 @@ std::shared_ptr<const Book> Book::Open(const QString& path) {
     return Books().Get(path);
 }
 
+std::shared_ptr<const Book> Book::Current() const {
+    FileStamp stamp;
+    if (!StampOf(path_, stamp)) return nullptr;
+    if (stamp == index_->stamp && MoreFormats() == index_->moreFormats) return shared_from_this();
+    return Open(path_);
+}
+
 QString Book::PathOf(QString entry) const {
     if (entry.isEmpty()) return path_;
     entry.replace(QLatin1Char('/'), PathSeparator());
     return path_ + PathSeparator() + entry;
+}
+
+QString Book::EntryOf(const QString& path) const {
+    const qsizetype at = path_.size();
+    if (path.size() <= at + 1 || path.at(at) != PathSeparator() || !path.startsWith(path_)) return QString();
+    QString entry = path.mid(path_.size() + 1);
+    entry.replace(PathSeparator(), QLatin1Char('/'));
+    return entry;
 }
 
 QStringList Book::PagesIn(const QString& inner) const {
@@ -197,38 +228,6 @@ bool Book::HoldsFolder(const QString& inner) const {
                        [&](const QString& page) { return page.startsWith(prefix); });
 }
 
-int Book::PdfPage(const QString& entry) const {
-    if (!index_->pdf) return -1;
-    const auto found = index_->entries.find(entry);
-    return found == index_->entries.end() ? -1 : found->second.order;
-}
-
-// A listed page of an archive within maxBytes by its declared size,
-// decided before anything is read; null otherwise.
-const BookEntry* Book::Readable(const QString& entry, qint64 maxBytes) const {
-    const auto found = index_->entries.find(entry);
-    if (found == index_->entries.end() || index_->pdf || found->second.size > maxBytes) return nullptr;
-    return &found->second;
-}
-
-bool Book::ReadInPlace(const BookEntry& where) const {
-    return index_->direct && (where.method == 0 || where.method == 8);
-}
-
-std::optional<QByteArray> Book::Read(const QString& entry, qint64 maxBytes) const {
-    const BookEntry* where = Readable(entry, maxBytes);
-    if (!where) return std::nullopt;
-    if (ReadInPlace(*where)) return ReadZipEntry(path_, *where, maxBytes);
-    return ReadStreamEntry(path_, *index_, *where, maxBytes);
-}
-
-std::optional<QByteArray> Book::ReadAtHand(const QString& entry, qint64 maxBytes) const {
-    const BookEntry* where = Readable(entry, maxBytes);
-    if (!where) return std::nullopt;
-    if (ReadInPlace(*where)) return ReadZipEntry(path_, *where, maxBytes);
-    return KeptStreamEntry(path_, *index_, *where, maxBytes);
-}
-
 std::optional<qint64> Book::Modified(const QString& entry) const {
     const auto found = index_->entries.find(entry);
     if (found == index_->entries.end() || found->second.modified < 0) return std::nullopt;
@@ -251,15 +250,6 @@ std::optional<BookPlace> FindBook(const QString& path) {
         return BookPlace{std::move(book), std::move(entry)};
     }
     return std::nullopt;
-}
-
-bool IsDrawnPage(const QString& path) {
-    const std::optional<BookPlace> place = FindBook(path);
-    return place && !place->entry.isEmpty() && place->book->IsPdf();
-}
-
-bool Book::BrokeItsReader() const {
-    return IsPdf() && PdfEndedItsReader(path_);
 }
 
 std::optional<BookPlace> FindBookFolder(const QString& path) {
@@ -313,7 +303,7 @@ bool IsPagePath(const QString& path) {
         !g_anyByContent.load(std::memory_order_acquire))
         return false;
     const std::optional<BookPlace> place = FindBook(path);
-    return place && place->book->PdfPage(place->entry) >= 0;
+    return place && place->book->IsNumberedPage(place->entry);
 }
 
 void SetBookPassword(const QString& path, const QString& password) {

@@ -24,7 +24,7 @@ struct ArchiveListing {
 
 // Where a page is and how it is read.
 struct BookEntry {
-    int order = 0;           // its place in the stored order
+    int order = 0;           // its place in the stored order (a PDF's: its page)
     qint64 localHeader = -1; // zip read directly: where its local header is
     qint64 packed = 0;       // zip read directly: its compressed size
     qint64 size = -1;        // its declared size, -1 when not declared
@@ -41,7 +41,6 @@ struct BookIndex {
     ArchiveListing listing;
     std::unordered_map<QString, BookEntry> entries; // the pages, by entry path
     bool direct = false; // the zip's pages are read from its central directory
-    bool pdf = false;    // a PDF: its pages are drawn, not read (BookEntry.order is the page)
 };
 
 // A listing entry before it is kept: its stored name, type and place.

@@ -261,7 +261,6 @@ int PdfPageNumber(const QString& entry, int count) {
 }
 
 void ListPdf(const QString& path, BookIndex& index) {
-    index.pdf = true;
     Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError error) {
         ArchiveListing& listing = index.listing;
         switch (error) {
@@ -358,4 +357,45 @@ bool PdfEndedItsReader(const QString& path) {
 
 long PdfReaderProcess() {
     return Pdfs().ChildPid();
+}
+
+bool PdfBook::ClaimsContent(const QByteArray& head) {
+    return LooksLikePdf(head);
+}
+
+std::shared_ptr<const Book> PdfBook::List(const QString& path, QFile*, std::shared_ptr<BookIndex> index) {
+    ListPdf(path, *index);
+    return std::make_shared<const PdfBook>(path, std::move(index));
+}
+
+int PdfBook::PageNumber(const QString& entry) const {
+    const auto found = Index().entries.find(entry);
+    return found == Index().entries.end() ? -1 : found->second.order;
+}
+
+bool PdfBook::FetchPage(const QString& entry, bool atHand, PageSink& sink) const {
+    const int page = PageNumber(entry);
+    const std::optional<QSize> full = atHand ? PdfPageSizeAtHand(Path(), page) : PdfPageSize(Path(), page);
+    return full && sink.Drawn(*full, [this, page](QSize size) { return RenderPdfPage(Path(), page, size); });
+}
+
+bool PdfBook::Fetch(const QString& entry, qint64, PageSink& sink) const {
+    return FetchPage(entry, false, sink);
+}
+
+bool PdfBook::FetchAtHand(const QString& entry, qint64, PageSink& sink) const {
+    return FetchPage(entry, true, sink);
+}
+
+const char* PdfBook::LockedNote() const {
+    return QT_TRANSLATE_NOOP("Viewer", "needs a password: open it again to type it");
+}
+
+bool PdfBook::BrokeItsReader() const {
+    return PdfEndedItsReader(Path());
+}
+
+const char* PdfBook::CopyRefusal() const {
+    return QT_TRANSLATE_NOOP("Viewer", "A page of a PDF is not a file: it cannot be moved or copied on its "
+                                       "own. Move the whole book instead.");
 }

@@ -1,12 +1,14 @@
 #pragma once
 
+#include "book/Book.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
 
 #include <optional>
 
-struct BookIndex;
+class QFile;
 
 // PDF files as books: each page an entry named "p" and its number, padded
 // so that the names sort in page order ("p001" to "p300"), all at the
@@ -14,6 +16,38 @@ struct BookIndex;
 // (two at most) for the renderings that follow; its pages are neither
 // measured nor drawn until they are asked for. Safe on any thread: the
 // documents are used one call at a time.
+
+// A PDF file as a book: its pages are drawn at the size asked, in the
+// reader's own process; they are no files, so none is copied or moved out.
+class PdfBook final : public Book {
+public:
+    static constexpr const char16_t* kExtensions[] = {u".pdf"};
+    // A PDF by its content, whatever its name.
+    static bool ClaimsContent(const QByteArray& head);
+    static std::shared_ptr<const Book> List(const QString& path, QFile* file,
+                                            std::shared_ptr<BookIndex> index);
+
+    PdfBook(QString path, std::shared_ptr<const BookIndex> index)
+        : Book(std::move(path), std::move(index)) {}
+
+    // The page number (0-based) of an entry, -1 for none.
+    int PageNumber(const QString& entry) const;
+
+    std::optional<QByteArray> Read(const QString&, qint64) const override { return std::nullopt; }
+    bool Fetch(const QString& entry, qint64 maxBytes, PageSink& sink) const override;
+    bool FetchAtHand(const QString& entry, qint64 maxBytes, PageSink& sink) const override;
+    bool PagesDrawn() const override { return true; }
+    bool IsNumberedPage(const QString& entry) const override { return PageNumber(entry) >= 0; }
+    bool WantsPassword() const override { return Listing().locked; }
+    const char* LockedNote() const override;
+    bool BrokeItsReader() const override;
+    const char* CopyRefusal() const override;
+    const char* MoveRefusal() const override { return CopyRefusal(); }
+
+private:
+    // Its size at 72 dpi, at hand or waited for, and how it is drawn.
+    bool FetchPage(const QString& entry, bool atHand, PageSink& sink) const;
+};
 
 // Whether a file name is that of a PDF, ASCII case aside.
 bool IsPdfName(const QString& name);

@@ -10,14 +10,27 @@ namespace {
 
 const QString kAllFiles = QStringLiteral("*.*");
 
-QStringList SortedImagesOf(const QString& folder, ScanNotes* notes) {
-    // A book or a chapter in one: its own pages, in reading order.
-    if (const std::optional<BookPlace> book = FindBookFolder(folder))
-        return BookTooLong(*book, notes) ? QStringList() : book->book->PagesIn(book->entry);
+// One listing: a folder's files, or the pages of the book they are in.
+struct Listed {
     QStringList paths;
-    ScanImageFiles(paths, folder, kAllFiles, notes);
-    SortPathList(paths);
-    return paths;
+    std::shared_ptr<const Book> book;
+};
+
+Listed SortedImagesOf(const QString& folder, ScanNotes* notes) {
+    // A book or a chapter in one: its own pages, in reading order. Here a
+    // walk steps into a book: the list keeps the book its pages are in.
+    if (const std::optional<BookPlace> book = FindBookFolder(folder)) {
+        if (BookTooLong(*book, notes)) return {};
+        return {book->book->PagesIn(book->entry), book->book};
+    }
+    Listed listed;
+    ScanImageFiles(listed.paths, folder, kAllFiles, notes);
+    SortPathList(listed.paths);
+    return listed;
+}
+
+void Take(ImageList& images, Listed listed) {
+    images.SetPaths(std::move(listed.paths), std::move(listed.book));
 }
 
 } // namespace
@@ -37,15 +50,13 @@ template <typename Open> ListChange FolderWalk::Keeping(Open open) {
 bool FolderWalk::ListFolderOfFile(const QString& file, bool onPurpose) {
     images_.Clear();
     if (!HasSeparator(file)) return false;
+    Take(images_, SortedImagesOf(FolderOf(file), &notes_));
+    qsizetype at = images_.Paths().indexOf(file);
     // A page of an archive book: its chapter's pages, in their reading order.
-    if (const std::optional<BookPlace> place = FindBook(file); place && !place->entry.isEmpty()) {
-        images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
-        const qsizetype at = images_.Paths().indexOf(file);
+    if (images_.InBook()) {
         images_.SetCurrentIndex(int(qMax<qsizetype>(at, 0)));
         return true;
     }
-    images_.SetPaths(SortedImagesOf(FolderOf(file), &notes_));
-    qsizetype at = images_.Paths().indexOf(file);
     if (at < 0 && onPurpose && TakeFormatOf(file)) at = images_.Paths().indexOf(file);
     if (at < 0) {
         // Not listed (gone, or not an image): the page that took its place
@@ -74,7 +85,7 @@ bool FolderWalk::TakeFormatOf(const QString& file) {
         if (e.IsRegular() && MoreFormatName(e.name) == format) paths << JoinPath(folder, e.name);
     if (!paths.contains(file)) return false;
     SortPathList(paths);
-    images_.SetPaths(paths);
+    images_.SetPaths(paths); // a folder's files, in no book
     notes_.shownFormat = format;
     return true;
 }
@@ -119,7 +130,7 @@ ListChange FolderWalk::OpenFolderHere(const QString& folder) {
         images_.SetPaths(files);
     } else {
         notes_.hiddenFormat.clear();
-        images_.SetPaths(SortedImagesOf(*found, &notes_));
+        Take(images_, SortedImagesOf(*found, &notes_));
     }
     images_.SetAnchorPath(images_.PathAt(0));
     return ListChange::FromTop;
@@ -197,7 +208,7 @@ QString FolderWalk::WalkLimit(const QString& folder) {
 bool FolderWalk::TakeImagesOf(const QString& folder) {
     // What the folder hides is noted only for the folder shown.
     ScanNotes notes;
-    images_.SetPaths(SortedImagesOf(folder, &notes));
+    Take(images_, SortedImagesOf(folder, &notes));
     notes_.tooLong += notes.tooLong;
     if (images_.IsEmpty()) return false;
     notes_.hiddenFormat = notes.hiddenFormat;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "book/Page.h"
+
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 // Entries found undecodable: count entries from position on, as the list
 // stood after the drops reported before them.
@@ -12,10 +16,18 @@ struct DroppedEntries {
 
 // The image files of the current folder in natural order and the position of
 // the current one. Readers go through the bounds-checked accessors, so an
-// index outside the list reads nothing.
+// index outside the list reads nothing. One listing is either a plain
+// folder's files or one book's (one chapter's) pages: the list keeps that
+// book, and hands its pages out with it.
 class ImageList {
 public:
     const QStringList& Paths() const { return imagePaths_; }
+    // The book the pages are in; null for a folder's files.
+    const std::shared_ptr<const Book>& InBook() const { return book_; }
+    // The entry at index with its book, without a lookup; an empty page
+    // outside the list.
+    Page PageAt(int index) const { return Has(index) ? PageIn(book_, imagePaths_.at(index)) : Page(); }
+    Page CurrentPage() const { return PageAt(currentIndex_); }
     int Count() const { return int(imagePaths_.size()); }
     bool IsEmpty() const { return imagePaths_.isEmpty(); }
     bool Has(int index) const { return index >= 0 && index < Count(); }
@@ -28,8 +40,15 @@ public:
     // A path inside the current folder: where folder steps start from.
     const QString& AnchorPath() const { return anchorPath_; }
 
-    void SetPaths(QStringList paths) { imagePaths_ = std::move(paths); }
-    void Clear() { imagePaths_.clear(); }
+    // The pages of one listing: book's, or a folder's files without one.
+    void SetPaths(QStringList paths, std::shared_ptr<const Book> book = nullptr) {
+        imagePaths_ = std::move(paths);
+        book_ = std::move(book);
+    }
+    void Clear() {
+        imagePaths_.clear();
+        book_.reset();
+    }
     void SetCurrentIndex(int index) { currentIndex_ = index; }
     void SetAnchorPath(const QString& path) { anchorPath_ = path; }
     // Drops count entries from position on (files that did not decode); the
@@ -39,6 +58,7 @@ public:
 
 private:
     QStringList imagePaths_;
+    std::shared_ptr<const Book> book_;
     int currentIndex_ = 0;
     QString anchorPath_;
 };

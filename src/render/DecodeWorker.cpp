@@ -90,7 +90,7 @@ DecodePool& Pool() {
 
 } // namespace
 
-bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
+bool DecodeSlot(ImageSlot& slot, const Page& page, const LoadParams& params,
                 const DecodeTools& tools) {
     tools.decodes.fetch_add(1, std::memory_order_relaxed);
     QSize full;
@@ -102,7 +102,7 @@ bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
         return tall ? CoarseSize(size) : MinimumDecodeSize(size, params);
     };
     const auto draw = [&params](QSize size) { return DrawSize(size, params); };
-    if (!slot.image.Load(path, &tools.pool, minimum, &full, draw)) {
+    if (!slot.image.Load(page, &tools.pool, minimum, &full, draw)) {
         EmptySlot(slot, tools.pool);
         return false;
     }
@@ -121,15 +121,16 @@ bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
     const bool tear = !slot.banded && TearsPage(full, params, slot.scalable);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
-    slot.path = path;
+    slot.path = page.path;
+    slot.book = page.book;
     return true;
 }
 
-int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                       const LoadParams& params, const DecodeTools& tools) {
+int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::shared_ptr<const Book>& book,
+                       int position, const LoadParams& params, const DecodeTools& tools) {
     int failed = 0;
     for (int at = position; at >= 0 && at < paths.size() && !DecodeCancelled(); ++at) {
-        if (DecodeSlot(slot, paths.at(at), params, tools)) return failed;
+        if (DecodeSlot(slot, PageIn(book, paths.at(at)), params, tools)) return failed;
         ++failed;
     }
     EmptySlot(slot, tools.pool);

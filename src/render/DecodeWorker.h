@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 
 // What a decode works with, whoever runs it.
 struct DecodeTools {
@@ -13,14 +14,14 @@ struct DecodeTools {
     std::atomic<int>& decodes;
 };
 
-// Decodes path into the slot, torn as the params say, its source held for
-// a later fit; false, with the slot empty, when it does not decode.
-bool DecodeSlot(ImageSlot& slot, const QString& path, const LoadParams& params,
+// Decodes the page into the slot, torn as the params say, its source held
+// for a later fit; false, with the slot empty, when it does not decode.
+bool DecodeSlot(ImageSlot& slot, const Page& page, const LoadParams& params,
                 const DecodeTools& tools);
-// Decodes the first entry from position on that decodes; the failures
-// before it are counted.
-int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, int position,
-                       const LoadParams& params, const DecodeTools& tools);
+// Decodes the first entry from position on that decodes, the pages of
+// book (null: a folder's files); the failures before it are counted.
+int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::shared_ptr<const Book>& book,
+                       int position, const LoadParams& params, const DecodeTools& tools);
 
 // Runs task on the decode pool: a few threads, made when first needed; a
 // task past them waits its turn. Counted among

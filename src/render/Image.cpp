@@ -9,7 +9,6 @@
 
 #include "book/Book.h"
 #include "book/FileStamp.h"
-#include "book/PdfBook.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -85,60 +84,67 @@ constexpr qint64 kMaxEncodedBytes = qint64(256) << 20;
 
 } // namespace
 
-std::optional<QByteArray> ReadPageBytes(const QString& path) {
-    if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
-        if (place->book->IsPdf()) return std::nullopt;
-        return place->book->Read(place->entry, kMaxEncodedBytes);
-    }
+std::optional<QByteArray> ReadPageBytes(const Page& page) {
+    if (const std::shared_ptr<const Book> book = page.BookNow())
+        return book->Read(page.entry, kMaxEncodedBytes);
     QFile file;
-    if (!OpenByBytes(path, file) || file.size() > kMaxEncodedBytes) return std::nullopt;
+    if (!OpenByBytes(page.path, file) || file.size() > kMaxEncodedBytes) return std::nullopt;
     return file.readAll();
 }
 
-bool Image::Load(const QString& path, BufferPool* pool, const MinimumSize& minimum,
+class Image::FromBook final : public PageSink {
+public:
+    FromBook(Image& image, BufferPool* pool, const MinimumSize& minimum, QSize* fullSize,
+             const MinimumSize& draw)
+        : image_(image), pool_(pool), minimum_(minimum), fullSize_(fullSize), draw_(draw) {}
+
+    bool Bytes(QByteArray& bytes) override {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        return image_.LoadFrom(buffer, pool_, minimum_, fullSize_);
+    }
+    bool Drawn(QSize full, const Draw& render) override {
+        return image_.LoadDrawn(full, render, pool_, draw_ ? draw_ : minimum_, fullSize_);
+    }
+
+private:
+    Image& image_;
+    BufferPool* pool_;
+    const MinimumSize& minimum_;
+    QSize* fullSize_;
+    const MinimumSize& draw_;
+};
+
+bool Image::Load(const Page& page, BufferPool* pool, const MinimumSize& minimum,
                  QSize* fullSize, const MinimumSize& draw) {
     scalable_ = false;
-    if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
-        if (place->book->IsPdf())
-            return DrawPdfPage(*place->book, place->book->PdfPage(place->entry), pool,
-                               draw ? draw : minimum, fullSize);
-        std::optional<QByteArray> bytes = place->book->Read(place->entry, kMaxEncodedBytes);
-        if (!bytes) {
-            Destroy();
-            return false;
-        }
-        QBuffer buffer(&*bytes);
-        buffer.open(QIODevice::ReadOnly);
-        return LoadFrom(buffer, pool, minimum, fullSize);
+    if (const std::shared_ptr<const Book> book = page.BookNow()) {
+        FromBook into(*this, pool, minimum, fullSize, draw);
+        if (book->Fetch(page.entry, kMaxEncodedBytes, into)) return true;
+        Destroy();
+        return false;
     }
     QFile file;
-    if (!OpenByBytes(path, file)) {
+    if (!OpenByBytes(page.path, file)) {
         Destroy();
         return false;
     }
     return LoadFrom(file, pool, minimum, fullSize);
 }
 
-bool Image::DrawPdfPage(const Book& book, int page, BufferPool* pool, const MinimumSize& draw,
-                        QSize* fullSize) {
-    const std::optional<QSize> full = PdfPageSize(book.Path(), page);
-    if (!full || DecodeCancelled()) {
-        Destroy();
-        return false;
-    }
-    if (fullSize) *fullSize = *full;
-    QSize size = draw ? draw(*full) : *full;
-    if (size.isEmpty()) size = *full;
+bool Image::LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, BufferPool* pool,
+                      const MinimumSize& draw, QSize* fullSize) {
+    if (DecodeCancelled()) return false;
+    if (fullSize) *fullSize = full;
+    QSize size = draw ? draw(full) : full;
+    if (size.isEmpty()) size = full;
     // A poster of a page is drawn smaller, within the budget, and within
     // what the pages held leave of it.
     size = WithinRoom(WithinBudget(size), PixelRoom());
     PixelClaim claim;
     ClaimPixels(claim, qint64(size.width()) * size.height() * 4);
-    QImage drawn = RenderPdfPage(book.Path(), page, size);
-    if (drawn.isNull()) {
-        Destroy();
-        return false;
-    }
+    QImage drawn = render(size);
+    if (drawn.isNull()) return false;
     if (pool) pool->Give(std::move(pixels_));
     pixels_ = std::move(drawn);
     scalable_ = true;

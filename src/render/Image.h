@@ -1,22 +1,23 @@
 #pragma once
 
+#include "book/Page.h"
+
 #include <QImage>
 #include <QString>
 
 #include <functional>
 #include <optional>
 
-class Book;
 class BufferPool;
 
 // A decoded picture as the viewer draws it: QImage::Format_RGB32, row 0 at
 // the top, transparent parts composited on black.
 class Image {
 public:
-    // Decodes a file, the format taken from its content (first frame of an
-    // animation, first image of an icon). Reuses this image's buffer when
-    // the size matches. False, with the image empty, when nothing decoded;
-    // a file cut short yields what was decoded of it. A path inside an
+    // Decodes a page file, the format taken from its content (first frame
+    // of an animation, first image of an icon). Reuses this image's buffer
+    // when the size matches. False, with the image empty, when nothing
+    // decoded; a file cut short yields what was decoded of it. A page of an
     // archive book ("/books/v01.cbz/ch1/p2.jpg") decodes that entry, read
     // into memory within a size cap.
     // With a pool, the buffer comes from it and the old one goes back to it.
@@ -28,7 +29,7 @@ public:
     // draw at minimum's size, within the decode budget; fullSize receives
     // its 72-dpi size, and Scalable() says it was drawn.
     using MinimumSize = std::function<QSize(QSize full)>;
-    bool Load(const QString& path, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
+    bool Load(const Page& page, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
               QSize* fullSize = nullptr, const MinimumSize& draw = {});
     bool Scalable() const { return scalable_; }
     bool IsValid() const { return !pixels_.isNull(); }
@@ -44,9 +45,11 @@ public:
 
 private:
     enum class DecodeOutcome { Decoded, Refused, NotHandled };
-    // A page of a PDF book, drawn.
-    bool DrawPdfPage(const Book& book, int page, BufferPool* pool, const MinimumSize& draw,
-                     QSize* fullSize);
+    // What a page of a book hands over, decoded or drawn into this image.
+    class FromBook;
+    // A page of full size drawn by render at draw(full), within the budget.
+    bool LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, BufferPool* pool,
+                   const MinimumSize& draw, QSize* fullSize);
     DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
@@ -64,8 +67,8 @@ private:
 };
 
 // The encoded bytes of a page file or of an entry of an archive book,
-// within the size any decoder reads whole; none for a PDF's page.
-std::optional<QByteArray> ReadPageBytes(const QString& path);
+// within the size any decoder reads whole; none for a page that is drawn.
+std::optional<QByteArray> ReadPageBytes(const Page& page);
 
 // Largest image held, decoded, torn or resized, in MiB: a header asking for
 // more makes the file undecodable, a fit target beyond it is not resampled.

@@ -5,7 +5,7 @@
 #include "render/PagePreview.h"
 #include "render/Scaling.h"
 
-#include "book/Book.h"
+#include "book/Page.h"
 
 #include <algorithm>
 #include <climits>
@@ -61,13 +61,14 @@ std::vector<ImageSlots::BandedPage> ImageSlots::BandedPages(int scrollOffset) co
 
 void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
     auto job = std::make_unique<BandJob>();
-    job->band = {slot.path, slot.ShownSize(), rows, {}};
+    job->band = {slot.path, slot.ShownSize(), rows, {}, slot.book};
     ++bandDecodes_;
     RunOnDecodePool([job = job.get(), shared = shared_.get(),
                      full = QSize(slot.DecodedWidth, slot.DecodedHeight), method = lastFit_.resizeMethod] {
         const CancelScope scope(&job->cancel);
         try {
-            job->band.pixels = DecodeBand(job->band.path, full, job->band.page, job->band.rows, method);
+            job->band.pixels = DecodeBand(PageIn(job->band.book, job->band.path), full, job->band.page,
+                                          job->band.rows, method);
         } catch (...) {
             job->band.pixels = QImage(); // out of memory: the stand-in stays
         }
@@ -275,7 +276,7 @@ bool ImageSlots::WorkerFor(const Listing& list, int position) const {
 
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
     const PublishOnExit publish(*this);
-    Listing list{images.Paths(), images.CurrentIndex(), {}};
+    Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};
     Collect(list, wait);
     return std::move(list.outcome);
 }
@@ -354,7 +355,7 @@ void ImageSlots::Collect(Listing& list, bool wait) {
 void ImageSlots::LoadSlot(ImageSlot& slot, Listing& list, int position, const LoadParams& params) {
     ++hereDecodes_;
     list.Drop(position,
-              LoadFirstDecodable(slot, list.paths, position, params, {pool_, shared_->decodes}));
+              LoadFirstDecodable(slot, list.paths, list.book, position, params, {pool_, shared_->decodes}));
 }
 
 void ImageSlots::EndWaits() {
@@ -438,13 +439,13 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
     // writes into its mailbox and the pool, which outlive it, and wakes the
     // slots' thread when it ended.
     RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
-                     paths = single ? QStringList{mailbox->path} : list.paths,
+                     paths = single ? QStringList{mailbox->path} : list.paths, book = list.book,
                      from = single ? 0 : position, params, current = position == list.index] {
         const CancelScope scope(&mailbox->cancel);
         const ClaimScope claims(&mailbox->claim);
         Prefetched& result = mailbox->result;
         try {
-            result.dropped = LoadFirstDecodable(result.slot, paths, from, params,
+            result.dropped = LoadFirstDecodable(result.slot, paths, book, from, params,
                                                 {shared->pool, shared->decodes});
             if (!result.slot.IsEmpty() && !DecodeCancelled()) {
                 FitDecoded(result.slot, params.fit, &shared->pool);
@@ -468,7 +469,7 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
     const PublishOnExit publish(*this);
-    Listing list{images.Paths(), images.CurrentIndex(), {}};
+    Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};
     Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.
     if (DecodeWaitsEnded()) return std::move(list.outcome);
@@ -531,7 +532,7 @@ bool ImageSlots::PendCurrent(Reload& reload) {
         // The frame on screen stays until the page arrives; a step
         // meanwhile lets this decode go.
         if (Startable()) StartWorker(list, index, false, reload.params);
-    } else if (reload.prefetch && !frameHeld && (pageOnPool_ || IsDrawnPage(list.paths.at(index)))) {
+    } else if (reload.prefetch && !frameHeld && (pageOnPool_ || IsDrawnPage(list.PageAt(index)))) {
         // The first page is decoded on the pool while the window is built,
         // the first of a list opened while the window answers; a PDF page,
         // which takes as long to draw as it has strokes (nothing in its
@@ -567,7 +568,7 @@ void ImageSlots::ShowSizeAgain(ImageSlot& slot, const Reload& reload, int positi
     if (!slot.previewTone || WorkerFor(reload.list, position) || (side_ && side_->path == slot.path))
         return;
     ImageSlot preview;
-    if (MakePreview(preview, reload.list.paths.at(position), reload.params, slot.ShownSize()) &&
+    if (MakePreview(preview, reload.list.PageAt(position), reload.params, slot.ShownSize()) &&
         !preview.previewTone) {
         Empty(slot);
         std::swap(slot, preview);
@@ -585,10 +586,10 @@ bool ImageSlots::FillNext(Reload& reload) {
         return (!reload.sizeOnly || inView) && !StartVisible(list, position, false, params, reload.workerMay);
     }
     if (!next_.IsEmpty()) return false;
-    if (reload.prefetch && inView && MakePreview(next_, list.paths.at(position), params, current_.ShownSize()))
+    if (reload.prefetch && inView && MakePreview(next_, list.PageAt(position), params, current_.ShownSize()))
         return !StartVisible(list, position, false, params, reload.workerMay); // shown at once as a preview
     if (reload.sizeOnly && !inView &&
-        MakePreview(next_, list.paths.at(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        MakePreview(next_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view
     if (WorkerFor(list, position)) return true; // shown as it arrives
     if (inView || !reload.prefetch) {
@@ -619,10 +620,10 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     // Out of view (the offset puts the current image's top at or above the
     // window's), it is decoded on the worker after the next one; in view,
     // shown as a preview meanwhile.
-    if (reload.prefetch && inView && MakePreview(previous_, list.paths.at(position), params, current_.ShownSize()))
+    if (reload.prefetch && inView && MakePreview(previous_, list.PageAt(position), params, current_.ShownSize()))
         return !StartVisible(list, position, true, params, reload.workerMay);
     if (reload.sizeOnly && !inView &&
-        MakePreview(previous_, list.paths.at(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        MakePreview(previous_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view
     if (reload.prefetch && !inView) {
         if (!reload.workerMay || !Startable()) return !WorkerFor(list, position);
@@ -632,7 +633,7 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     if (WorkerFor(list, position)) return true; // shown as it arrives
     // One attempt: a failure is not tried again until the slots are dropped.
     ++hereDecodes_;
-    if (DecodeSlot(previous_, list.paths.at(position), params, {pool_, shared_->decodes})) {
+    if (DecodeSlot(previous_, list.PageAt(position), params, {pool_, shared_->decodes})) {
         Fit(previous_, params.fit);
         DropSource(previous_, pool_);
     } else {

@@ -143,6 +143,7 @@ public:
         QSize page; // the page's shown size the band was made for
         BandRows rows;
         QImage pixels;
+        std::shared_ptr<const Book> book; // the page's, as listed
     };
     const std::vector<Band>& Bands() const { return bands_; }
     // Called at each paint with the window's offset: a finished band is taken
@@ -198,7 +199,9 @@ private:
         QStringList paths;
         int index = 0;
         SlotsOutcome outcome;
+        std::shared_ptr<const Book> book; // the pages', null for a folder's files
         void Drop(int position, int count);
+        Page PageAt(int position) const { return PageIn(book, paths.value(position)); }
     };
 
     // What one reload decides by, passed through its stages.

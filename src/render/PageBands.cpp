@@ -34,11 +34,11 @@ BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margi
     return {int(top), int(bottom - top)};
 }
 
-QImage DecodeBand(const QString& path, QSize full, QSize shown, BandRows rows, int resizeMethod) {
+QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, int resizeMethod) {
     if (shown.isEmpty() || full.isEmpty() || rows.rows <= 0 || rows.top < 0 ||
         rows.Bottom() > shown.height())
         return {};
-    const std::optional<QByteArray> data = ReadPageBytes(path);
+    const std::optional<QByteArray> data = ReadPageBytes(page);
     if (!data) return {};
     const bool jpeg = LooksLikeJpeg(data->left(3));
     QSize whole; // the size the file is decoded at, a band of its rows at a time

@@ -2,6 +2,8 @@
 
 #include "render/LoadParams.h"
 
+#include "book/Page.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
@@ -29,10 +31,10 @@ struct BandRows {
 // pageTop in it, clipped to the page; extended by margin rows on each side.
 BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margin);
 
-// The shown rows of the page at path (full: its size in the file; shown:
+// The shown rows of the page (full: its size in the file; shown:
 // its size in the strip), decoded from the rows of the file they come from
 // (a JPEG at the smallest DCT scale as wide as shown, the rows above skipped
 // undecoded; a PNG reduced by a whole factor as it is read) and scaled to
 // the shown width. Null when the file does not decode or its format has no
 // rows to read one by one.
-QImage DecodeBand(const QString& path, QSize full, QSize shown, BandRows rows, int resizeMethod);
+QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, int resizeMethod);

@@ -7,7 +7,6 @@
 
 #include "book/Book.h"
 #include "book/FileStamp.h"
-#include "book/PdfBook.h"
 #include "common/NativeNames.h"
 
 #include <QBuffer>
@@ -73,19 +72,27 @@ void ReadHeader(const QByteArray& head, const QByteArray* whole, QIODevice* othe
 }
 
 // A page inside a book, only from what is at hand: the entry's bytes when
-// reading them waits on no unpacking, a PDF page's size when no other page
-// is being drawn.
-bool ReadBookPage(const BookPlace& place, bool withPicture, QSize& full, QImage& picture) {
-    if (place.book->IsPdf()) {
-        const std::optional<QSize> size = PdfPageSizeAtHand(place.book->Path(), place.book->PdfPage(place.entry));
-        if (size) full = *size;
-        return size.has_value();
+// reading them waits on no unpacking, a drawn page's size when no other
+// page is being drawn.
+class FromBookAtHand final : public PageSink {
+public:
+    FromBookAtHand(bool withPicture, QSize& full, QImage& picture)
+        : withPicture_(withPicture), full_(full), picture_(picture) {}
+
+    bool Bytes(QByteArray& bytes) override {
+        ReadHeader(bytes.left(kHeaderBytes), withPicture_ ? &bytes : nullptr, nullptr, full_, picture_);
+        return true;
     }
-    const std::optional<QByteArray> bytes = place.book->ReadAtHand(place.entry, kMaxPreviewFileBytes);
-    if (!bytes) return false;
-    ReadHeader(bytes->left(kHeaderBytes), withPicture ? &*bytes : nullptr, nullptr, full, picture);
-    return true;
-}
+    bool Drawn(QSize full, const Draw&) override {
+        full_ = full;
+        return true;
+    }
+
+private:
+    bool withPicture_;
+    QSize& full_;
+    QImage& picture_;
+};
 
 } // namespace
 
@@ -95,22 +102,23 @@ QImage PreviewTone() {
     return tone;
 }
 
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess, PreviewKind kind) {
+bool MakePreview(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess, PreviewKind kind) {
     const bool withPicture = kind == PreviewKind::Picture;
     QSize full;
     QImage picture;
     QFile file;
     bool guessed = false;
-    if (PlainFile(path)) {
-        if (!OpenByBytes(path, file)) return false;
+    if (PlainFile(page.path)) {
+        if (!OpenByBytes(page.path, file)) return false;
         const QByteArray head = file.peek(kHeaderBytes);
         const QByteArray whole = withPicture && LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes
                                      ? file.readAll()
                                      : QByteArray();
         ReadHeader(head, whole.size() == file.size() && !whole.isEmpty() ? &whole : nullptr, &file, full,
                    picture);
-    } else if (const std::optional<BookPlace> place = FindBook(path); place && !place->entry.isEmpty()) {
-        if (!ReadBookPage(*place, withPicture, full, picture) || full.isEmpty()) {
+    } else if (const std::shared_ptr<const Book> book = page.BookNow()) {
+        FromBookAtHand header(withPicture, full, picture);
+        if (!book->FetchAtHand(page.entry, kMaxPreviewFileBytes, header) || full.isEmpty()) {
             // Still being unpacked or drawn: the tone at the size asked.
             full = guess;
             guessed = true;
@@ -144,6 +152,7 @@ bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params,
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
     slot.TearFactor = factor;
-    slot.path = path;
+    slot.path = page.path;
+    slot.book = page.book;
     return true;
 }

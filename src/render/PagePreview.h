@@ -25,7 +25,7 @@
 // SizeOnly reads the size alone and makes the tone, for a page held out of
 // view: no picture is decoded.
 enum class PreviewKind { Picture, SizeOnly };
-bool MakePreview(ImageSlot& slot, const QString& path, const LoadParams& params, QSize guess = {},
+bool MakePreview(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess = {},
                  PreviewKind kind = PreviewKind::Picture);
 // The neutral tone a preview without a picture stands in (drawn with its
 // frame).

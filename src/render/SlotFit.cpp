@@ -143,6 +143,7 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
     slot.previewTone = false;
     slot.banded = false;
     slot.path.clear();
+    slot.book.reset();
 }
 
 qint64 SlotBytes(const ImageSlot& slot) {

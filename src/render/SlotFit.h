@@ -7,6 +7,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 // One decoded image as it is drawn (torn and scaled), the decoded (and
 // torn) source it was scaled from, and the size the codec reported before
 // either.
@@ -27,6 +29,8 @@ struct ImageSlot {
     bool scalable = false;
     // The entry decoded: slots are matched to the list by it.
     QString path;
+    // The book it is in, as listed; null for a page file.
+    std::shared_ptr<const Book> book;
     // A preview of a page still being decoded (MakePreview): image is a small
     // stand-in drawn stretched to this size, the size the fit gives the page.
     QSize previewSize;

@@ -63,7 +63,7 @@ TEST_P(DevicePixelsTest, APageIsFittedToTheDevicePixelsAndDrawnOneToOne) {
     EXPECT_EQ(viewer->Reading().Slots().Current().Height(), height);
 
     Image direct;
-    ASSERT_TRUE(direct.Load(tree.Path("book/p1.png")));
+    ASSERT_TRUE(direct.Load(Page(tree.Path("book/p1.png"))));
     ResizeSlotImage(direct, width, 800.0 / 600 * width, 1, nullptr);
     ASSERT_EQ(direct.Pixels().size(), QSize(width, height));
     int differing = 0;

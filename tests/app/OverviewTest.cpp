@@ -39,7 +39,7 @@ protected:
 TEST_F(ThumbnailTest, PageFilesShareTheDesktopCacheAndStaleOnesAreMadeAgain) {
     const QString page = tree.MakeImage("book/p 1.jpg", 1200, 1800, Qt::red, "JPEG");
     SetModified(page, 1700000000);
-    MadeThumbnail made = MakeThumbnail(page, 128, desktop, own);
+    MadeThumbnail made = MakeThumbnail(Page(page), 128, desktop, own);
     ASSERT_FALSE(made.image.isNull());
     EXPECT_FALSE(made.fromCache);
     EXPECT_EQ(made.image.size(), QSize(85, 128));
@@ -50,20 +50,20 @@ TEST_F(ThumbnailTest, PageFilesShareTheDesktopCacheAndStaleOnesAreMadeAgain) {
     EXPECT_EQ(reader.text("Thumb::URI"), uri);
     EXPECT_EQ(reader.text("Thumb::MTime"), "1700000000");
 
-    made = MakeThumbnail(page, 128, desktop, own);
+    made = MakeThumbnail(Page(page), 128, desktop, own);
     EXPECT_TRUE(made.fromCache);
     EXPECT_EQ(made.image.size(), QSize(85, 128));
     // The page replaced by a blue one: the kept thumbnail is stale.
     tree.MakeImage("book/p 1.jpg", 1800, 1200, Qt::blue, "JPEG");
     SetModified(page, 1700000100);
-    made = MakeThumbnail(page, 256, desktop, own);
+    made = MakeThumbnail(Page(page), 256, desktop, own);
     EXPECT_FALSE(made.fromCache);
     EXPECT_EQ(made.image.size(), QSize(256, 170));
-    made = MakeThumbnail(page, 128, desktop, own);
+    made = MakeThumbnail(Page(page), 128, desktop, own);
     EXPECT_FALSE(made.fromCache);
     EXPECT_EQ(QColor(made.image.pixel(40, 40)).blue(), 254);
     EXPECT_EQ(QImage(file).text("Thumb::MTime"), "1700000100");
-    EXPECT_TRUE(MakeThumbnail(page, 128, desktop, own).fromCache);
+    EXPECT_TRUE(MakeThumbnail(Page(page), 128, desktop, own).fromCache);
 }
 
 TEST_F(ThumbnailTest, PagesOfBooksGoToTheOwnCacheAndBrokenPagesGiveNone) {
@@ -71,16 +71,16 @@ TEST_F(ThumbnailTest, PagesOfBooksGoToTheOwnCacheAndBrokenPagesGiveNone) {
     ASSERT_TRUE(MakeArchive(book, ArchiveKind::ZipDeflate,
                             {{"ch1/p1.png", EncodedImage(300, 400, Qt::green)},
                              {"ch1/p2.png", "not a picture"}}));
-    const QString page = book + "/ch1/p1.png";
+    const Page page = ResolvePage(book + "/ch1/p1.png");
     MadeThumbnail made = MakeThumbnail(page, 128, desktop, own);
     EXPECT_EQ(made.image.size(), QSize(96, 128));
     EXPECT_TRUE(FilesUnder(Desktop()).isEmpty());
     ASSERT_EQ(FilesUnder(Own()).size(), 1);
     EXPECT_TRUE(MakeThumbnail(page, 128, desktop, own).fromCache);
-    EXPECT_TRUE(MakeThumbnail(book + "/ch1/p2.png", 128, desktop, own).image.isNull());
-    EXPECT_TRUE(MakeThumbnail(tree.Path("missing.png"), 128, desktop, own).image.isNull());
+    EXPECT_TRUE(MakeThumbnail(ResolvePage(book + "/ch1/p2.png"), 128, desktop, own).image.isNull());
+    EXPECT_TRUE(MakeThumbnail(Page(tree.Path("missing.png")), 128, desktop, own).image.isNull());
     // A picture smaller than the thumbnail is not blown up.
-    EXPECT_EQ(MakeThumbnail(tree.MakeImage("small.png", 40, 30), 128, desktop, own).image.size(),
+    EXPECT_EQ(MakeThumbnail(Page(tree.MakeImage("small.png", 40, 30)), 128, desktop, own).image.size(),
               QSize(40, 30));
 }
 
@@ -89,7 +89,7 @@ TEST_F(ThumbnailTest, WithoutAWritableCacheThumbnailsAreMadeEachTime) {
     ThumbnailCache blocked(tree.Path("blocked/thumbnails"));
     const QString page = tree.MakeImage("book/p1.png", 200, 300);
     for (int i = 0; i < 2; ++i) {
-        const MadeThumbnail made = MakeThumbnail(page, 128, blocked, blocked);
+        const MadeThumbnail made = MakeThumbnail(Page(page), 128, blocked, blocked);
         EXPECT_EQ(made.image.size(), QSize(85, 128));
         EXPECT_FALSE(made.fromCache);
     }

@@ -243,7 +243,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 1600 -> W: 250, H: 333 ");
 
     Image whole;
-    ASSERT_TRUE(whole.Load(tree.Path("jpeg/p0.jpg")));
+    ASSERT_TRUE(whole.Load(Page(tree.Path("jpeg/p0.jpg"))));
     ASSERT_EQ(whole.Size(), QSize(1200, 1600));
     ResizeSlotImage(whole, 250, 333, 1, nullptr);
     EXPECT_LT(MeanAbsoluteDifference(current.image.Pixels(), whole.Pixels()), 1.5);
@@ -267,7 +267,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     EXPECT_EQ(viewer->Reading().Slots().DecodeCount(), decodes);
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(400, 533));
     Image shrunk;
-    ASSERT_TRUE(shrunk.Load(tree.Path("jpeg/p0.jpg")));
+    ASSERT_TRUE(shrunk.Load(Page(tree.Path("jpeg/p0.jpg"))));
     ResizeSlotImage(shrunk, 400, 533, 1, nullptr);
     EXPECT_LT(MeanAbsoluteDifference(viewer->Reading().Slots().Current().image.Pixels(), shrunk.Pixels()), 1.5);
     viewer->Reading().Refit();

@@ -8,6 +8,7 @@
 #include <archive.h>
 
 #include "support/ArchiveMaker.h"
+#include "support/PdfMaker.h"
 #include "support/TempTree.h"
 
 
@@ -622,6 +623,92 @@ TEST(StreamCache, TheSweepRemovesOnlyWhatASpillWrote) {
     EXPECT_EQ(QFile::symLinkTarget(tree.Path("cache/folvane/books-linked")), tree.Path("elsewhere"));
     qputenv("XDG_CACHE_HOME", kept);
     if (kept.isEmpty()) qunsetenv("XDG_CACHE_HOME");
+}
+
+// What a page's pixels are made from, as a book hands them over.
+struct Handed final : PageSink {
+    std::optional<QByteArray> bytes;
+    QSize full;
+    QImage drawn;
+    bool Bytes(QByteArray& page) override {
+        bytes = page;
+        return true;
+    }
+    bool Drawn(QSize size, const Draw& draw) override {
+        full = size;
+        drawn = draw(size / 2);
+        return !drawn.isNull();
+    }
+};
+
+// What differs by kind of book is the book's to answer: each file is read
+// as the kind its content (else its name) says, and each kind answers where
+// the reader once asked which kind it held. A PDF's pages are drawn at the
+// size asked, none copied or moved out; an archive's are bytes, copied out
+// but never moved, however it is read.
+TEST(Book, EachKindAnswersForItsPages) {
+    ClearArchiveCache({.ahead = 0});
+    TempTree tree;
+    const QByteArray png = Png(Qt::green);
+    ASSERT_TRUE(MakeArchive(tree.Path("zip.cbz"), ArchiveKind::ZipDeflate, {{"p1.png", png}}));
+    ASSERT_TRUE(MakeArchive(tree.Path("tar.cbt"), ArchiveKind::Tar, {{"p1.png", png}}));
+    ASSERT_TRUE(MakeArchive(tree.Path("zip.pdf"), ArchiveKind::ZipStored, {{"p1.png", png}}));
+    ASSERT_TRUE(MakePdf(tree.Path("doc.pdf"), {{{300, 400}, Qt::blue, {}}}));
+    ASSERT_TRUE(MakePdf(tree.Path("doc.cbz"), {{{300, 400}, Qt::blue, {}}}));
+    const char* const archiveLocked = "needs a password: even the names of its pages are locked";
+    const char* const archiveMove = "A page inside an archive is never moved out of it: the archive is never "
+                                    "changed. Copy the page out, or move the whole book.";
+    const char* const pdfLocked = "needs a password: open it again to type it";
+    const char* const pdfRefusal = "A page of a PDF is not a file: it cannot be moved or copied on its own. "
+                                   "Move the whole book instead.";
+    const struct {
+        const char* file;
+        const char* entry;
+        bool drawn;
+        const char* locked;
+        const char* copy; // null: copied out
+        const char* move;
+    } rows[] = {
+        {"zip.cbz", "p1.png", false, archiveLocked, nullptr, archiveMove},
+        {"tar.cbt", "p1.png", false, archiveLocked, nullptr, archiveMove},
+        {"zip.pdf", "p1.png", false, archiveLocked, nullptr, archiveMove},
+        {"doc.pdf", "p001", true, pdfLocked, pdfRefusal, pdfRefusal},
+        {"doc.cbz", "p001", true, pdfLocked, pdfRefusal, pdfRefusal},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::shared_ptr<const Book> book = Book::Open(tree.Path(row.file));
+        ASSERT_TRUE(book);
+        EXPECT_EQ(book->PagesDrawn(), row.drawn);
+        EXPECT_EQ(book->IsNumberedPage(row.entry), row.drawn);
+        EXPECT_FALSE(book->WantsPassword()); // none is locked
+        EXPECT_STREQ(book->LockedNote(), row.locked);
+        EXPECT_STREQ(book->CopyRefusal(), row.copy);
+        EXPECT_STREQ(book->MoveRefusal(), row.move);
+        EXPECT_FALSE(book->BrokeItsReader());
+        EXPECT_EQ(book->Read(row.entry, 1 << 20), row.drawn ? std::nullopt : std::optional(png));
+        Handed handed;
+        ASSERT_TRUE(book->Fetch(row.entry, 1 << 20, handed));
+        // Once read, the page is at hand however the book is read.
+        SettleArchiveReadAhead();
+        Handed atHand;
+        ASSERT_TRUE(book->FetchAtHand(row.entry, 1 << 20, atHand));
+        for (const Handed* h : {&handed, &atHand}) {
+            if (row.drawn) {
+                EXPECT_FALSE(h->bytes);
+                EXPECT_EQ(h->full, QSize(300, 400)); // its points
+            } else {
+                EXPECT_EQ(h->bytes, png);
+                EXPECT_TRUE(h->full.isEmpty());
+            }
+        }
+        if (row.drawn) {
+            EXPECT_EQ(handed.drawn.size(), QSize(150, 200));
+            EXPECT_EQ(QColor(handed.drawn.pixel(75, 100)), QColor(Qt::blue));
+        }
+        EXPECT_FALSE(book->Fetch("p9.png", 1 << 20, handed)); // no page of it
+    }
+    ClearArchiveCache();
 }
 
 // A listing is made for the page-name rule in force: turning More Formats

@@ -33,12 +33,13 @@ TEST(PdfBook, PagesAreListedInOrderAndDrawnAtTheSizeAsked) {
     EXPECT_TRUE(IsBookName(pdf));
     const std::shared_ptr<const Book> book = Book::Open(pdf);
     ASSERT_TRUE(book);
-    EXPECT_TRUE(book->IsPdf());
+    const auto* const drawn = dynamic_cast<const PdfBook*>(book.get());
+    ASSERT_TRUE(drawn);
     EXPECT_EQ(book->Listing().pages, QStringList({"p001", "p002", "p003"}));
     EXPECT_EQ(book->PagesIn(""), QStringList({pdf + "/p001", pdf + "/p002", pdf + "/p003"}));
     EXPECT_TRUE(book->Chapters("").isEmpty());
-    EXPECT_EQ(book->PdfPage("p002"), 1);
-    EXPECT_EQ(book->PdfPage("p9"), -1);
+    EXPECT_EQ(drawn->PageNumber("p002"), 1);
+    EXPECT_EQ(drawn->PageNumber("p9"), -1);
     EXPECT_FALSE(book->Read("p001", 1 << 20)); // a page is drawn, never read as bytes
     const std::optional<BookPlace> place = FindBook(pdf + "/p003");
     ASSERT_TRUE(place);
@@ -114,7 +115,7 @@ TEST(PdfBook, CutDamagedAndEmptyFilesListNothingOrWhatTheyCan) {
         const QString renamed = tree.Path(QString("renamed%1.pdf").arg(int(kind)));
         ASSERT_TRUE(MakeArchive(renamed, kind, {{"p1.png", QByteArray("\x89PNG\r\n\x1a\n", 8)}}));
         const std::shared_ptr<const Book> book = Book::Open(renamed);
-        EXPECT_FALSE(book->IsPdf());
+        EXPECT_FALSE(dynamic_cast<const PdfBook*>(book.get()));
         EXPECT_EQ(book->Listing().pages, QStringList({"p1.png"}));
     }
     // A document of no pages holds nothing, as an empty folder.
@@ -144,11 +145,13 @@ TEST(PdfBook, ALockedBookListsOnlyWithItsPassword) {
     const ArchiveListing before = Book::Open(locked)->Listing();
     EXPECT_TRUE(before.locked);
     EXPECT_TRUE(before.pages.isEmpty());
+    EXPECT_TRUE(Book::Open(locked)->WantsPassword());
     SetBookPassword(locked, "wrong");
     EXPECT_TRUE(Book::Open(locked)->Listing().locked);
     SetBookPassword(locked, "secret");
     const std::shared_ptr<const Book> book = Book::Open(locked);
     EXPECT_EQ(book->Listing().pages, QStringList({"p001", "p002"}));
+    EXPECT_FALSE(book->WantsPassword());
     EXPECT_EQ(Middle(RenderPdfPage(locked, 1, QSize(100, 140))), QColor(Qt::magenta));
 }
 

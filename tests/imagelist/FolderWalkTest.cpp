@@ -1,5 +1,7 @@
 #include "imagelist/FolderWalk.h"
 
+#include "book/Book.h"
+
 #include "support/ArchiveMaker.h"
 #include "support/TempTree.h"
 
@@ -7,6 +9,8 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -304,6 +308,77 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch1" + sep + "p2.png");
     EXPECT_EQ(here(), "Lib/v1.cbz/ch1/p2.png");
     EXPECT_EQ(walk.Images().Count(), 2);
+}
+
+// One listing is a plain folder's files or one book's pages: however the
+// list was made (a page or a book opened, a folder whose first pages are a
+// book's, a walk stepping into a book, out of one, or going nowhere), each
+// page comes with the book it is in and its entry there, or with none,
+// and asking for them looks nothing up.
+TEST_F(FolderWalkTest, EachListingHandsOutItsPagesWithTheirBook) {
+    Make({"Lib/a-folder"});
+    const QByteArray png = EncodedImage(4, 4, Qt::red);
+    ASSERT_TRUE(MakeArchive(tree.Path("Lib/v1.cbz"), ArchiveKind::ZipDeflate,
+                            {{"cover.png", png}, {"ch1/p1.png", png}, {"ch1/p2.png", png}}));
+    ASSERT_TRUE(MakeArchive(tree.Path("Lib/v2.cbt"), ArchiveKind::Tar, {{"p1.png", png}}));
+    ASSERT_TRUE(MakeArchive((tree.MakeDir("Case"), tree.Path("Case/b.cbz")), ArchiveKind::ZipStored,
+                            {{"x/p1.png", png}}));
+    const QString sep(PathSeparator());
+    const auto at = [&](const char* relative) { return tree.Path(relative).replace('/', sep); };
+    using C = ListChange;
+    const struct {
+        const char* what;
+        std::function<ListChange()> step;
+        ListChange change;
+        const char* book; // "": a folder's files
+        QStringList entries;
+    } steps[] = {
+        {"a page opened by its path", [&] { return walk.OpenPath(at("Lib/v1.cbz/ch1/p2.png")); }, C::Reload,
+         "Lib/v1.cbz", {"ch1/p1.png", "ch1/p2.png"}},
+        {"back to the book's own pages", [&] { return walk.PreviousFolder(); }, C::FromTop, "Lib/v1.cbz",
+         {"cover.png"}},
+        {"on into the next book", [&] { walk.NextFolder(); return walk.NextFolder(); }, C::FromTop,
+         "Lib/v2.cbt", {"p1.png"}},
+        {"nowhere further", [&] { return walk.NextFolder(); }, C::Unchanged, "Lib/v2.cbt", {"p1.png"}},
+        {"a plain folder's page opened", [&] { return walk.OpenPath(at("Lib/a-folder/p2.png")); }, C::Reload,
+         "", {}},
+        {"from a folder into a book", [&] { return walk.NextFolder(); }, C::FromTop, "Lib/v1.cbz",
+         {"cover.png"}},
+        {"out of a book into a folder", [&] { return walk.PreviousFolder(); }, C::FromTop, "", {}},
+        {"a book opened", [&] { return walk.OpenPath(at("Lib/v1.cbz")); }, C::FromTop, "Lib/v1.cbz",
+         {"cover.png"}},
+        {"a folder whose first pages are a book's", [&] { return walk.OpenPath(tree.Path("Case")); },
+         C::FromTop, "Case/b.cbz", {"x/p1.png"}},
+    };
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(s.step(), s.change);
+        const ImageList& images = walk.Images();
+        ASSERT_FALSE(images.IsEmpty());
+        const int asked = BookLookupCount().asked;
+        QStringList entries;
+        for (int i = 0; i < images.Count(); ++i) {
+            const Page page = images.PageAt(i);
+            EXPECT_EQ(page.path, images.PathAt(i));
+            EXPECT_EQ(page.book, images.InBook());
+            if (page.book) {
+                EXPECT_EQ(page.book->PathOf(page.entry), page.path);
+                entries << page.entry;
+            } else {
+                EXPECT_TRUE(page.entry.isEmpty());
+            }
+        }
+        EXPECT_EQ(entries, s.entries);
+        EXPECT_EQ(images.CurrentPage().path, images.CurrentPath());
+        EXPECT_EQ(BookLookupCount().asked, asked);
+        if (*s.book) {
+            ASSERT_TRUE(images.InBook());
+            EXPECT_EQ(images.InBook(), Book::Open(tree.Path(s.book))); // the listing kept, not another
+        } else {
+            EXPECT_FALSE(images.InBook());
+        }
+    }
+    EXPECT_TRUE(walk.Images().PageAt(walk.Images().Count()).path.isEmpty());
 }
 
 // The folder length limit is the file system's: a book's pages and chapters

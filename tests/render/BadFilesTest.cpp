@@ -125,10 +125,10 @@ TEST_P(CutFileTest, RowsNotInTheFileAreBlack) {
     for (bool reused : {false, true}) {
         Image image;
         if (reused) {
-            ASSERT_TRUE(image.Load(other, &pool));
+            ASSERT_TRUE(image.Load(Page(other), &pool));
         }
         const auto minimum = [&](QSize full) { return full / c.scale; };
-        ASSERT_EQ(image.Load(path, &pool, minimum), c.shows);
+        ASSERT_EQ(image.Load(Page(path), &pool, minimum), c.shows);
         if (!c.shows) {
             EXPECT_FALSE(image.IsValid());
             continue;
@@ -178,7 +178,7 @@ TEST_P(BadFileTest, RefusedBeforeAnythingLarge) {
                                        GetParam().bytes());
     BufferPool pool;
     Image image;
-    EXPECT_EQ(image.Load(path, &pool), GetParam().decodes);
+    EXPECT_EQ(image.Load(Page(path), &pool), GetParam().decodes);
     EXPECT_EQ(image.IsValid(), GetParam().decodes);
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
     EXPECT_LT(PeakRssKiB() - before, 300 * 1024); // no bomb went off
@@ -217,7 +217,7 @@ TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
         Image image;
         QSize full;
         const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
-        ASSERT_TRUE(image.Load(path, nullptr, minimum, &full)) << c.width;
+        ASSERT_TRUE(image.Load(Page(path), nullptr, minimum, &full)) << c.width;
         EXPECT_EQ(full, QSize(int(c.width), int(c.height)));
         ASSERT_EQ(image.Size(), c.decoded) << c.width << " " << c.interlaced;
         EXPECT_TRUE(Close(image.Pixels().pixel(2, 2), qRgb(200, 0, 0)));
@@ -227,7 +227,7 @@ TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
 #endif
         if (c.decoded != QSize(int(c.width), int(c.height)) && c.width < 10000) {
             Image cut;
-            ASSERT_TRUE(cut.Load(tree.MakeFile("cut.png", png.left(png.size() / 2)), nullptr, minimum));
+            ASSERT_TRUE(cut.Load(Page(tree.MakeFile("cut.png", png.left(png.size() / 2))), nullptr, minimum));
             EXPECT_EQ(cut.Size(), c.decoded);
             EXPECT_TRUE(Close(cut.Pixels().pixel(2, 2), qRgb(200, 0, 0)));
             EXPECT_EQ(cut.Pixels().pixel(2, cut.Height() - 1), qRgb(0, 0, 0));
@@ -254,7 +254,7 @@ TEST(HugeJpeg, DecodedAtTheScaleTheFitNeedsOrTheBudgetAllows) {
         Image image;
         QSize full;
         const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
-        ASSERT_TRUE(image.Load(path, nullptr, minimum, &full)) << c.width << "x" << c.height;
+        ASSERT_TRUE(image.Load(Page(path), nullptr, minimum, &full)) << c.width << "x" << c.height;
         EXPECT_EQ(full, QSize(c.width, c.height));
         EXPECT_EQ(image.Size(), c.decoded) << c.width << "x" << c.height;
         // The data ends (at an end-of-image marker) after the first blocks:

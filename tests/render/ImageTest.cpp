@@ -59,7 +59,7 @@ TEST(Image, UndecodableFilesLeaveItEmpty) {
           tree.MakeFile("huge.png", PngHeaderOnly(100000, 100000)), tree.Path("missing.png")}) {
         Image image;
         image.Create(8, 8); // a reused buffer must not pass for a decode
-        EXPECT_FALSE(image.Load(path)) << path.toStdString();
+        EXPECT_FALSE(image.Load(Page(path))) << path.toStdString();
         EXPECT_FALSE(image.IsValid()) << path.toStdString();
     }
 }
@@ -72,7 +72,7 @@ TEST(Image, AFileCutShortShowsWhatItHolds) {
     const QString path = tree.MakeFile("half.jpg", jpeg.left(jpeg.size() / 2));
     Image image;
     image.Create(200, 300); // same size: reused, and not left with its black
-    ASSERT_TRUE(image.Load(path));
+    ASSERT_TRUE(image.Load(Page(path)));
     EXPECT_EQ(image.Pixels().size(), QSize(200, 300));
     const QColor top = image.Pixels().pixelColor(100, 2);
     EXPECT_GT(top.red(), 200);
@@ -90,7 +90,7 @@ TEST(Image, FirstFrameOpaqueOnBlack) {
     const QString renamed = tree.MakeFile("alpha.bmp", Encoded(rgba, "PNG"));
     for (const QString& path : {png, renamed}) {
         Image image;
-        ASSERT_TRUE(image.Load(path));
+        ASSERT_TRUE(image.Load(Page(path)));
         EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32);
         EXPECT_EQ(image.Pixels().pixel(0, 0), 0xFF000000u); // transparent: black
         EXPECT_EQ(image.Pixels().pixel(1, 1), 0xFFC86400u);
@@ -109,7 +109,7 @@ TEST(Image, AnAnimationShowsItsFirstFrame) {
                          48);
     TempTree tree;
     Image image;
-    ASSERT_TRUE(image.Load(tree.MakeFile("anim.gif", gif)));
+    ASSERT_TRUE(image.Load(Page(tree.MakeFile("anim.gif", gif))));
     EXPECT_EQ(image.Pixels().pixel(0, 0), 0xFFFF0000u);
 }
 
@@ -153,7 +153,7 @@ TEST(Image, EveryKindOfJpegDecodes) {
         tjDestroy(tj);
 
         Image image;
-        ASSERT_TRUE(image.Load(file.fileName())) << row.name;
+        ASSERT_TRUE(image.Load(Page(file.fileName()))) << row.name;
         EXPECT_EQ(image.Size(), QSize(w, h)) << row.name;
         EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32) << row.name;
         const QColor c = image.Pixels().pixelColor(w / 2, h / 2);
@@ -178,7 +178,7 @@ TEST(Image, AStoppedDecodeIsNoPage) {
         const CancelScope scope(&stop);
         for (const QString& path : {jpeg, png}) {
             Image image;
-            EXPECT_EQ(image.Load(path, nullptr, half), !stopped) << path.toStdString() << stopped;
+            EXPECT_EQ(image.Load(Page(path), nullptr, half), !stopped) << path.toStdString() << stopped;
             EXPECT_EQ(image.IsValid(), !stopped) << path.toStdString();
         }
     }

@@ -114,7 +114,7 @@ TEST(ModernFormats, EachDecodesAndEachBadFileDropsOut) {
         ASSERT_FALSE(bytes.isEmpty()) << f.name;
         Image image;
         // Named .png: the content decides.
-        ASSERT_TRUE(image.Load(tree.MakeFile("named.png", bytes))) << f.name;
+        ASSERT_TRUE(image.Load(Page(tree.MakeFile("named.png", bytes)))) << f.name;
         EXPECT_EQ(image.Pixels().size(), QSize(64, 48)) << f.name;
         EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32) << f.name;
         EXPECT_TRUE(Near(image.Pixels().pixel(10, 5), qRgb(220, 0, 0))) << f.name;
@@ -122,7 +122,7 @@ TEST(ModernFormats, EachDecodesAndEachBadFileDropsOut) {
         EXPECT_TRUE(Near(image.Pixels().pixel(60, 10), qRgb(0, 0, 0))) << f.name;
         for (qsizetype keep : {qsizetype(0), qsizetype(12), bytes.size() / 2, bytes.size() - 1}) {
             Image cut;
-            EXPECT_FALSE(cut.Load(tree.MakeFile("cut.png", bytes.left(keep)))) << f.name << " " << keep;
+            EXPECT_FALSE(cut.Load(Page(tree.MakeFile("cut.png", bytes.left(keep))))) << f.name << " " << keep;
             EXPECT_FALSE(cut.IsValid()) << f.name << " " << keep;
         }
     }
@@ -170,7 +170,8 @@ TEST(ModernFormats, TheDecoderTellsItsWorkingMemoryWithTheSize) {
 TEST(ModernFormats, AJpegXlAnimationShowsItsFirstFrame) {
     TempTree tree;
     Image image;
-    ASSERT_TRUE(image.Load(tree.MakeFile("moving.jxl", EncodeJxl(6, 4, JXL_ORIENT_IDENTITY, {200, 30}))));
+    ASSERT_TRUE(
+        image.Load(Page(tree.MakeFile("moving.jxl", EncodeJxl(6, 4, JXL_ORIENT_IDENTITY, {200, 30})))));
     EXPECT_EQ(image.Pixels().size(), QSize(6, 4));
     EXPECT_TRUE(Near(image.Pixels().pixel(2, 2), qRgb(200, 200, 200)));
 }
@@ -184,7 +185,7 @@ TEST(ModernFormats, AHeaderThatClaimsTooMuchIsRefused) {
     Claim(avif, "ispe", 8, 60000);
     Claim(avif, "ispe", 12, 60000);
     Image image;
-    EXPECT_FALSE(image.Load(tree.MakeFile("huge.png", avif)));
+    EXPECT_FALSE(image.Load(Page(tree.MakeFile("huge.png", avif))));
     EXPECT_FALSE(image.IsValid());
 }
 
@@ -193,7 +194,8 @@ TEST(ModernFormats, AHeaderThatClaimsTooMuchIsRefused) {
 TEST(ModernFormats, AJpegXlPageShowsTurnedAsItSays) {
     TempTree tree;
     Image image;
-    ASSERT_TRUE(image.Load(tree.MakeFile("turned.jxl", EncodeJxl(6, 4, JXL_ORIENT_ROTATE_90_CW, {200}))));
+    ASSERT_TRUE(
+        image.Load(Page(tree.MakeFile("turned.jxl", EncodeJxl(6, 4, JXL_ORIENT_ROTATE_90_CW, {200})))));
     EXPECT_EQ(image.Pixels().size(), QSize(4, 6));
     EXPECT_TRUE(Near(image.Pixels().pixel(3, 5), qRgb(200, 200, 200)));
 }

@@ -26,7 +26,7 @@ TEST(PixelLedger, PagesDrawnAtAnySizeShareOneBudget) {
     // Each asked for at a size of 600 MiB.
     const auto asked = [](QSize) { return QSize(12540, 12540); };
     const auto draw = [&](Image& image, int page) {
-        return image.Load(huge + "/p00" + QString::number(page), nullptr, {}, nullptr, asked);
+        return image.Load(ResolvePage(huge + "/p00" + QString::number(page)), nullptr, {}, nullptr, asked);
     };
     Image first, second, third;
     HeldPixels firstHeld, secondHeld; // as the slots holding them say

@@ -3,6 +3,7 @@
 #include "render/Scaling.h"
 #include "render/StripPainter.h"
 
+#include "imagelist/FolderWalk.h"
 #include "imagelist/ImageList.h"
 
 #include "book/Book.h"
@@ -395,7 +396,7 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
         const QString book = tree.Path(QString("books/") + c.name);
         ASSERT_TRUE(MakeArchive(book, c.kind, {{"a.png", top}, {"b.jpg", jpeg}}));
         const QString sep(PathSeparator());
-        list.SetPaths({book + sep + "a.png", book + sep + "b.jpg"});
+        list.SetPaths({book + sep + "a.png", book + sep + "b.jpg"}, Book::Open(book));
         // Read up to the first page, as the reader reads it, and the rest
         // unpacked ahead, before the slots look.
         ASSERT_TRUE(ReadArchiveEntry(book, "a.png", 1 << 20));
@@ -428,7 +429,7 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
     const QString pdf = tree.Path("books/book.pdf");
     ASSERT_TRUE(MakePdf(pdf, {{{200, 60}, Qt::red, {}}, {{100, 75}, Qt::blue, {}}}));
     const QString sep(PathSeparator());
-    list.SetPaths({pdf + sep + "p001", pdf + sep + "p002"});
+    list.SetPaths({pdf + sep + "p001", pdf + sep + "p002"}, Book::Open(pdf));
     ImageSlots held;
     held.HoldPrefetch(true);
     Drop(held.ReloadSlots(list, params, 0, true));
@@ -442,6 +443,66 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
     ASSERT_TRUE(held.Next().IsPreview());
     EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
     EXPECT_EQ(held.HereDecodeCount(), 0);
+}
+
+// The pages of a book come to the decoders with the book the list holds:
+// read, previewed, decoded and drawn, a zip's and a PDF's pages look the
+// book up no more. A book rewritten since it was listed is read as it is
+// now, and one gone reads nothing, as when each read looked it up.
+TEST_F(PrefetchTest, ABooksPagesAreReadThroughTheBookTheListHolds) {
+    params.fit.clientWidth = client.width();
+    params.fit.clientHeight = client.height();
+    tree.MakeDir("books");
+    const QString zip = tree.Path("books/b.cbz"), pdf = tree.Path("books/b.pdf");
+    const QByteArray red = EncodedImage(200, 60, Qt::red);
+    ASSERT_TRUE(MakeArchive(zip, ArchiveKind::ZipDeflate,
+                            {{"p1.png", red}, {"p2.png", EncodedImage(200, 60, Qt::blue)}}));
+    ASSERT_TRUE(MakePdf(pdf, {{{200, 60}, Qt::red, {}}, {{200, 60}, Qt::blue, {}}}));
+    const auto colourAt = [](const QImage& image, int x, int y) { return QColor(image.pixel(x, y)); };
+    for (const QString& book : {zip, pdf}) {
+        SCOPED_TRACE(book.toStdString());
+        FolderWalk walk;
+        ASSERT_EQ(walk.OpenPath(book), ListChange::FromTop);
+        const ImageList& pages = walk.Images();
+        ASSERT_EQ(pages.Count(), 2);
+        const BookLookups before = BookLookupCount();
+        ImageSlots held;
+        for (int i = 0; i < 3 && (i == 0 || held.NeedsReload() || held.PagePending()); ++i) {
+            ASSERT_TRUE(held.ReloadSlots(pages, params, 0, true).dropped.empty());
+            ASSERT_TRUE(held.CollectPrefetch(pages, true).dropped.empty());
+        }
+        QImage canvas(client, QImage::Format_RGB32);
+        QPainter painter(&canvas);
+        PaintStrip(painter, client, held, PlaceStrip(client, SizesOf(held), 0, 0, 0, false));
+        EXPECT_EQ(colourAt(canvas, 100, 30), QColor(Qt::red));
+        EXPECT_EQ(colourAt(canvas, 100, 90), QColor(Qt::blue));
+        for (int i = 0; i < pages.Count(); ++i) {
+            ImageSlot preview;
+            EXPECT_TRUE(MakePreview(preview, pages.PageAt(i), params));
+            EXPECT_EQ(preview.ShownSize(), QSize(200, 60));
+            Image image;
+            ASSERT_TRUE(image.Load(pages.PageAt(i)));
+            EXPECT_EQ(colourAt(image.Pixels(), 100, 30), QColor(i == 0 ? Qt::red : Qt::blue));
+        }
+        EXPECT_EQ(ReadPageBytes(pages.PageAt(0)), book == zip ? std::optional(red) : std::nullopt);
+        EXPECT_EQ(BookLookupCount().asked, before.asked);
+        held.WaitForPrefetch();
+    }
+
+    FolderWalk walk;
+    walk.OpenPath(zip);
+    const Page first = walk.Images().PageAt(0);
+    const int listed = BookLookupCount().listed;
+    ASSERT_TRUE(MakeArchive(zip, ArchiveKind::ZipStored,
+                            {{"p0.png", red}, {"p1.png", EncodedImage(200, 60, Qt::green)}}));
+    Image image;
+    ASSERT_TRUE(image.Load(first));
+    EXPECT_EQ(QColor(image.Pixels().pixel(100, 30)), QColor(Qt::green));
+    EXPECT_EQ(BookLookupCount().listed, listed + 1);
+    ASSERT_TRUE(QFile::remove(zip));
+    EXPECT_FALSE(image.Load(first));
+    ImageSlot preview;
+    EXPECT_FALSE(MakePreview(preview, first, params));
 }
 
 // Two pages the window shows as previews are decoded side by side, on two
@@ -605,7 +666,7 @@ TEST_F(PrefetchTest, ThePageAboveIsPreviewedAndABrokenOneLeavesNoPreview) {
     bogus[sof + 5] = char(0xea), bogus[sof + 6] = char(0x60); // height 60000
     bogus[sof + 7] = char(0xea), bogus[sof + 8] = char(0x60); // width
     const QString big = tree.MakeFile("big.jpg", bogus);
-    ASSERT_TRUE(MakePreview(claimed, big, params));
+    ASSERT_TRUE(MakePreview(claimed, Page(big), params));
     EXPECT_TRUE(claimed.previewTone);
     EXPECT_EQ(claimed.image.Pixels().size(), QSize(1, 1));
     EXPECT_EQ(claimed.DecodedWidth, 60000);
@@ -619,7 +680,7 @@ TEST_F(PrefetchTest, ATornPagesPreviewFitsAsTheTornPage) {
     params.fit.fitWidth = true;
     params.tearAlways = true;
     ImageSlot preview;
-    ASSERT_TRUE(MakePreview(preview, PagePath(1), params));
+    ASSERT_TRUE(MakePreview(preview, Page(PagePath(1)), params));
     EXPECT_EQ(preview.ShownSize(), QSize(200, 200)); // two halves of 200x100, one above the other
     EXPECT_EQ(FittedSize(NominalSize(preview), preview.TearFactor, params.fit), preview.ShownSize());
 }
