@@ -75,6 +75,8 @@ mutants = [
   "slots_->PageOnPool(true);", "slots_->PageOnPool(!pageShown_);", "app", "ReadingTest.AReadingSession*"),
  ("a refit waiting for the page on its way", "src/app/Reader.cpp",
   "    if (!slots_->PagePending()) strip_->KeepPlace(", "    SettlePage();\n    if (true) strip_->KeepPlace(", "app", "ReadingTest.AReadingSession*"),
+ ("a scroll waiting for the page on its way", "src/app/Reader.cpp",
+  "if (slots_->StandInForPending(Images(), modes_.ParamsFor(client_))) return;", "", "app", "ReadingTest.AScroll*"),
 ]
 sel = sys.argv[1:] 
 for i,(name, f, a, b, layer, filt) in enumerate(mutants):

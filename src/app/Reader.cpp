@@ -317,6 +317,9 @@ void Reader::Refresh() {
 
 void Reader::SettlePage() {
     if (!slots_->PagePending()) return;
+    DropOutsideLoad(slots_->CollectPrefetch(Images(), false)); // arrived meanwhile
+    // Still on its way: its stand-in has its size, and nothing waits.
+    if (slots_->StandInForPending(Images(), modes_.ParamsFor(client_))) return;
     DropOutsideLoad(slots_->CollectPrefetch(Images(), true));
     // Not started yet (too many let go still run), or the page failed and
     // the last one left took its place: decoded here.

@@ -274,6 +274,22 @@ bool ImageSlots::WorkerFor(const Listing& list, int position) const {
            position < list.paths.size() && list.paths.at(position) == worker_->path;
 }
 
+bool ImageSlots::StandInForPending(const ImageList& images, const LoadParams& params) {
+    if (!pagePending_ || !images.HasCurrent()) return false;
+    const PublishOnExit publish(*this);
+    const Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};
+    // The size shown for the page read last is the guess for a page of a
+    // book whose header is not at hand yet.
+    ImageSlot standIn;
+    if (!MakePreview(standIn, list.PageAt(list.index), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        return false;
+    Arrange(list, true); // the last frame's pages to their places about the page
+    if (current_.IsEmpty()) std::swap(current_, standIn);
+    Empty(standIn);
+    needsReload_ = true; // the page's decode, still under way, takes its place
+    return true;
+}
+
 SlotsOutcome ImageSlots::CollectPrefetch(const ImageList& images, bool wait) {
     const PublishOnExit publish(*this);
     Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};

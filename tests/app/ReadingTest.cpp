@@ -332,6 +332,26 @@ TEST_F(ReadingTest, APageStepDecodesOnlyThePageItBringsAhead) {
     EXPECT_EQ(slots.HereDecodeCount(), 0) << "no page on the UI thread";
 }
 
+// A scroll while the page asked for is on its way moves over its stand-in,
+// at the size its header gives, and the page takes its place as it
+// arrives: nothing waits for it.
+TEST_F(ReadingTest, AScrollOntoAPageOnItsWayMovesOverItsStandIn) {
+    MakeBook(std::vector<QSize>(6, QSize(400, 900)));
+    Start(0, "srcollstep=100\r\n");
+    const ImageSlots& slots = viewer->Reading().Slots();
+    host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
+    viewer->Reading().ShowImageAt(4, 0); // a jump past what is decoded ahead
+    ASSERT_TRUE(slots.PagePending());
+    viewer->ScrollDown();
+    EXPECT_FALSE(slots.PagePending());
+    EXPECT_TRUE(slots.Current().IsPreview());
+    EXPECT_EQ(slots.Current().Height(), 900);
+    EXPECT_EQ(Offset(), -100);
+    EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 4); // arrived, where its stand-in was
+    EXPECT_EQ(Offset(), -100);
+    EXPECT_EQ(slots.HereDecodeCount(), 0);
+}
+
 // Pages that fail on the worker after a step leave the list, the index,
 // the offset and the picture in step, at whatever moment they are found:
 // the last page left is shown, the counter names it.
