@@ -64,6 +64,13 @@ ReadingState Viewer::State() const {
             reader_->PaintsThatPrepared()};
 }
 
+void Viewer::SettleReading() {
+    for (int i = 0; i < 100 && reader_->Slots().PagePending(); ++i) {
+        reader_->SettlePrefetch();
+        reader_->Redraw();
+    }
+}
+
 void Viewer::SetDialogs(Dialogs& dialogs) {
     dialogs_ = &dialogs;
     files_.SetDialogs(dialogs);

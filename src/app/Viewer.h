@@ -91,6 +91,9 @@ public:
     // bottom on the window's bottom).
     void ShowImageAt(int index, int offset);
     ReadingState State() const;
+    // Waits for the pages on their way, takes them in and redraws: what the
+    // window's loop does as they arrive, for a test or a tool without one.
+    void SettleReading();
 
     // Opens the document: a path opens from its top; without one the anchor
     // path opens at the current offset (at start, the stored one).

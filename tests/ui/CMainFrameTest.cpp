@@ -13,7 +13,6 @@
 #include "support/TempTree.h"
 
 #include <QAction>
-#include <QDeadlineTimer>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -53,9 +52,7 @@ protected:
     Viewer& Core() { return app->View()->Core(); }
     // Paints once the page asked for is on screen, as it arrives from the pool.
     void Shown() {
-        QDeadlineTimer deadline(10000);
-        while (Core().State().pending && !deadline.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        Core().SettleReading();
         app->View()->grab();
     }
     void Trigger(Cmd command) { frame->Action(command)->trigger(); }
