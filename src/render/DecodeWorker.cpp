@@ -90,8 +90,9 @@ DecodePool& Pool() {
 
 } // namespace
 
-bool DecodeSlot(ImageSlot& slot, const Page& page, const LoadParams& params,
-                const DecodeTools& tools) {
+bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& tools) {
+    const Page& page = request.page;
+    const LoadParams& params = request.steps;
     tools.decodes.fetch_add(1, std::memory_order_relaxed);
     QSize full;
     // A page the fit makes tall is decoded whole only as a coarse stand-in;
@@ -130,7 +131,7 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::sha
                        int position, const LoadParams& params, const DecodeTools& tools) {
     int failed = 0;
     for (int at = position; at >= 0 && at < paths.size() && !DecodeCancelled(); ++at) {
-        if (DecodeSlot(slot, PageIn(book, paths.at(at)), params, tools)) return failed;
+        if (DecodeSlot(slot, {PageIn(book, paths.at(at)), params}, tools)) return failed;
         ++failed;
     }
     EmptySlot(slot, tools.pool);

@@ -14,10 +14,9 @@ struct DecodeTools {
     std::atomic<int>& decodes;
 };
 
-// Decodes the page into the slot, torn as the params say, its source held
+// Decodes the page into the slot, torn as its steps say, its source held
 // for a later fit; false, with the slot empty, when it does not decode.
-bool DecodeSlot(ImageSlot& slot, const Page& page, const LoadParams& params,
-                const DecodeTools& tools);
+bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& tools);
 // Decodes the first entry from position on that decodes, the pages of
 // book (null: a folder's files); the failures before it are counted.
 int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::shared_ptr<const Book>& book,

@@ -649,7 +649,7 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     if (WorkerFor(list, position)) return true; // shown as it arrives
     // One attempt: a failure is not tried again until the slots are dropped.
     ++hereDecodes_;
-    if (DecodeSlot(previous_, list.PageAt(position), params, {pool_, shared_->decodes})) {
+    if (DecodeSlot(previous_, {list.PageAt(position), params}, {pool_, shared_->decodes})) {
         Fit(previous_, params.fit);
         DropSource(previous_, pool_);
     } else {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "book/Page.h"
+
 #include <QSize>
 
 // What the fit modes read; a copy travels with the prefetch worker.
@@ -17,4 +19,13 @@ struct LoadParams {
     bool tearIfWider = false;
     bool tearAlways = false;
     int tearThreshold = 1300;
+};
+
+// One page's way from its file to the screen, as a decode runs it: the page
+// and every step it passes, each done by one stage on the decode thread
+// (read at the size the fit needs, tear, fit in device pixels with its
+// resampling). A step added later is a field here and a stage of its own.
+struct PageRequest {
+    Page page;
+    LoadParams steps;
 };
