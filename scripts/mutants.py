@@ -77,6 +77,14 @@ mutants = [
   "    if (!slots_->PagePending()) strip_->KeepPlace(", "    SettlePage();\n    if (true) strip_->KeepPlace(", "app", "ReadingTest.AReadingSession*"),
  ("a scroll waiting for the page on its way", "src/app/Reader.cpp",
   "if (slots_->StandInForPending(Images(), modes_.ParamsFor(client_))) return;", "", "app", "ReadingTest.AScroll*"),
+ ("a file written in place, not through a temporary", "src/common/Paths.cpp",
+  "temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);",
+  "temporary = name;", "common", "WriteFileWhole.*"),
+ ("a thumbnail written in place, not through a temporary", "src/common/Paths.cpp",
+  "temporary = '.' + name + '.' + QByteArray::number(QRandomGenerator::global()->generate(), 36);",
+  "temporary = name;", "library", "ThumbnailCache.*"),
+ ("a decode scrolled past not stopped", "src/render/ImageSlots.cpp",
+  "if (cancel) running->cancel.store(true, std::memory_order_relaxed);", "static_cast<void>(cancel);", "render", "PrefetchTest.*"),
 ]
 sel = sys.argv[1:] 
 for i,(name, f, a, b, layer, filt) in enumerate(mutants):
