@@ -81,12 +81,11 @@ public:
     const KeyBindings& Keys() const { return keys_; }
 
     // What the window asks of the reading: every book's place (the history
-    // menu), whether a paint was put off, a refit when it was resized.
+    // menu), whether a frame was put off, and that frame made ready and
+    // painted when the loop is free.
     BookPlaces& Places();
     bool PaintPending() const;
-    // What the last frame put off is made ready, and painted when the loop is free.
     void RedrawSoon();
-    void Refit();
     // Makes the entry at index current at that offset (kBottomAlign: its
     // bottom on the window's bottom).
     void ShowImageAt(int index, int offset);
