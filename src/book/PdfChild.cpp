@@ -123,7 +123,6 @@ std::optional<PdfAnswer> PdfChild::Call(const PdfRequest& request, int sendFd, s
     if (socket_ < 0 && !Start()) return std::nullopt;
     const auto fail = [this]() -> std::optional<PdfAnswer> {
         End();
-        ++ended_;
         return std::nullopt;
     };
     if (!SendPacket(socket_, EncodeRequest(request), sendFd)) return fail();

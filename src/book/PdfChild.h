@@ -31,8 +31,6 @@ public:
                                   int* receivedFd = nullptr, int interruptFd = -1, bool* interrupted = nullptr);
     // Counts the children ended: documents opened before an end are gone.
     std::uint64_t Generation() const { return generation_; }
-    // Children ended for a call past its limit or a death.
-    int Ended() const { return ended_; }
     // The running child's process id, 0 when none runs.
     long Pid() const { return pid_; }
 
@@ -43,7 +41,6 @@ private:
     long pid_ = 0;
     int socket_ = -1;
     std::uint64_t generation_ = 0;
-    int ended_ = 0;
 };
 
 // Where the child program lies beside the program's own files; empty when
