@@ -4,6 +4,7 @@
 // the first packet it cannot read.
 #include "book/PdfMessages.h"
 #include "book/PdfSocket.h"
+#include "common/ThreadPriority.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -168,6 +169,9 @@ int Serve(int argc, char* argv[]);
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Its drawings, like the viewer's decodes, yield to the viewer's window
+    // when every core is busy; the threads made from here on inherit it.
+    RunBelowTheWindow(::getppid());
     // Gone with the viewer, whatever ends it, even while the library loops:
     // the viewer's end of the socket closing is watched on a thread of its
     // own. (A parent-death signal would come when the viewer's thread that

@@ -4,6 +4,8 @@
 #include "render/PageBands.h"
 #include "render/Scaling.h"
 
+#include "common/ThreadPriority.h"
+
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -60,6 +62,7 @@ public:
 
 private:
     void Serve() {
+        RunBelowTheWindow();
         std::unique_lock lock(mutex_);
         for (;;) {
             ++idle_;

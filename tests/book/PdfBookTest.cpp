@@ -1,5 +1,6 @@
 #include "book/Book.h"
 #include "book/PdfBook.h"
+#include "common/ThreadPriority.h"
 
 #include "support/ArchiveMaker.h"
 #include "support/PdfMaker.h"
@@ -15,6 +16,8 @@
 #include <csignal>
 #include <cstdio>
 #include <thread>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -175,6 +178,8 @@ TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
     std::thread([&] { ASSERT_EQ(Book::Open(sound)->Listing().pages.size(), 1); }).join();
     const long first = PdfReaderProcess();
     ASSERT_GT(first, 0);
+    // Its drawings yield to the viewer's window, whichever thread started it.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, id_t(first)), BackgroundNiceness());
     EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(30, 40))), QColor(Qt::blue));
     EXPECT_EQ(PdfReaderProcess(), first);
 
