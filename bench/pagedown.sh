@@ -6,8 +6,9 @@
 # column of the window for every change on screen and prints, in ms from the
 # first press: the first change, the longest time between two changes, and
 # the last change. Median [min-max] of RUNS runs. A single press (PRESSES=1)
-# gives the first change of a settled Page Down.
-# Usage: PRESSES=30 PRESS_MS=30 bash bench/pagedown.sh [RUNS]
+# gives the first change of a settled Page Down. BUSY=N keeps N busy loops
+# running through each run (BUSY=$(nproc): every core busy).
+# Usage: PRESSES=30 PRESS_MS=30 [BUSY=N] bash bench/pagedown.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
@@ -18,24 +19,29 @@ press_ms=${PRESS_MS:-30}
 window_book 30 noise
 
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
-  "$work" "$runs" "$presses" "$press_ms" <<'INNER'
-probe=$1 work=$2 runs=$3 presses=$4 press_ms=$5
+  "$work" "$runs" "$presses" "$press_ms" "${BUSY:-0}" <<'INNER'
+probe=$1 work=$2 runs=$3 presses=$4 press_ms=$5 busy=$6
 : > "$work/runs"
 for _ in $(seq "$runs"); do
   "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$work/book/page01.jpg" &
   pid=$!
   sleep 2.5
+  loops=()
+  for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & loops+=($!); done
   keys=$(printf "Next %.0s" $(seq "$presses"))
   # shellcheck disable=SC2086
   PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
+  [ ${#loops[@]} -gt 0 ] && kill "${loops[@]}" 2>/dev/null
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   sleep 0.5
 done
 stats() { # median [min-max] of the numbers on stdin
   sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "%d [%d-%d]", a[int((NR+1)/2)], a[1], a[NR]}'
 }
+[ "$busy" -gt 0 ] && echo "with $busy busy loops"
 echo "$presses Page Down presses ${press_ms} ms apart (the last goes in at $(((presses - 1) * press_ms)) ms), ms from the first press: median [min-max] of $runs runs"
 printf 'first change  %s\n' "$(cut -d' ' -f1 < "$work/runs" | stats)"
 printf 'longest gap   %s\n' "$(cut -d' ' -f2 < "$work/runs" | stats)"
 printf 'last change   %s\n' "$(cut -d' ' -f3 < "$work/runs" | stats)"
+[ -n "${RAW:-}" ] && cat "$work/runs"
 INNER

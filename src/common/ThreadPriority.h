@@ -6,8 +6,10 @@
 
 // How far below: on Linux, where each thread has a nice value of its own,
 // this much above the window thread's (at most 19); on Windows, a priority
-// below normal.
-constexpr int kBackgroundNice = 10;
+// below normal. A little: the window needs only its share of a core, and
+// with every core busy a thread at +10 gets a tenth of one, so a page in
+// view stays a stand-in for seconds.
+constexpr int kBackgroundNice = 2;
 
 // Puts the calling thread below the window's thread: that of this process,
 // or, from a helper program, that of the process windowProcess (its first

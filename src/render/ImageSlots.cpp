@@ -63,6 +63,7 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
     auto job = std::make_unique<BandJob>();
     job->band = {slot.path, slot.ShownSize(), rows, {}, slot.book};
     ++bandDecodes_;
+    shared_->ringing.fetch_add(1, std::memory_order_relaxed);
     RunOnDecodePool([job = job.get(), shared = shared_.get(),
                      full = QSize(slot.DecodedWidth, slot.DecodedHeight), method = lastFit_.resizeMethod] {
         const CancelScope scope(&job->cancel);
@@ -72,8 +73,9 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
         } catch (...) {
             job->band.pixels = QImage(); // out of memory: the stand-in stays
         }
-        shared->wake.Ring();
         job->done.store(true, std::memory_order_release); // the job's last touch
+        shared->wake.Ring();
+        shared->ringing.fetch_sub(1, std::memory_order_release); // the last touch of what is shared
     });
     bandJobs_.push_back(std::move(job));
 }
@@ -179,10 +181,11 @@ ImageSlots::~ImageSlots() {
     Abandon(side_, false);
     SweepAbandoned();
     std::erase_if(bandJobs_, [](const std::unique_ptr<BandJob>& job) { return job->Done(); });
-    if (!worker_ && abandoned_.empty() && bandJobs_.empty()) return;
     // Left to the workers still running; only the end of the process (or a
-    // test) destroys slots with workers running.
-    static_cast<void>(shared_.release());
+    // test) destroys slots with workers running: what is shared until the
+    // last has rung, a mailbox until it is done.
+    if (shared_->ringing.load(std::memory_order_acquire) > 0) static_cast<void>(shared_.release());
+    if (!worker_ && abandoned_.empty() && bandJobs_.empty()) return;
     static_cast<void>(worker_.release());
     for (std::unique_ptr<Mailbox>& mailbox : abandoned_) static_cast<void>(mailbox.release());
     for (std::unique_ptr<BandJob>& job : bandJobs_) static_cast<void>(job.release());
@@ -413,17 +416,25 @@ bool ImageSlots::StretchAsPreview(ImageSlot& slot, const FitParams& fit) {
     return true;
 }
 
-bool ImageSlots::StartVisible(const Listing& list, int position, bool single,
-                              const LoadParams& params, bool workerMay) {
+bool ImageSlots::InWindow(const ImageSlot& slot, const Reload& reload) const {
+    if (&slot == &current_) return true;
+    if (&slot == &previous_) return reload.scrollOffset > 0;
+    return &slot == &next_ && qint64(current_.Height()) + reload.scrollOffset < reload.params.fit.clientHeight;
+}
+
+bool ImageSlots::StartVisible(const Reload& reload, int position, bool single) {
+    const Listing& list = reload.list;
+    const LoadParams& params = reload.params;
     if (WorkerFor(list, position)) return true;
-    if (!workerMay) return false;
+    if (!reload.workerMay) return false;
     const QString& path = list.paths.value(position);
     if (side_ && side_->path == path && side_->generation == generation_) return true;
     if (worker_) {
         // The other preview in the window is decoded beside it, on another
-        // core, or goes first.
+        // core, or goes first. A stand-in scrolled out of view is no longer
+        // in the window: its decode gives way.
         for (const ImageSlot* shown : {&previous_, &current_, &next_}) {
-            if (!shown->IsPreview() || shown->path != worker_->path) continue;
+            if (!shown->IsPreview() || shown->path != worker_->path || !InWindow(*shown, reload)) continue;
             if (side_ || path == sideFailed_ || abandoned_.size() >= kMaxAbandoned) return false;
             side_ = Launch(list, position, true, params);
             ++sideDecodes_;
@@ -454,6 +465,7 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
     // writes) and its own slot; it touches nothing the UI thread reads. It
     // writes into its mailbox and the pool, which outlive it, and wakes the
     // slots' thread when it ended.
+    shared_->ringing.fetch_add(1, std::memory_order_relaxed);
     RunOnDecodePool([mailbox = mailbox.get(), shared = shared_.get(),
                      paths = single ? QStringList{mailbox->path} : list.paths, book = list.book,
                      from = single ? 0 : position, params, current = position == list.index] {
@@ -474,10 +486,12 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
             EmptySlot(result.slot, shared->pool); // out of memory: the UI thread tries again
             result.dropped = 0;
         }
-        // Rung before done: the slots free what is shared only once every
-        // worker is done, so the wake-up is there to ring.
-        shared->wake.Ring();
+        // Done, then rung: the loop that takes the ring in finds the result
+        // it announces. What is shared outlives the slots while a decode has
+        // yet to ring.
         mailbox->done.store(true, std::memory_order_release); // the mailbox's last touch
+        shared->wake.Ring();
+        shared->ringing.fetch_sub(1, std::memory_order_release); // the last touch of what is shared
     });
     return mailbox;
 }
@@ -575,7 +589,7 @@ bool ImageSlots::FillCurrent(Reload& reload) {
     if (current_.fitPending) Fit(current_, fit); // its height decides about the next
     // Scrolled onto a page still previewed: its decode goes first.
     return current_.IsPreview() &&
-           !StartVisible(reload.list, reload.list.index, false, reload.params, reload.workerMay);
+           !StartVisible(reload, reload.list.index, false);
 }
 
 void ImageSlots::ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position) {
@@ -599,11 +613,11 @@ bool ImageSlots::FillNext(Reload& reload) {
     const bool inView = reload.nextInView;
     if (next_.IsPreview()) {
         if (reload.sizeOnly && inView) ShowSizeAgain(next_, reload, position);
-        return (!reload.sizeOnly || inView) && !StartVisible(list, position, false, params, reload.workerMay);
+        return (!reload.sizeOnly || inView) && !StartVisible(reload, position, false);
     }
     if (!next_.IsEmpty()) return false;
     if (reload.prefetch && inView && MakePreview(next_, list.PageAt(position), params, current_.ShownSize()))
-        return !StartVisible(list, position, false, params, reload.workerMay); // shown at once as a preview
+        return !StartVisible(reload, position, false); // shown at once as a preview
     if (reload.sizeOnly && !inView &&
         MakePreview(next_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view
@@ -628,7 +642,7 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     const bool inView = reload.scrollOffset > 0;
     if (previous_.IsPreview()) {
         if (reload.sizeOnly && inView) ShowSizeAgain(previous_, reload, position);
-        return (!reload.sizeOnly || inView) && !StartVisible(list, position, true, params, reload.workerMay);
+        return (!reload.sizeOnly || inView) && !StartVisible(reload, position, true);
     }
     if (!previous_.IsEmpty() || position < 0 || position >= list.paths.size() ||
         list.paths.at(position) == failedPrevious_)
@@ -637,7 +651,7 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     // window's), it is decoded on the worker after the next one; in view,
     // shown as a preview meanwhile.
     if (reload.prefetch && inView && MakePreview(previous_, list.PageAt(position), params, current_.ShownSize()))
-        return !StartVisible(list, position, true, params, reload.workerMay);
+        return !StartVisible(reload, position, true);
     if (reload.sizeOnly && !inView &&
         MakePreview(previous_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view

@@ -194,6 +194,10 @@ private:
     struct Shared {
         BufferPool pool; // locks itself
         std::atomic<int> decodes{0};
+        // Decodes that have yet to ring: each rings after it is done, so
+        // that the ring never comes before the result it announces, and
+        // touches this last.
+        std::atomic<int> ringing{0};
         std::function<void()> ready; // the slots' thread alone
         // A worker's end, called on the slots' thread from its loop.
         WakeUp wake{[this] { if (ready) ready(); }};
@@ -263,8 +267,9 @@ private:
     void KeepSizeOnly(ImageSlot& slot);
     // Decodes a page the window shows as a preview on the worker, first:
     // true when a worker is on it.
-    bool StartVisible(const Listing& list, int position, bool single, const LoadParams& params,
-                      bool workerMay);
+    bool StartVisible(const Reload& reload, int position, bool single);
+    // Whether a held slot's page reaches into the window at the reload's offset.
+    bool InWindow(const ImageSlot& slot, const Reload& reload) const;
     // Where the running worker's page is in the list, when the index wants
     // it; -1 otherwise.
     int WantedWorkerPosition(const Listing& list) const;
