@@ -281,11 +281,11 @@ bool ImageSlots::StandInForPending(const ImageList& images, const LoadParams& pa
     if (!pagePending_ || !images.HasCurrent()) return false;
     const PublishOnExit publish(*this);
     const Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};
-    // The size shown for the page read last is the guess for a page of a
-    // book whose header is not at hand yet.
+    // A preview, as a page coming into view has: the size shown for the page
+    // read last is the guess for a page of a book whose header is not at
+    // hand yet.
     ImageSlot standIn;
-    if (!MakePreview(standIn, list.PageAt(list.index), params, current_.ShownSize(), PreviewKind::SizeOnly))
-        return false;
+    if (!MakePreview(standIn, list.PageAt(list.index), params, current_.ShownSize())) return false;
     Arrange(list, true); // the last frame's pages to their places about the page
     if (current_.IsEmpty()) std::swap(current_, standIn);
     Empty(standIn);

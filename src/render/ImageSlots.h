@@ -120,9 +120,9 @@ public:
     // the pages of the last frame.
     bool PagePending() const { return pagePending_; }
     // What reads the current page's size (a scroll, the wheel) while it is
-    // on its way: its stand-in, at the size its header gives, takes its place
-    // and the last frame's pages theirs, until the decode arrives. False,
-    // nothing changed, when no size can be had.
+    // on its way: its preview (MakePreview), at the size its header gives,
+    // takes its place and the last frame's pages theirs, until the decode
+    // arrives. False, nothing changed, when no size can be had.
     bool StandInForPending(const ImageList& images, const LoadParams& params);
     // A page in the window is shown as a preview while the worker decodes it.
     bool ShowsPreview() const { return previous_.IsPreview() || current_.IsPreview() || next_.IsPreview(); }
