@@ -49,11 +49,58 @@ enum class Turn {
     Urgent, // a listing: a drawing under way is let go (and made again after)
 };
 
-// The documents open, the latest first, and the passwords typed this run.
-// One lock for both and for the child: it answers one call at a time.
-// Listings (walked into from the window) go before drawings: a drawing
-// under way is let go for them and made again after, so that a listing
-// never waits for a heavy page.
+// What every child's documents go by: the passwords typed this run, the
+// books a child was ended over, and those whose opening ended one (never
+// opened again as they are, by any child: each try would cost the limit).
+class Verdicts {
+public:
+    QString Password(const QString& path) {
+        std::lock_guard lock(mutex_);
+        return passwords_.value(path);
+    }
+    void SetPassword(const QString& path, const QString& password) {
+        std::lock_guard lock(mutex_);
+        passwords_.insert(path, password);
+        unopenable_.remove(path);
+        broken_.remove(path);
+    }
+    bool Unopenable(const QString& path, const FileStamp& stamp) {
+        std::lock_guard lock(mutex_);
+        const auto found = unopenable_.constFind(path);
+        return found != unopenable_.cend() && *found == stamp;
+    }
+    void EndedOpening(const QString& path, const FileStamp& stamp) {
+        std::lock_guard lock(mutex_);
+        broken_.insert(path);
+        unopenable_.insert(path, stamp);
+    }
+    void Break(const QString& path) {
+        std::lock_guard lock(mutex_);
+        broken_.insert(path);
+    }
+    // Asked by the window's status while a page may be drawing: never
+    // waits for a child.
+    bool Broke(const QString& path) {
+        std::lock_guard lock(mutex_);
+        return broken_.contains(path);
+    }
+
+private:
+    std::mutex mutex_; // taken after a child's lock, or alone
+    QHash<QString, QString> passwords_;
+    QSet<QString> broken_;                 // books a child was ended over
+    QHash<QString, FileStamp> unopenable_; // as they were when their opening ended one
+};
+
+Verdicts& Judged() {
+    static Verdicts* const verdicts = new Verdicts; // used by workers until the end
+    return *verdicts;
+}
+
+// One child and the documents open in it, the latest first. One lock for
+// both: the child answers one call at a time. Listings (walked into from
+// the window) go before drawings: a drawing under way is let go for them
+// and made again after, so that a listing never waits for a heavy page.
 class Documents {
 public:
     Documents() {
@@ -78,9 +125,7 @@ public:
         }
         FileStamp stamp;
         if (!StampOf(path, stamp)) return use(nullptr, PdfOpenError::FileNotFound);
-        // Never opened again as it was: each try would cost the limit.
-        if (const auto broken = unopenable_.constFind(path); broken != unopenable_.cend() && *broken == stamp)
-            return use(nullptr, PdfOpenError::ReaderEnded);
+        if (Judged().Unopenable(path, stamp)) return use(nullptr, PdfOpenError::ReaderEnded);
         for (auto it = open_.begin(); it != open_.end(); ++it) {
             if (it->path != path) continue;
             if (it->stamp == stamp && it->generation == child_.Generation()) {
@@ -95,14 +140,13 @@ public:
         PdfRequest request;
         request.kind = PdfRequestKind::Open;
         request.document = ++nextId_;
-        request.password = passwords_.value(path);
+        request.password = Judged().Password(path);
         // The child reads the file through its own copy of the descriptor,
         // as it is needed: a book of 10,000 pages opens without reading them.
         const std::optional<PdfAnswer> answer = child_.Call(request, file.handle(), kOpenLimit);
         file.close();
         if (!answer) {
-            Break(path);
-            unopenable_.insert(path, stamp);
+            Judged().EndedOpening(path, stamp);
             return use(nullptr, PdfOpenError::ReaderEnded);
         }
         if (answer->error != PdfOpenError::None) return use(nullptr, answer->error);
@@ -119,25 +163,15 @@ public:
         bool letGo = false;
         std::optional<PdfAnswer> answer = child_.Call(request, -1, limit, fd, interrupted ? wanted_ : -1, &letGo);
         if (interrupted) *interrupted = letGo;
-        if (!answer && !letGo) Break(document.path);
+        if (!answer && !letGo) Judged().Break(document.path);
         return answer;
     }
 
-    void SetPassword(const QString& path, const QString& password) {
+    // The document of path closed, to be opened again with its new password.
+    void Forget(const QString& path) {
         std::unique_lock lock(mutex_, std::defer_lock);
         const UrgentTurn urgent(*this, lock, true);
-        passwords_.insert(path, password);
         open_.remove_if([&](const OpenPdf& pdf) { return pdf.path == path; });
-        unopenable_.remove(path);
-        std::lock_guard brokenLock(brokenMutex_);
-        broken_.remove(path);
-    }
-
-    // Asked by the window's status while a page may be drawing: never
-    // waits for the child.
-    bool Broke(const QString& path) {
-        std::lock_guard lock(brokenMutex_);
-        return broken_.contains(path);
     }
 
     long ChildPid() {
@@ -179,11 +213,6 @@ private:
         bool urgent_;
     };
 
-    void Break(const QString& path) {
-        std::lock_guard lock(brokenMutex_);
-        broken_.insert(path);
-    }
-
     static constexpr std::size_t kOpen = 2; // as the child keeps them
     std::mutex mutex_;
     std::condition_variable turns_; // an urgent call is done
@@ -192,15 +221,29 @@ private:
     PdfChild child_;
     std::list<OpenPdf> open_;
     std::uint32_t nextId_ = 0;
-    QHash<QString, QString> passwords_;
-    std::mutex brokenMutex_; // taken after mutex_, or alone
-    QSet<QString> broken_;   // books the child was ended over
-    QHash<QString, FileStamp> unopenable_; // as they were when their opening ended it
 };
 
+// The reader's child: listings, sizes, and the pages as they are read.
 Documents& Pdfs() {
     static Documents* const documents = new Documents; // used by workers until the end
     return *documents;
+}
+
+// Drawings as small as a thumbnail have children of their own, so that a
+// grid of them never keeps the reader's pages waiting, and is drawn on
+// more than one core. Processes, not threads of one child: the PDF library
+// draws one page at a time in a process, whatever thread asks. Each child
+// opens the documents it draws itself.
+constexpr int kSmallEdge = 256; // the largest thumbnail's long side
+constexpr int kSmallChildren = 3;
+
+bool IsSmall(QSize size) {
+    return size.width() <= kSmallEdge && size.height() <= kSmallEdge;
+}
+
+Documents& SmallPdfs(int child) {
+    static Documents* const documents = new Documents[kSmallChildren]; // used by workers until the end
+    return documents[child];
 }
 
 // The drawing the child left in shared memory, wrapped without a copy; the
@@ -322,37 +365,60 @@ std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page) {
     return PageSize(path, page, Turn::AtHand);
 }
 
-QImage RenderPdfPage(const QString& path, int page, QSize size) {
-    if (size.isEmpty() || qint64(size.width()) * size.height() > kPdfMaxPageBytes / 4) return {};
+namespace {
+
+// The page drawn by the child of documents; nothing when turn is AtHand and
+// that child is busy.
+std::optional<QImage> Draw(Documents& documents, const QString& path, int page, QSize size, Turn turn) {
     // Let go for a listing, it is drawn again once the listing is done.
     for (;;) {
         bool interrupted = false;
-        QImage drawn = *Pdfs().With(path, [&](const OpenPdf* document, PdfOpenError) {
-            if (!document || page < 0 || page >= document->pages) return QImage();
-            PdfRequest request;
-            request.kind = PdfRequestKind::Render;
-            request.page = page;
-            request.width = size.width();
-            request.height = size.height();
-            int fd = -1;
-            const std::optional<PdfAnswer> answer = Pdfs().Call(*document, request, kRenderLimit, &fd, &interrupted);
-            QImage pixels;
-            if (answer && fd >= 0 && QSize(answer->width, answer->height) == size) pixels = MapPixels(fd, size);
+        std::optional<QImage> drawn = documents.With(
+            path,
+            [&](const OpenPdf* document, PdfOpenError) {
+                if (!document || page < 0 || page >= document->pages) return QImage();
+                PdfRequest request;
+                request.kind = PdfRequestKind::Render;
+                request.page = page;
+                request.width = size.width();
+                request.height = size.height();
+                int fd = -1;
+                const std::optional<PdfAnswer> answer =
+                    documents.Call(*document, request, kRenderLimit, &fd, &interrupted);
+                QImage pixels;
+                if (answer && fd >= 0 && QSize(answer->width, answer->height) == size)
+                    pixels = MapPixels(fd, size);
 #ifndef _WIN32
-            if (fd >= 0) ::close(fd);
+                if (fd >= 0) ::close(fd);
 #endif
-            return pixels;
-        });
+                return pixels;
+            },
+            turn);
         if (!interrupted) return drawn;
     }
 }
 
+} // namespace
+
+QImage RenderPdfPage(const QString& path, int page, QSize size) {
+    if (size.isEmpty() || qint64(size.width()) * size.height() > kPdfMaxPageBytes / 4) return {};
+    if (!IsSmall(size)) return *Draw(Pdfs(), path, page, size, Turn::Wait);
+    // The first small drawings' child that is free, else a turn at one.
+    for (int child = 0; child < kSmallChildren; ++child) {
+        if (std::optional<QImage> drawn = Draw(SmallPdfs(child), path, page, size, Turn::AtHand))
+            return *drawn;
+    }
+    return *Draw(SmallPdfs(page % kSmallChildren), path, page, size, Turn::Wait);
+}
+
 void SetPdfPassword(const QString& path, const QString& password) {
-    Pdfs().SetPassword(path, password);
+    Judged().SetPassword(path, password);
+    Pdfs().Forget(path);
+    for (int child = 0; child < kSmallChildren; ++child) SmallPdfs(child).Forget(path);
 }
 
 bool PdfEndedItsReader(const QString& path) {
-    return Pdfs().Broke(path);
+    return Judged().Broke(path);
 }
 
 long PdfReaderProcess() {

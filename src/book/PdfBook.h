@@ -69,6 +69,8 @@ std::optional<QSize> PdfPageSize(const QString& path, int page);
 // The same, or nothing while a page is being drawn on another thread.
 std::optional<QSize> PdfPageSizeAtHand(const QString& path, int page);
 // The page drawn at size pixels on white, Format_RGB32; null on failure.
+// A drawing no larger than the largest thumbnail (256 a side) is made by
+// children of its own, a few at once, never in turn with the reader's.
 QImage RenderPdfPage(const QString& path, int page, QSize size);
 
 // The password of a locked PDF for this run (never written anywhere): the
@@ -78,5 +80,6 @@ void SetPdfPassword(const QString& path, const QString& password);
 // Whether the PDF reader was ended over this book this run: a call past its
 // time limit, or its death (the book is damaged).
 bool PdfEndedItsReader(const QString& path);
-// The process the PDF library runs in, 0 when none runs (for tests).
+// The reader's process the PDF library runs in (listings, sizes, pages
+// larger than a thumbnail), 0 when none runs (for tests).
 long PdfReaderProcess();

@@ -94,22 +94,63 @@ bool ModuleAvif(const QByteArray& data, const AcceptSize& accept) {
     return true;
 }
 
+// The runner's threads stay from one page to the next: starting them for
+// each page cost more than a tenth of its decode. One runner for each thread
+// that decodes, as a runner serves one decode at a time; its threads end
+// with that thread.
+void* JxlRunner() {
+    using Runner = std::unique_ptr<void, void (*)(void*)>;
+    thread_local const Runner runner(JxlResizableParallelRunnerCreate(nullptr),
+                                     JxlResizableParallelRunnerDestroy);
+    return runner.get();
+}
+
+// The decoded RGBA rows, made BGRA words in place band by band on the
+// runner's threads (the colours over black where there is transparency):
+// one pass over the page on one thread took a third of the decode.
+struct JxlRows {
+    uchar* bits = nullptr;
+    qsizetype stride = 0;
+    int width = 0, height = 0;
+    bool alpha = false;
+    static constexpr int kBand = 64;
+    int Bands() const { return (height + kBand - 1) / kBand; }
+};
+
+JxlParallelRetCode JxlRowsInit(void*, std::size_t) {
+    return 0;
+}
+
+void JxlRowsBand(void* opaque, uint32_t band, std::size_t) {
+    const auto& rows = *static_cast<const JxlRows*>(opaque);
+    const int last = qMin(rows.height, int(band + 1) * JxlRows::kBand);
+    for (int y = int(band) * JxlRows::kBand; y < last; ++y) {
+        auto* row = reinterpret_cast<quint32*>(rows.bits + y * rows.stride);
+        for (int x = 0; x < rows.width; ++x) {
+            const quint32 p = row[x]; // bytes R G B A, read little-endian
+            quint32 r = p & 0xffu, g = p >> 8 & 0xffu, b = p >> 16 & 0xffu;
+            if (rows.alpha) {
+                const quint32 a = p >> 24;
+                r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
+            }
+            row[x] = 0xff000000u | r << 16 | g << 8 | b;
+        }
+    }
+}
+
 bool ModuleJxl(const QByteArray& data, const AcceptSize& accept) {
     std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> decoder(JxlDecoderCreate(nullptr), JxlDecoderDestroy);
-    std::unique_ptr<void, void (*)(void*)> runner(JxlResizableParallelRunnerCreate(nullptr),
-                                                  JxlResizableParallelRunnerDestroy);
+    void* const runner = JxlRunner();
     if (!decoder || !runner) return false;
-    if (JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner.get()) != JXL_DEC_SUCCESS ||
+    if (JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner) != JXL_DEC_SUCCESS ||
         JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
         JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t*>(data.constData()),
                            std::size_t(data.size())) != JXL_DEC_SUCCESS)
         return false;
     JxlDecoderCloseInput(decoder.get());
-    // RGBA bytes, which QImage's RGBX8888 holds row after row with no gap.
     const JxlPixelFormat format{4, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
     QImage* target = nullptr;
-    QImage rgba;
-    bool alpha = false;
+    JxlRows rows;
     for (;;) {
         switch (JxlDecoderProcessInput(decoder.get())) {
         case JXL_DEC_BASIC_INFO: {
@@ -120,38 +161,22 @@ bool ModuleJxl(const QByteArray& data, const AcceptSize& accept) {
             // a pixel at most, measured on lossy and lossless pages.
             target = accept(size, 4);
             if (!target || target->isNull()) return false;
-            alpha = info.alpha_bits > 0;
-            JxlResizableParallelRunnerSetThreads(
-                runner.get(), JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize));
+            rows = {target->bits(), target->bytesPerLine(), target->width(), target->height(),
+                    info.alpha_bits > 0};
+            // About one thread a group, never more than the cores.
+            const uint32_t threads = JxlResizableParallelRunnerSuggestThreads(info.xsize, info.ysize);
+            JxlResizableParallelRunnerSetThreads(runner, threads);
             break;
         }
-        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
-            if (!target) return false;
-            // Written as RGBA, then made RGB32 in place: same size, one pass.
-            rgba = QImage(target->bits(), target->width(), target->height(), target->bytesPerLine(),
-                          QImage::Format_RGBX8888);
-            if (JxlDecoderSetImageOutBuffer(decoder.get(), &format, rgba.bits(),
-                                            std::size_t(rgba.sizeInBytes())) != JXL_DEC_SUCCESS)
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
+            // RGBA bytes, which the RGB32 result holds row after row with no gap.
+            if (!target || JxlDecoderSetImageOutBuffer(decoder.get(), &format, rows.bits,
+                                                       std::size_t(target->sizeInBytes())) != JXL_DEC_SUCCESS)
                 return false;
             break;
-        }
-        case JXL_DEC_FULL_IMAGE: {
-            // The first frame is all that is shown: RGBA bytes to BGRA words,
-            // the colours over black where there is transparency.
-            for (int y = 0; y < target->height(); ++y) {
-                auto* row = reinterpret_cast<quint32*>(target->scanLine(y));
-                for (int x = 0; x < target->width(); ++x) {
-                    const quint32 p = row[x]; // bytes R G B A, read little-endian
-                    quint32 r = p & 0xffu, g = p >> 8 & 0xffu, b = p >> 16 & 0xffu;
-                    if (alpha) {
-                        const quint32 a = p >> 24;
-                        r = (r * a + 127) / 255, g = (g * a + 127) / 255, b = (b * a + 127) / 255;
-                    }
-                    row[x] = 0xff000000u | r << 16 | g << 8 | b;
-                }
-            }
-            return true;
-        }
+        case JXL_DEC_FULL_IMAGE: // the first frame is all that is shown
+            return JxlResizableParallelRunner(runner, &rows, JxlRowsInit, JxlRowsBand, 0,
+                                              uint32_t(rows.Bands())) == 0;
         case JXL_DEC_SUCCESS: return target != nullptr;
         default: return false; // an error, or input that ends too soon
         }

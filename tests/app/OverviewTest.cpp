@@ -2,7 +2,11 @@
 #include "app/Thumbnailer.h"
 #include "library/ThumbnailCache.h"
 
+#include "book/Book.h"
+#include "book/PdfBook.h"
+
 #include "support/ArchiveMaker.h"
+#include "support/PdfMaker.h"
 #include "support/ViewerFixture.h"
 
 #include <QDirIterator>
@@ -124,6 +128,50 @@ TEST_F(ThumbnailTest, TheThumbnailerMakesWhatIsWantedAndHearsOfEachOnItsLoop) {
     EXPECT_FALSE(thumbnails.Busy());
     thumbnails.SetEdge(256);
     EXPECT_EQ(thumbnails.StateOf(PagePath(0)), Thumbnailer::State::Waiting);
+}
+
+// A PDF's thumbnails, many at once as a grid asks for them: each drawn at
+// the thumbnail's own size (the page's shape kept, its long side the edge)
+// in its own page's colour, edge to edge, while the reader's child that
+// listed the book stays as it was.
+TEST_F(ThumbnailTest, APdfsThumbnailsAreDrawnAtTheirSizeEachAsItsPage) {
+    const std::vector<PdfPageSpec> specs = {
+        {{595, 842}, Qt::red, {}},    {{842, 595}, Qt::green, {}}, {{300, 300}, Qt::blue, {}},
+        {{200, 600}, Qt::yellow, {}}, {{612, 792}, Qt::magenta, {}}, {{1000, 500}, Qt::cyan, {}},
+        {{595, 842}, Qt::darkGreen, {}}, {{100, 80}, Qt::darkBlue, {}}, // smaller than a thumbnail
+    };
+    const QString path = tree.Path("scans.pdf");
+    ASSERT_TRUE(MakePdf(path, specs));
+    const std::shared_ptr<const Book> book = Book::Open(path);
+    ASSERT_TRUE(book);
+    ASSERT_EQ(book->Listing().pages.size(), qsizetype(specs.size()));
+    const long reader = PdfReaderProcess();
+    QStringList pages;
+    for (const QString& entry : book->Listing().pages) pages << book->PathOf(entry);
+    for (const int edge : {128, 256}) {
+        SCOPED_TRACE(edge);
+        Thumbnailer thumbnails;
+        thumbnails.SetCacheRoots(Desktop(), Own() + QString::number(edge));
+        thumbnails.SetEdge(edge);
+        thumbnails.SetBook(book);
+        thumbnails.Want(pages);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (thumbnails.Busy() && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        ASSERT_FALSE(thumbnails.Busy());
+        EXPECT_EQ(thumbnails.Decoded(), int(specs.size()));
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            SCOPED_TRACE(i);
+            const QImage thumb = thumbnails.Thumbnail(pages[qsizetype(i)]);
+            const QSize points = specs[i].points.toSize();
+            ASSERT_EQ(thumb.size(), points.scaled(edge, edge, Qt::KeepAspectRatio).boundedTo(points));
+            EXPECT_EQ(thumb.format(), QImage::Format_RGB32);
+            for (const QPoint at : {QPoint(0, 0), QPoint(thumb.width() / 2, thumb.height() / 2),
+                                    QPoint(thumb.width() - 1, thumb.height() - 1)})
+                EXPECT_EQ(thumb.pixelColor(at), specs[i].colour) << at.x() << "," << at.y();
+        }
+    }
+    EXPECT_EQ(PdfReaderProcess(), reader);
 }
 
 class OverviewCommandsTest : public ViewerFixture {};

@@ -180,7 +180,8 @@ TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
     ASSERT_GT(first, 0);
     // Its drawings yield to the viewer's window, whichever thread started it.
     EXPECT_EQ(::getpriority(PRIO_PROCESS, id_t(first)), BackgroundNiceness());
-    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(30, 40))), QColor(Qt::blue));
+    // Drawn larger than a thumbnail: by the reader's own child.
+    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(300, 400))), QColor(Qt::blue));
     EXPECT_EQ(PdfReaderProcess(), first);
 
     QElapsedTimer took;
@@ -200,7 +201,7 @@ TEST(PdfBook, ADocumentTheLibraryLoopsOnEndsItsReaderNotTheViewer) {
     EXPECT_LT(took.elapsed(), 1000);
 
     // The sound book is read again, by a new child.
-    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(30, 40))), QColor(Qt::blue));
+    EXPECT_EQ(Middle(RenderPdfPage(sound, 0, QSize(300, 400))), QColor(Qt::blue));
     EXPECT_NE(PdfReaderProcess(), first);
     EXPECT_GT(PdfReaderProcess(), 0);
 }
@@ -276,6 +277,20 @@ TEST(PdfBook, TheReaderEndsWithTheViewer) {
     if (running()) ::kill(reader, SIGKILL);
 }
 
+// Thousands of semi-transparent strokes over a blue page: a second or so to
+// draw at a reading size.
+QString HeavyPdf(TempTree& tree, int strokes = 12000) {
+    QByteArray content = "0 0 1 rg 0 0 595 842 re f /G gs 0.5 w";
+    for (int i = 0; i < strokes; ++i)
+        content += QByteArray(" 1 0 0 RG ") + QByteArray::number(i % 595) + " 0 m " + QByteArray::number((i * 7) % 595) +
+                   " 842 l S";
+    return tree.MakeFile(
+        "heavy.pdf",
+        RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</ExtGState<</G<</CA 0.02>>>>>>>>",
+                "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content + "\nendstream"}));
+}
+
 // A listing goes before a drawing: a heavy page being drawn on a worker is
 // let go for the listing of another book (walked into from the window) and
 // drawn again after it, whole. Without that, the listing would come back
@@ -283,16 +298,7 @@ TEST(PdfBook, TheReaderEndsWithTheViewer) {
 TEST(PdfBook, AListingNeverWaitsForAHeavyPage) {
     ClearArchiveCache();
     TempTree tree;
-    // Thousands of semi-transparent strokes over a blue page: a second or so to draw.
-    QByteArray content = "0 0 1 rg 0 0 595 842 re f /G gs 0.5 w";
-    for (int i = 0; i < 12000; ++i)
-        content += QByteArray(" 1 0 0 RG ") + QByteArray::number(i % 595) + " 0 m " + QByteArray::number((i * 7) % 595) +
-                   " 842 l S";
-    const QString heavy = tree.MakeFile(
-        "heavy.pdf",
-        RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
-                "<</Type/Page/Parent 2 0 R/MediaBox[0 0 595 842]/Contents 4 0 R/Resources<</ExtGState<</G<</CA 0.02>>>>>>>>",
-                "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content + "\nendstream"}));
+    const QString heavy = HeavyPdf(tree);
     const QString light = tree.Path("light.pdf");
     ASSERT_TRUE(MakePdf(light, {{{300, 400}, Qt::green, {}}}));
     ASSERT_EQ(Book::Open(heavy)->Listing().pages.size(), 1);
@@ -316,6 +322,38 @@ TEST(PdfBook, AListingNeverWaitsForAHeavyPage) {
     ASSERT_EQ(drawn.size(), QSize(1190, 1684)); // drawn again after, whole
     EXPECT_EQ(drawn.pixelColor(5, 5).blue(), 255);
     EXPECT_FALSE(Book::Open(heavy)->BrokeItsReader());
+}
+
+// A thumbnail is drawn by a child of its own: a reader's page asked for
+// while a heavy page is being drawn as a thumbnail is drawn at once, not
+// after it, and the thumbnail comes out whole.
+TEST(PdfBook, AThumbnailNeverKeepsAReadersPageWaiting) {
+    ClearArchiveCache();
+    TempTree tree;
+    const QString heavy = HeavyPdf(tree, 48000); // four times the strokes: as long at a thumbnail's size
+    const QString light = tree.Path("light.pdf");
+    ASSERT_TRUE(MakePdf(light, {{{300, 400}, Qt::green, {}}}));
+    ASSERT_EQ(Book::Open(heavy)->Listing().pages.size(), 1);
+    ASSERT_EQ(Book::Open(light)->Listing().pages.size(), 1);
+    const long reader = PdfReaderProcess();
+
+    std::atomic<bool> started{false}, ended{false};
+    QImage thumb;
+    std::thread worker([&] {
+        started = true;
+        thumb = RenderPdfPage(heavy, 0, QSize(181, 256));
+        ended = true;
+    });
+    while (!started) std::this_thread::yield();
+    QThread::msleep(100); // the drawing is under way
+    const QImage page = RenderPdfPage(light, 0, QSize(600, 800));
+    const bool thumbnailEndedFirst = ended;
+    worker.join();
+    EXPECT_FALSE(thumbnailEndedFirst);
+    EXPECT_EQ(Middle(page), QColor(Qt::green));
+    ASSERT_EQ(thumb.size(), QSize(181, 256));
+    EXPECT_EQ(thumb, RenderPdfPage(heavy, 0, QSize(181, 256))); // as it is drawn alone
+    EXPECT_EQ(PdfReaderProcess(), reader); // nothing was let go
 }
 
 } // namespace

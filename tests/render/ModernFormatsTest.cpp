@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 // The pages the encoder tools make from PNGs: the first red above and blue
@@ -198,6 +200,95 @@ TEST(ModernFormats, AJpegXlPageShowsTurnedAsItSays) {
         image.Load(Page(tree.MakeFile("turned.jxl", EncodeJxl(6, 4, JXL_ORIENT_ROTATE_90_CW, {200})))));
     EXPECT_EQ(image.Pixels().size(), QSize(4, 6));
     EXPECT_TRUE(Near(image.Pixels().pixel(3, 5), qRgb(200, 200, 200)));
+}
+
+
+// A lossless JPEG XL of a pattern no two rows of which are alike, with or
+// without alpha, by the library's encoder.
+QByteArray EncodePatternJxl(uint32_t width, uint32_t height, bool alpha,
+                            const std::function<QRgb(int, int)>& at) {
+    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+    JxlBasicInfo info;
+    JxlEncoderInitBasicInfo(&info);
+    info.xsize = width;
+    info.ysize = height;
+    info.bits_per_sample = 8;
+    info.num_color_channels = 3;
+    info.uses_original_profile = JXL_TRUE;
+    if (alpha) {
+        info.alpha_bits = 8;
+        info.num_extra_channels = 1;
+    }
+    EXPECT_EQ(JxlEncoderSetBasicInfo(encoder.get(), &info), JXL_ENC_SUCCESS);
+    if (alpha) {
+        JxlExtraChannelInfo channel;
+        JxlEncoderInitExtraChannelInfo(JXL_CHANNEL_ALPHA, &channel);
+        channel.bits_per_sample = 8;
+        EXPECT_EQ(JxlEncoderSetExtraChannelInfo(encoder.get(), 0, &channel), JXL_ENC_SUCCESS);
+    }
+    JxlColorEncoding colour;
+    JxlColorEncodingSetToSRGB(&colour, JXL_FALSE);
+    EXPECT_EQ(JxlEncoderSetColorEncoding(encoder.get(), &colour), JXL_ENC_SUCCESS);
+    JxlEncoderFrameSettings* settings = JxlEncoderFrameSettingsCreate(encoder.get(), nullptr);
+    JxlEncoderSetFrameLossless(settings, JXL_TRUE);
+    JxlEncoderFrameSettingsSetOption(settings, JXL_ENC_FRAME_SETTING_EFFORT, 1);
+    const uint32_t channels = alpha ? 4 : 3;
+    const JxlPixelFormat format{channels, JXL_TYPE_UINT8, JXL_NATIVE_ENDIAN, 0};
+    std::vector<uint8_t> pixels;
+    pixels.reserve(std::size_t(width) * height * channels);
+    for (int y = 0; y < int(height); ++y) {
+        for (int x = 0; x < int(width); ++x) {
+            const QRgb p = at(x, y);
+            pixels.insert(pixels.end(), {uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))});
+            if (alpha) pixels.push_back(uint8_t(qAlpha(p)));
+        }
+    }
+    EXPECT_EQ(JxlEncoderAddImageFrame(settings, &format, pixels.data(), pixels.size()), JXL_ENC_SUCCESS);
+    JxlEncoderCloseInput(encoder.get());
+    QByteArray out;
+    for (JxlEncoderStatus status = JXL_ENC_NEED_MORE_OUTPUT; status == JXL_ENC_NEED_MORE_OUTPUT;) {
+        const qsizetype done = out.size();
+        out.resize(done + (1 << 20));
+        uint8_t* next = reinterpret_cast<uint8_t*>(out.data()) + done;
+        std::size_t left = 1 << 20;
+        status = JxlEncoderProcessOutput(encoder.get(), &next, &left);
+        out.resize(out.size() - qsizetype(left));
+        EXPECT_NE(status, JXL_ENC_ERROR);
+    }
+    return out;
+}
+
+// A JPEG XL page large enough to be decoded, and made RGB32, on several of
+// the decoder's threads, band by band: every pixel as it was encoded, the
+// colours over black where it is transparent, the last short band too.
+TEST(ModernFormats, AJpegXlPageSpreadOverThreadsKeepsEveryPixel) {
+    TempTree tree;
+    const auto colour = [](int x, int y) {
+        return qRgba(x & 0xff, y & 0xff, (x * 7 + y * 3) & 0xff, (x + 2 * y) & 0xff);
+    };
+    for (const bool alpha : {false, true}) {
+        SCOPED_TRACE(alpha ? "with alpha" : "opaque");
+        const QSize size(700, 530); // bands of rows that do not divide it
+        Image image;
+        ASSERT_TRUE(image.Load(Page(tree.MakeFile(alpha ? "alpha.jxl" : "opaque.jxl",
+                                                  EncodePatternJxl(700, 530, alpha, colour)))));
+        ASSERT_EQ(image.Pixels().size(), size);
+        ASSERT_EQ(image.Pixels().format(), QImage::Format_RGB32);
+        int wrong = 0;
+        for (int y = 0; y < size.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(image.Pixels().constScanLine(y));
+            for (int x = 0; x < size.width(); ++x) {
+                const QRgb p = colour(x, y);
+                const int a = alpha ? qAlpha(p) : 255;
+                const auto over = [a](int c) { return (c * a + 127) / 255; };
+                const QRgb expected = qRgb(over(qRed(p)), over(qGreen(p)), over(qBlue(p)));
+                if (row[x] != expected && wrong++ < 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << row[x] << " not "
+                                  << expected;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
 }
 
 } // namespace

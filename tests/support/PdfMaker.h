@@ -2,34 +2,41 @@
 
 #include <QColor>
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
-// One page of a test PDF: its size in points, its colour, and a line of
-// vector text drawn across it when text is set.
+// One page of a test PDF: its size in points, its colour, a line of vector
+// text drawn across it when text is set, and a picture over the whole of it
+// (under the text) when one is set, as a scanned page is.
 struct PdfPageSpec {
     QSizeF points{595, 842}; // A4
     QColor colour = Qt::white;
     QString text;
+    QImage picture = {};
 };
 
-// Writes a PDF of those pages through Qt's own writer.
-inline bool MakePdf(const QString& path, const std::vector<PdfPageSpec>& pages) {
+// Writes a PDF of count pages through Qt's own writer, each made by pageAt
+// as it is written (a book of scans is never held whole).
+inline bool MakePdf(const QString& path, int count,
+                    const std::function<PdfPageSpec(int)>& pageAt) {
     QPdfWriter writer(path);
     writer.setResolution(72);
     writer.setPageMargins(QMarginsF(0, 0, 0, 0));
     QPainter painter;
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        const PdfPageSpec& page = pages[i];
+    for (int i = 0; i < count; ++i) {
+        const PdfPageSpec page = pageAt(i);
         writer.setPageSize(QPageSize(page.points, QPageSize::Point, QString(), QPageSize::ExactMatch));
         if (i == 0 && !painter.begin(&writer)) return false;
         if (i > 0 && !writer.newPage()) return false;
         painter.fillRect(QRectF(QPointF(0, 0), page.points), page.colour);
+        if (!page.picture.isNull()) painter.drawImage(QRectF(QPointF(0, 0), page.points), page.picture);
         if (!page.text.isEmpty()) {
             QFont font(QStringLiteral("DejaVu Sans"));
             font.setPixelSize(12);
@@ -40,6 +47,11 @@ inline bool MakePdf(const QString& path, const std::vector<PdfPageSpec>& pages) 
         }
     }
     return painter.end();
+}
+
+// Writes a PDF of those pages.
+inline bool MakePdf(const QString& path, const std::vector<PdfPageSpec>& pages) {
+    return MakePdf(path, int(pages.size()), [&pages](int i) { return pages[std::size_t(i)]; });
 }
 
 // A PDF of the objects given (object 1 the catalogue), with a sound
