@@ -14,6 +14,7 @@ void JoinDecodeWorkers() {
 
 void EndDecodeWaits() {
     ImageSlots::EndWaits();
+    EndArchiveReads(); // a solid book being unpacked would hold the end
 }
 
 QString DocumentName(const QString& folder) {

@@ -282,6 +282,10 @@ void SettleArchiveReadAhead() {
     SettleStreamCache();
 }
 
+void EndArchiveReads() {
+    EndStreamReads();
+}
+
 ArchiveListing ListArchive(const QString& archive) {
     if (std::shared_ptr<const Book> book = Book::Open(archive)) return book->Listing();
     ArchiveListing listing;

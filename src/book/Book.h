@@ -154,6 +154,9 @@ void ClearArchiveCache(const ArchiveCacheLimits& limits = {});
 ArchiveCacheUse ArchiveCacheInUse();
 // Waits until the solid archives' read-ahead has nothing more to unpack.
 void SettleArchiveReadAhead();
+// The process is to end: a solid book being unpacked stops at once, and its
+// pages are read no more (until ClearArchiveCache). Safe in a signal handler.
+void EndArchiveReads();
 
 // The forms of the questions above that tests and tools ask one at a time.
 ArchiveListing ListArchive(const QString& archive);

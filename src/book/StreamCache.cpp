@@ -2,6 +2,7 @@
 
 #include "book/StreamReader.h"
 #include "common/Paths.h"
+#include "common/ThreadPriority.h"
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -14,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <list>
@@ -40,19 +42,31 @@ QString CacheBase() {
     return MakePrivateFolder(base) ? base : QString();
 }
 
+// Set once the process is to end (a signal handler may set it: a lock-free
+// atomic, nothing else): a pass under way gives up at its next block, and
+// no page is unpacked from then on.
+std::atomic<bool> g_readsEnded{false};
+
 // Pages of archives read as one stream (7z, RAR, tar and the zip methods
 // read through libarchive). A solid archive must be decompressed from its
 // start for any page, so one pass in stored order keeps every page it
 // passes: in memory up to a budget, then in files in a folder under the
-// user's cache folder that goes when the program ends. A reader left where
-// the last page was read goes on from there, so reading a book through in
-// order decompresses it once.
+// user's cache folder that goes when the program ends. A book has one
+// reader, which every thread that wants a page of it and the read-ahead
+// move on one entry at a time, outside the lock: a thread wanting a page the
+// stream has not reached waits for whoever holds the reader, or takes it
+// over, so reading a book through in order decompresses it once, and
+// several threads share the one pass. Pages already kept are handed out
+// meanwhile.
 class StreamCache {
     struct Stored;
     struct OpenStream;
 
 public:
     ~StreamCache() {
+        // A pass under way stops at its next block: the end is not held up
+        // by a page being unpacked ahead for no one.
+        g_readsEnded.store(true, std::memory_order_relaxed);
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
@@ -64,27 +78,28 @@ public:
     std::optional<QByteArray> Read(const QString& path, const BookIndex& index, const BookEntry& wanted,
                                    qint64 maxBytes) {
         std::unique_lock lock(mutex_);
-        OpenStream* found = &StreamFor(path, index.stamp);
-        // A page not yet kept while the stream is being unpacked ahead may
-        // be the entry at work: waited for, never unpacked a second time.
-        while (found->busy && !found->pages.count(wanted.order)) {
-            changed_.wait(lock);
-            found = &StreamFor(path, index.stamp);
-        }
-        OpenStream& book = *found;
-        std::optional<QByteArray> bytes = ReadHere(book, index, wanted, maxBytes);
+        OpenStream& book = StreamFor(path, index.stamp);
+        MapPages(index, book); // the page-name rule may have changed what is a page
+        // Counted among those waiting for the entry while here: one that
+        // the cache cannot keep is handed to them as it is unpacked, and
+        // a book waited on is never dropped.
+        Want& want = book.wanted[wanted.order];
+        ++want.readers;
+        want.maxBytes = std::max(want.maxBytes, maxBytes);
+        std::optional<QByteArray> bytes = Wait(lock, book, wanted.order, maxBytes);
+        if (--book.wanted[wanted.order].readers == 0) book.wanted.erase(wanted.order);
         if (bytes && limits_.ahead > 0) {
             book.aheadTo = wanted.order + limits_.ahead;
             StartAhead();
-            changed_.notify_all();
         }
+        changed_.notify_all();
         return bytes;
     }
 
     std::optional<QByteArray> Kept(const QString& path, const BookIndex& index, const BookEntry& wanted,
                                    qint64 maxBytes) {
-        // The lock is held only for moments but while a page is unpacked for
-        // a reader: a few tries ride over the first, never the second.
+        // The lock is held only for moments, never while anything is
+        // unpacked: a few tries ride over one.
         std::unique_lock lock(mutex_, std::defer_lock);
         for (int tries = 0; !lock.try_lock(); ++tries) {
             if (tries == kKeptTries) return std::nullopt;
@@ -105,16 +120,16 @@ public:
         return {memoryUsed_, diskUsed_, passes_, unpacked_, spill_ ? spill_->path() : QString()};
     }
 
-    // Waits until nothing is being unpacked ahead and nothing more is to be,
-    // for the tests.
+    // Waits until nothing is being unpacked and nothing more is to be
+    // ahead, for the tests.
     void Settle() {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !AheadWanted() && !AnyBusy(); });
+        changed_.wait(lock, [this] { return !AheadWanted() && !AnyInUse(); });
     }
 
     void Clear(const ArchiveCacheLimits& limits) {
         std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return !AnyBusy(); });
+        changed_.wait(lock, [this] { return !AnyInUse(); });
         limits_ = limits;
         books_.clear();
         memoryUsed_ = diskUsed_ = 0;
@@ -122,6 +137,7 @@ public:
         spillLock_.reset();
         spill_.reset();
         spillTried_ = false;
+        g_readsEnded.store(false, std::memory_order_relaxed);
     }
 
 private:
@@ -130,141 +146,180 @@ private:
         QString file;     // spilled to this file
         qint64 size = 0;
     };
+    struct Want {
+        int readers = 0;
+        qint64 maxBytes = 0; // the most any of them takes
+    };
+    // An entry unpacked for readers waiting on it that the cache did not
+    // keep, held until each has taken it.
+    struct Handed {
+        QByteArray bytes;
+        int takers = 0;
+    };
     struct OpenStream {
         QString path;
         FileStamp stamp;
         ArchiveHandle reader; // where the last read left the stream, or none
         int next = 0;         // the stored order of the entry it reads next
         std::map<int, Stored> pages;
-        std::vector<bool> isPage; // by stored order: entries that are pages
-        int aheadTo = -1;         // unpacked ahead up to this entry
-        bool busy = false;        // the read-ahead holds the reader, outside the lock
+        std::vector<bool> isPage;  // by stored order: entries that are pages
+        std::vector<qint64> sizes; // by stored order: the pages' declared sizes
+        int aheadTo = -1;          // unpacked ahead up to this entry
+        bool busy = false;         // a thread holds the reader, outside the lock
+        std::map<int, Want> wanted;
+        std::map<int, Handed> handed;
     };
 
-    // The page, from what is kept or from the stream, on this thread; the
-    // stream must not be busy.
-    std::optional<QByteArray> ReadHere(OpenStream& book, const BookIndex& index, const BookEntry& wanted,
-                                       qint64 maxBytes) {
-        if (auto kept = book.pages.find(wanted.order); kept != book.pages.end())
-            return Take(kept->second, maxBytes);
-        if (!book.reader || book.next > wanted.order) {
-            book.reader = OpenReader(book.path);
-            book.next = 0;
-            ++passes_;
-            if (!book.reader) return std::nullopt;
-        }
-        book.isPage = PagesOf(index);
-        const std::vector<bool>& isPage = book.isPage;
-        archive_entry* entry = nullptr;
-        while (book.next <= wanted.order) {
-            if (archive_read_next_header(book.reader.get(), &entry) < ARCHIVE_WARN) {
-                book.reader.reset();
-                return std::nullopt;
-            }
-            const int order = book.next++;
-            ++unpacked_;
-            const qint64 declared = archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-            if (order == wanted.order) {
-                std::optional<QByteArray> bytes = ReadData(book.reader.get(), declared, maxBytes);
-                if (!bytes) book.reader.reset(); // a failed read leaves the stream nowhere
-                else Keep(book, order, *bytes);
+    // The page, from what is kept, from what was handed to its readers, or
+    // from the stream moved on by this thread; waits while another moves it.
+    std::optional<QByteArray> Wait(std::unique_lock<std::mutex>& lock, OpenStream& book, int order,
+                                   qint64 maxBytes) {
+        bool started = false; // a pass this reader began itself: it is not begun twice
+        for (;;) {
+            if (auto handed = book.handed.find(order); handed != book.handed.end()) {
+                std::optional<QByteArray> bytes;
+                if (handed->second.bytes.size() <= maxBytes) bytes = handed->second.bytes;
+                if (--handed->second.takers <= 0) book.handed.erase(handed);
                 return bytes;
             }
-            // A page passed on the way is kept; what is too large for the
-            // cache is left to be read again.
-            if (std::size_t(order) < isPage.size() && isPage[std::size_t(order)] &&
-                !book.pages.count(order) && declared >= 0 && declared <= limits_.page) {
-                if (std::optional<QByteArray> bytes = ReadData(book.reader.get(), declared, limits_.page))
-                    Keep(book, order, *bytes);
-                else
-                    book.reader.reset();
+            if (auto kept = book.pages.find(order); kept != book.pages.end()) return Take(kept->second, maxBytes);
+            if (g_readsEnded.load(std::memory_order_relaxed)) return std::nullopt;
+            if (book.busy) {
+                changed_.wait(lock);
+                continue;
+            }
+            // Behind the stream and not kept: unpacked again, once, by a
+            // pass from the top that every reader of the book shares.
+            if (!book.reader || book.next > order) {
+                if (std::exchange(started, true)) return std::nullopt;
+                book.reader = OpenReader(book.path);
+                book.next = 0;
+                ++passes_;
                 if (!book.reader) return std::nullopt;
             }
+            const int at = book.next;
+            std::optional<QByteArray> bytes = Step(lock, book, at == order ? maxBytes : 0);
+            if (at == order || !book.reader) return bytes;
         }
+    }
+
+    // Moves the stream of a book not busy on by one entry, unpacking it
+    // outside the lock (held on entry and on return): a page is kept when it
+    // fits, handed to the readers waiting on it when it cannot be. own: the
+    // most the caller takes when the entry is its own page, else 0; its
+    // bytes are returned to it. A fault lets the stream go.
+    std::optional<QByteArray> Step(std::unique_lock<std::mutex>& lock, OpenStream& book, qint64 own) {
+        book.busy = true;
+        ArchiveHandle reader = std::move(book.reader);
+        const int order = book.next;
+        const bool page = std::size_t(order) < book.isPage.size() && book.isPage[std::size_t(order)] &&
+                          !book.pages.count(order);
+        const qint64 keepLimit = limits_.page;
+        const qint64 cap = std::max({keepLimit, own, OthersWaiting(book, order, own).second});
+        lock.unlock();
+        archive_entry* entry = nullptr;
+        const int status = archive_read_next_header(reader.get(), &entry);
+        const bool headed = status == ARCHIVE_OK || status == ARCHIVE_WARN;
+        const qint64 declared = headed && archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        // Read when someone can use it: the cache, or the readers waiting
+        // on it; a page too large for either is left for its reader.
+        const bool read = headed && page && declared >= 0 && declared <= cap;
+        std::optional<QByteArray> bytes;
+        if (read) {
+            try {
+                bytes = ReadData(reader.get(), declared, cap, &g_readsEnded);
+            } catch (...) {
+                bytes.reset(); // out of memory: the stream is let go, its readers read again
+            }
+        }
+        lock.lock();
+        // The book is where it was: nothing drops a book in use.
+        book.busy = false;
+        if (headed) ++unpacked_;
+        if (headed && (!read || bytes)) {
+            book.reader = std::move(reader);
+            book.next = order + 1;
+        }
+        // Counted again: a reader may have come for the entry meanwhile.
+        const int others = OthersWaiting(book, order, own).first;
+        if (bytes) {
+            // A page its reader asked for is kept whatever its size, within
+            // the budgets; one passed on the way only within the page limit.
+            if (own > 0 || others > 0 || bytes->size() <= keepLimit) Keep(book, order, *bytes);
+            if (others > 0 && !book.pages.count(order)) book.handed[order] = {*bytes, others};
+        }
+        changed_.notify_all();
+        if (own > 0 && bytes && bytes->size() <= own) return bytes;
         return std::nullopt;
     }
 
-    static std::vector<bool> PagesOf(const BookIndex& index) {
-        std::vector<bool> isPage;
+    // How many readers but the caller wait for the entry, and the most any
+    // of them takes (0 when none).
+    static std::pair<int, qint64> OthersWaiting(const OpenStream& book, int order, qint64 own) {
+        const auto want = book.wanted.find(order);
+        const int others = want == book.wanted.end() ? 0 : want->second.readers - (own > 0 ? 1 : 0);
+        return {others, others > 0 ? want->second.maxBytes : 0};
+    }
+
+    static void MapPages(const BookIndex& index, OpenStream& book) {
+        book.isPage.clear();
+        book.sizes.clear();
         for (const auto& [name, where] : index.entries) {
-            if (std::size_t(where.order) >= isPage.size()) isPage.resize(std::size_t(where.order) + 1);
-            isPage[std::size_t(where.order)] = true;
+            const std::size_t at = std::size_t(where.order);
+            if (at >= book.isPage.size()) {
+                book.isPage.resize(at + 1);
+                book.sizes.resize(at + 1, -1);
+            }
+            book.isPage[at] = true;
+            book.sizes[at] = where.size;
         }
-        return isPage;
+    }
+
+    // Whether the cache can keep the entry the book's stream reads next
+    // (or it is no page to keep): the read-ahead goes no further than the
+    // memory and spill budgets reach, since a page unpacked ahead and
+    // thrown away would be unpacked again by a pass from the top.
+    bool RoomForNext(const OpenStream& book) {
+        const std::size_t at = std::size_t(book.next);
+        if (at >= book.isPage.size() || !book.isPage[at] || book.pages.count(book.next)) return true;
+        const qint64 size = book.sizes[at];
+        if (size < 0 || size > limits_.page) return true; // not kept anyway: passed over
+        if (memoryUsed_ + size <= limits_.memory) return true;
+        const bool spills = !spillTried_ || spillLock_;
+        return spills && diskUsed_ + size <= limits_.disk;
     }
 
     // The book whose stream is to be read further ahead, or none.
     OpenStream* AheadBook() {
         for (OpenStream& book : books_) {
-            if (!book.reader || book.busy || book.next > book.aheadTo ||
-                book.next >= int(book.isPage.size()))
+            if (!book.reader || book.busy || book.next > book.aheadTo || book.next >= int(book.isPage.size()))
                 continue;
-            // Only while the pages fit in memory: spilling them to disk
-            // ahead of the reader would cost more than it saves.
-            if (memoryUsed_ >= limits_.memory) continue;
+            if (!RoomForNext(book)) continue;
             return &book;
         }
         return nullptr;
     }
-    bool AheadWanted() { return !stopping_ && AheadBook() != nullptr; }
-    bool AnyBusy() const {
-        for (const OpenStream& book : books_)
-            if (book.busy) return true;
-        return false;
+    bool AheadWanted() {
+        return !stopping_ && !g_readsEnded.load(std::memory_order_relaxed) && AheadBook() != nullptr;
+    }
+    static bool InUse(const OpenStream& book) { return book.busy || !book.wanted.empty(); }
+    bool AnyInUse() const {
+        return std::any_of(books_.begin(), books_.end(), [](const OpenStream& book) { return InUse(book); });
     }
 
     void StartAhead() {
         if (!ahead_.joinable()) ahead_ = std::thread([this] { UnpackAhead(); });
     }
 
-    // The read-ahead thread: one entry at a time, the stream taken out of
-    // the book while it is unpacked so that pages already kept are handed
-    // out meanwhile.
+    // The read-ahead thread: one entry at a time, as a reader moves the
+    // stream on; a reader that comes for the entry at work waits for it.
     void UnpackAhead() {
+        RunBelowTheWindow(); // unpacking ahead yields to the window when the cores are busy
         std::unique_lock lock(mutex_);
         for (;;) {
-            changed_.wait(lock, [this] { return stopping_ || AheadBook() != nullptr; });
+            changed_.wait(lock, [this] { return stopping_ || AheadWanted(); });
             if (stopping_) return;
-            OpenStream& book = *AheadBook();
-            book.busy = true;
-            ArchiveHandle reader = std::move(book.reader);
-            const int order = book.next;
-            const bool page = std::size_t(order) < book.isPage.size() && book.isPage[std::size_t(order)] &&
-                              !book.pages.count(order);
-            const qint64 pageLimit = limits_.page;
-            lock.unlock();
-            archive_entry* entry = nullptr;
-            const int status = archive_read_next_header(reader.get(), &entry);
-            const bool headed = status == ARCHIVE_OK || status == ARCHIVE_WARN;
-            const qint64 declared =
-                headed && archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
-            std::optional<QByteArray> bytes;
-            // A page too large for the cache is left for its reader.
-            const bool read = headed && page && declared >= 0 && declared <= pageLimit;
-            if (read) {
-                try {
-                    bytes = ReadData(reader.get(), declared, pageLimit);
-                } catch (...) {
-                    bytes.reset(); // out of memory: the stream is let go, its reader reads again
-                }
-            }
-            lock.lock();
-            // The book is where it was: only Clear and StreamFor drop books,
-            // and neither drops one that is busy.
-            book.busy = false;
-            if (headed) ++unpacked_;
-            // The end, or a fault: the stream is let go, as a read here lets it go.
-            if (headed && (!read || bytes)) {
-                book.reader = std::move(reader);
-                book.next = order + 1;
-                if (bytes) {
-                    // The last page ahead that fits in memory: past it the
-                    // pages would go to disk, which costs more than it saves.
-                    if (memoryUsed_ + bytes->size() > limits_.memory) book.aheadTo = order;
-                    Keep(book, order, *bytes);
-                }
-            }
-            changed_.notify_all();
+            Step(lock, *AheadBook(), 0);
         }
     }
 
@@ -278,7 +333,7 @@ private:
                 books_.splice(books_.begin(), books_, it);
                 return books_.front();
             }
-            if (it->busy) { // changed meanwhile: replaced, and dropped later
+            if (InUse(*it)) { // changed meanwhile: replaced, and dropped later
                 it->aheadTo = -1;
                 break;
             }
@@ -286,15 +341,12 @@ private:
             books_.erase(it);
             break;
         }
-        while (books_.size() >= kBooks) {
-            // One being unpacked ahead stays until it is back.
-            auto last = std::prev(books_.end());
-            if (last->busy) {
-                if (books_.size() < kBooks + 1) break;
-                last = std::prev(last);
-            }
-            Drop(*last);
-            books_.erase(last);
+        // The least lately read go first; one in use stays until it is not.
+        for (auto it = books_.end(); books_.size() >= kBooks && it != books_.begin();) {
+            --it;
+            if (InUse(*it)) continue;
+            Drop(*it);
+            it = books_.erase(it);
         }
         books_.emplace_front();
         books_.front().path = path;
@@ -431,6 +483,10 @@ int SweepLeftSpills() {
         if (QDir(base).rmdir(name)) ++swept;
     }
     return swept;
+}
+
+void EndStreamReads() {
+    g_readsEnded.store(true, std::memory_order_relaxed);
 }
 
 void ClearStreamCache(const ArchiveCacheLimits& limits) {

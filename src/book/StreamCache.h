@@ -48,6 +48,10 @@ void SettleStreamCache();
 // stays. A link in place of the cache folder or of a spill folder is never
 // followed. How many went.
 int SweepLeftSpills();
+// The process is to end: a pass under way gives up at its next block, and
+// every read waiting on it or asked for later returns nothing. Safe in a
+// signal handler; until the cache is emptied.
+void EndStreamReads();
 // Empties the cache (its spill folder goes too) and sets its limits; an
-// entry being unpacked ahead is waited for and thrown away.
+// entry being unpacked is waited for and thrown away.
 void ClearStreamCache(const ArchiveCacheLimits& limits);

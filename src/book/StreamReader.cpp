@@ -67,12 +67,14 @@ void ListStream(const QString& path, BookIndex& index) {
     KeepPages(raw, index);
 }
 
-std::optional<QByteArray> ReadData(archive* a, qint64 declared, qint64 maxBytes) {
+std::optional<QByteArray> ReadData(archive* a, qint64 declared, qint64 maxBytes,
+                                   const std::atomic<bool>* stop) {
     if (declared > maxBytes) return std::nullopt;
     QByteArray bytes;
     bytes.reserve(declared >= 0 ? qsizetype(declared) : 0);
     char buffer[1 << 16];
     for (;;) {
+        if (stop && stop->load(std::memory_order_relaxed)) return std::nullopt;
         const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
         if (n < 0) return std::nullopt;
         if (n == 0) break;

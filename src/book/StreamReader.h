@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -23,5 +24,8 @@ ArchiveHandle OpenReader(const QString& path);
 void ListStream(const QString& path, BookIndex& index);
 
 // Reads the data of the entry the reader stands on, checking its actual
-// size as it grows: a bomb stops at the cap.
-std::optional<QByteArray> ReadData(archive* a, qint64 declared, qint64 maxBytes);
+// size as it grows: a bomb stops at the cap. Gives up, between blocks, once
+// stop is set (a large page takes long to unpack, and the process may be
+// ending).
+std::optional<QByteArray> ReadData(archive* a, qint64 declared, qint64 maxBytes,
+                                   const std::atomic<bool>* stop = nullptr);

@@ -209,7 +209,7 @@ TEST(ListArchive, ASolidBookIsDecompressedOnceReadInOrder) {
 }
 
 // Past the page read, a solid book goes on being unpacked ahead of the
-// reader, in stored order, up to a few pages and within the memory budget;
+// reader, in stored order, up to a few pages and within the budgets;
 // no entry is unpacked twice, whether the reader comes while it is unpacked
 // or after.
 TEST(StreamCache, ASolidBookIsUnpackedAheadOfTheReaderOnce) {
@@ -232,16 +232,33 @@ TEST(StreamCache, ASolidBookIsUnpackedAheadOfTheReaderOnce) {
     EXPECT_EQ(ArchiveCacheInUse().unpacked, 14);
     EXPECT_EQ(ArchiveCacheInUse().passes, 1);
 
-    // No read-ahead past the memory budget, nothing spilled to disk ahead
-    // but the one page that did not fit: the reader unpacks what it needs.
+    // Past the memory budget the read-ahead goes on into the spill, and no
+    // further than the disk budget reaches: nothing is unpacked ahead to be
+    // thrown away. The reader unpacks the rest itself, each entry once.
     const qint64 pageBytes = pages[0].bytes.size();
-    ClearArchiveCache({.memory = pageBytes + pageBytes / 2, .ahead = 8});
-    EXPECT_EQ(ReadArchiveEntry(path, listed[0], 1 << 20), pages[0].bytes);
-    SettleArchiveReadAhead();
-    EXPECT_EQ(ArchiveCacheInUse().unpacked, 2);
-    EXPECT_LE(ArchiveCacheInUse().memory, 2 * pageBytes);
-    EXPECT_EQ(ReadArchiveEntry(path, listed[1], 1 << 20), pages[1].bytes);
-    EXPECT_EQ(ArchiveCacheInUse().passes, 1);
+    const struct {
+        const char* name;
+        qint64 disk;
+        int ahead; // entries unpacked ahead of the first page
+    } rows[] = {
+        {"spilled up to the pages ahead", qint64(1) << 30, 8},
+        {"spilled up to the disk budget", 2 * pageBytes + pageBytes / 2, 2},
+        {"no spill", 0, 0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ClearArchiveCache({.memory = pageBytes + pageBytes / 2, .disk = row.disk, .ahead = 8});
+        EXPECT_EQ(ReadArchiveEntry(path, listed[0], 1 << 20), pages[0].bytes);
+        SettleArchiveReadAhead();
+        EXPECT_EQ(ArchiveCacheInUse().unpacked, 1 + row.ahead);
+        EXPECT_LE(ArchiveCacheInUse().memory, pageBytes + pageBytes / 2);
+        EXPECT_LE(ArchiveCacheInUse().disk, row.disk);
+        for (int i = 1; i < 14; ++i)
+            EXPECT_EQ(ReadArchiveEntry(path, listed[i], 1 << 20), pages[std::size_t(i)].bytes) << i;
+        SettleArchiveReadAhead();
+        EXPECT_EQ(ArchiveCacheInUse().unpacked, 14);
+        EXPECT_EQ(ArchiveCacheInUse().passes, 1);
+    }
     ClearArchiveCache();
 }
 

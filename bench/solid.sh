@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# A solid book read through in the window under Xvfb at 1280x900: a .cb7 of
+# PAGES A4 JPEG scans (noise, each unlike the one before, the last one
+# paper-toned; 150 by default, packed solid by 7z) fitted to the width, opened
+# at its first page and settled; then a Right press every PRESS_MS ms (100 by
+# default) up to the last page. The probe watches a column of the window for
+# every change on screen; reported, median [min-max] of RUNS runs: the
+# longest time between two changes (a frozen picture) and the last change
+# after the last press (the last page's arrival).
+# Then, with the book opened anew at its first page, End jumps to its last
+# page and SIGTERM comes TERM_MS ms later (300 by default), while the book is
+# being unpacked: the time from the signal to the viewer's exit.
+# FOLVANE_BUILD names another build folder to measure (its folvane and lib).
+# Usage: PAGES=150 PRESS_MS=100 [FOLVANE_BUILD=/path/build] bash bench/solid.sh [RUNS]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+runs=${1:-3}
+pages=${PAGES:-150}
+press_ms=${PRESS_MS:-100}
+term_ms=${TERM_MS:-300}
+# shellcheck source=bench/window-book.sh
+. "$here/bench/window-book.sh"
+# Twelve distinct scans, the twelfth paper-toned; the book cycles through the
+# first eleven (48 MB apart, past 7z's dictionary: no page packs smaller for
+# an earlier one) and ends with the paper one.
+window_book 12 paper
+if [ -n "${FOLVANE_BUILD:-}" ]; then
+  cp "$FOLVANE_BUILD/folvane" "$work/app/folvane"
+  rm -rf "$work/app/lib" && cp -R "$FOLVANE_BUILD/lib" "$work/app/"
+fi
+mkdir -p "$work/solid"
+for i in $(seq 1 "$pages"); do
+  source=$(printf 'page%02d.jpg' $(((i - 1) % 11 + 1)))
+  [ "$i" -eq "$pages" ] && source=page12.jpg
+  ln "$work/book/$source" "$work/solid/$(printf 'page%03d.jpg' "$i")"
+done
+(cd "$work/solid" && 7z a -bd -ms=on "$work/book.cb7" page*.jpg >/dev/null)
+first="$work/book.cb7/page001.jpg"
+export XDG_CACHE_HOME="$work/cache"
+
+xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
+  "$work" "$runs" "$pages" "$press_ms" "$first" "$term_ms" <<'INNER'
+probe=$1 work=$2 runs=$3 pages=$4 press_ms=$5 first=$6 term_ms=$7
+presses=$((pages - 1))
+: > "$work/runs"
+: > "$work/term"
+now_ms() { date +%s%3N; }
+for _ in $(seq "$runs"); do
+  "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$first" &
+  pid=$!
+  sleep 2.5
+  keys=$(printf "Right %.0s" $(seq "$presses"))
+  # shellcheck disable=SC2086
+  PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
+  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+  sleep 0.5
+
+  "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$first" &
+  pid=$!
+  sleep 2.5
+  xdotool key End
+  sleep "$(awk "BEGIN {print $term_ms / 1000}")"
+  sent=$(now_ms)
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null || true
+  echo $(($(now_ms) - sent)) >> "$work/term"
+  sleep 0.5
+done
+stats() { # median [min-max] of the numbers on stdin
+  sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "%d [%d-%d]", a[int((NR+1)/2)], a[1], a[NR]}'
+}
+last_press=$(((presses - 1) * press_ms))
+echo "$pages-page solid .cb7, $presses Right presses ${press_ms} ms apart (the last goes in at $last_press ms): median [min-max] of $runs runs"
+printf 'longest gap between changes, ms        %s\n' "$(cut -d' ' -f2 < "$work/runs" | stats)"
+printf 'last change after the last press, ms   %s\n' \
+  "$(awk -v p="$last_press" '{print $3 - p}' < "$work/runs" | stats)"
+printf 'SIGTERM %s ms after End to exit, ms    %s\n' "$term_ms" "$(stats < "$work/term")"
+INNER
