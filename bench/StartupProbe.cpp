@@ -31,10 +31,17 @@ bool IsPaper(QScreen* screen, int x, int y) {
 
 // With PROBE_CHANGES set: runs the command (keys going in) and watches a
 // column of 200 pixels from (x, y) down for every change on screen, until
-// nothing changed for 1.5 s after the command ended. Prints the first
-// change, the longest time between two changes and the last change, in ms
-// from the command's start.
+// nothing changed for PROBE_QUIET_MS (1500 by default) after the command
+// ended, or PROBE_WATCH_MS (30000) passed. Prints the first change, the
+// longest time between two changes and the last change, in ms from the
+// command's start.
 int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
+    const auto setting = [](const char* name, int fallback) {
+        bool ok = false;
+        const int value = qEnvironmentVariableIntValue(name, &ok);
+        return ok && value > 0 ? value : fallback;
+    };
+    const qint64 quiet = setting("PROBE_QUIET_MS", 1500), watch = setting("PROBE_WATCH_MS", 30000);
     const auto grab = [&] { return screen->grabWindow(0, x, y, 1, 200).toImage(); };
     QImage last = grab();
     QProcess process;
@@ -43,7 +50,7 @@ int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
     clock.start();
     process.start(command.first(), command.mid(1));
     qint64 first = -1, previous = -1, longest = 0, ended = -1;
-    while (clock.elapsed() < 30000) {
+    while (clock.elapsed() < watch) {
         const QImage now = grab();
         const qint64 at = clock.elapsed();
         if (now != last) {
@@ -53,7 +60,7 @@ int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
             last = now;
         }
         if (ended < 0 && process.state() == QProcess::NotRunning) ended = at;
-        if (ended >= 0 && at - qMax(ended, previous) > 1500) break;
+        if (ended >= 0 && at - qMax(ended, previous) > quiet) break;
         QThread::usleep(500);
     }
     if (first < 0) return 1;

@@ -4,14 +4,15 @@
 # paper-toned; 150 by default, packed solid by 7z) fitted to the width, opened
 # at its first page and settled; then a Right press every PRESS_MS ms (100 by
 # default) up to the last page. The probe watches a column of the window for
-# every change on screen; reported, median [min-max] of RUNS runs: the
+# every change on screen, until it stays still for 30 s after the last press;
+# reported, median [min-max] of RUNS runs: the
 # longest time between two changes (a frozen picture) and the last change
 # after the last press (the last page's arrival).
 # Then, with the book opened anew at its first page, End jumps to its last
 # page and SIGTERM comes TERM_MS ms later (300 by default), while the book is
 # being unpacked: the time from the signal to the viewer's exit.
 # FOLVANE_BUILD names another build folder to measure (its folvane and lib).
-# Usage: PAGES=150 PRESS_MS=100 [FOLVANE_BUILD=/path/build] bash bench/solid.sh [RUNS]
+# Usage: PAGES=150 PRESS_MS=100 NOISE=0.5 PACK=lzma2 [SPILL=none] [FOLVANE_BUILD=/path/build] bash bench/solid.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-3}
@@ -20,10 +21,17 @@ press_ms=${PRESS_MS:-100}
 term_ms=${TERM_MS:-300}
 # shellcheck source=bench/window-book.sh
 . "$here/bench/window-book.sh"
-# Twelve distinct scans, the twelfth paper-toned; the book cycles through the
-# first eleven (48 MB apart, past 7z's dictionary: no page packs smaller for
+# Eleven distinct scans of NOISE grain (0.5 by default: about 5 MB each, as
+# a 600 dpi scan is) and a paper-toned last page; the book cycles through the
+# eleven (over 50 MB apart, past 7z's dictionary: no page packs smaller for
 # an earlier one) and ends with the paper one.
-window_book 12 paper
+window_book 1 paper
+mv "$work/book/page1.jpg" "$work/book/page12.jpg"
+for i in $(seq -w 1 11); do
+  convert -size 2480x3508 xc:'#6a7888' -attenuate "${NOISE:-0.5}" +noise Gaussian -quality 90 \
+    "$work/book/page$i.jpg" &
+done
+wait
 if [ -n "${FOLVANE_BUILD:-}" ]; then
   cp "$FOLVANE_BUILD/folvane" "$work/app/folvane"
   rm -rf "$work/app/lib" && cp -R "$FOLVANE_BUILD/lib" "$work/app/"
@@ -34,9 +42,19 @@ for i in $(seq 1 "$pages"); do
   [ "$i" -eq "$pages" ] && source=page12.jpg
   ln "$work/book/$source" "$work/solid/$(printf 'page%03d.jpg' "$i")"
 done
-(cd "$work/solid" && 7z a -bd -ms=on "$work/book.cb7" page*.jpg >/dev/null)
+# PACK=lzma2 (the default): 7z's own, as pageturn.sh packs, which stores
+# what does not shrink; PACK=lzma: one solid LZMA block, whose every byte is
+# range decoded (slower than the presses on a machine that unpacks 20 MB/s).
+case ${PACK:-lzma2} in
+  lzma) method="-m0=lzma -mx=1 -ms=4g" ;;
+  lzma2) method="-ms=on" ;;
+esac
+# shellcheck disable=SC2086
+(cd "$work/solid" && 7z a -bd $method "$work/book.cb7" page*.jpg >/dev/null)
 first="$work/book.cb7/page001.jpg"
-export XDG_CACHE_HOME="$work/cache"
+# SPILL=none: the cache folder cannot be made, so no page past the memory
+# budget is kept.
+[ "${SPILL:-}" = none ] && export XDG_CACHE_HOME=/dev/null/cache
 
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
   "$work" "$runs" "$pages" "$press_ms" "$first" "$term_ms" <<'INNER'
@@ -51,7 +69,9 @@ for _ in $(seq "$runs"); do
   sleep 2.5
   keys=$(printf "Right %.0s" $(seq "$presses"))
   # shellcheck disable=SC2086
-  PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
+  # Watched until the screen stayed still for 30 s after the last press:
+  # a freeze may outlast the presses by far.
+  PROBE_CHANGES=1 PROBE_QUIET_MS=30000 PROBE_WATCH_MS=120000 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   sleep 0.5
 

@@ -20,7 +20,7 @@ struct ArchiveCacheUse {
 // How much the cache keeps: in memory, spilled to disk, and the largest
 // page it keeps at all (a larger one is read again when it is wanted); and
 // how many entries past the last one read are unpacked ahead of the reader,
-// on a thread of its own, while memory allows.
+// on a thread of its own, while the memory and disk budgets can keep them.
 struct ArchiveCacheLimits {
     qint64 memory = qint64(192) << 20;
     qint64 disk = qint64(4) << 30;
@@ -32,7 +32,8 @@ struct ArchiveCacheLimits {
 // zip methods read through libarchive), keeping the pages passed on the way;
 // the stream then goes on being unpacked ahead of the reader, so that the
 // pages that follow are ready while this one is decoded. No entry is
-// unpacked twice in one pass. Safe on any thread.
+// unpacked twice in one pass, and threads reading one book share its pass.
+// Safe on any thread.
 std::optional<QByteArray> ReadStreamEntry(const QString& path, const BookIndex& index,
                                           const BookEntry& wanted, qint64 maxBytes);
 // The same page only when the cache keeps it already and no other thread is
@@ -49,8 +50,9 @@ void SettleStreamCache();
 // followed. How many went.
 int SweepLeftSpills();
 // The process is to end: a pass under way gives up at its next block, and
-// every read waiting on it or asked for later returns nothing. Safe in a
-// signal handler; until the cache is emptied.
+// a read that would unpack returns nothing, at once, as do those waiting on
+// the pass; pages kept are still handed out. Safe in a signal handler;
+// until the cache is emptied.
 void EndStreamReads();
 // Empties the cache (its spill folder goes too) and sets its limits; an
 // entry being unpacked is waited for and thrown away.
