@@ -43,10 +43,8 @@ bool Near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) < 40;
 }
 
-// A lossless grey JPEG XL by the library's encoder, a frame per grey level
-// (more than one makes an animation).
-QByteArray EncodeJxl(uint32_t width, uint32_t height, JxlOrientation orientation, std::vector<uint8_t> greys) {
-    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+// What both encoders below start from: 8-bit RGB kept as it is given.
+JxlBasicInfo LosslessRgbInfo(uint32_t width, uint32_t height) {
     JxlBasicInfo info;
     JxlEncoderInitBasicInfo(&info);
     info.xsize = width;
@@ -54,6 +52,14 @@ QByteArray EncodeJxl(uint32_t width, uint32_t height, JxlOrientation orientation
     info.bits_per_sample = 8;
     info.num_color_channels = 3;
     info.uses_original_profile = JXL_TRUE;
+    return info;
+}
+
+// A lossless grey JPEG XL by the library's encoder, a frame per grey level
+// (more than one makes an animation).
+QByteArray EncodeJxl(uint32_t width, uint32_t height, JxlOrientation orientation, std::vector<uint8_t> greys) {
+    std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
+    JxlBasicInfo info = LosslessRgbInfo(width, height);
     info.orientation = orientation;
     info.have_animation = greys.size() > 1;
     info.animation.tps_numerator = 10;
@@ -208,13 +214,7 @@ TEST(ModernFormats, AJpegXlPageShowsTurnedAsItSays) {
 QByteArray EncodePatternJxl(uint32_t width, uint32_t height, bool alpha,
                             const std::function<QRgb(int, int)>& at) {
     std::unique_ptr<JxlEncoder, void (*)(JxlEncoder*)> encoder(JxlEncoderCreate(nullptr), JxlEncoderDestroy);
-    JxlBasicInfo info;
-    JxlEncoderInitBasicInfo(&info);
-    info.xsize = width;
-    info.ysize = height;
-    info.bits_per_sample = 8;
-    info.num_color_channels = 3;
-    info.uses_original_profile = JXL_TRUE;
+    JxlBasicInfo info = LosslessRgbInfo(width, height);
     if (alpha) {
         info.alpha_bits = 8;
         info.num_extra_channels = 1;
