@@ -291,6 +291,34 @@ QString HeavyPdf(TempTree& tree, int strokes = 12000) {
                 "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content + "\nendstream"}));
 }
 
+// The first page of pdf drawn at size on a thread of its own, under way
+// (a tenth of a second in) once this is made.
+class DrawingAside {
+public:
+    DrawingAside(const QString& pdf, QSize size)
+        : thread_([this, pdf, size] {
+              started_ = true;
+              drawn_ = RenderPdfPage(pdf, 0, size);
+              ended_ = true;
+          }) {
+        while (!started_) std::this_thread::yield();
+        QThread::msleep(100); // the drawing is under way
+    }
+    ~DrawingAside() {
+        if (thread_.joinable()) thread_.join();
+    }
+    bool Ended() const { return ended_; }
+    QImage Finish() {
+        thread_.join();
+        return drawn_;
+    }
+
+private:
+    std::atomic<bool> started_{false}, ended_{false};
+    QImage drawn_;
+    std::thread thread_;
+};
+
 // A listing goes before a drawing: a heavy page being drawn on a worker is
 // let go for the listing of another book (walked into from the window) and
 // drawn again after it, whole. Without that, the listing would come back
@@ -304,18 +332,10 @@ TEST(PdfBook, AListingNeverWaitsForAHeavyPage) {
     ASSERT_EQ(Book::Open(heavy)->Listing().pages.size(), 1);
     const long first = PdfReaderProcess();
 
-    std::atomic<bool> started{false}, ended{false};
-    QImage drawn;
-    std::thread worker([&] {
-        started = true;
-        drawn = RenderPdfPage(heavy, 0, QSize(1190, 1684));
-        ended = true;
-    });
-    while (!started) std::this_thread::yield();
-    QThread::msleep(100); // the drawing is under way
+    DrawingAside drawing(heavy, QSize(1190, 1684));
     const ArchiveListing listing = Book::Open(light)->Listing();
-    const bool drawingEndedFirst = ended;
-    worker.join();
+    const bool drawingEndedFirst = drawing.Ended();
+    const QImage drawn = drawing.Finish();
     EXPECT_EQ(listing.pages.size(), 1);
     EXPECT_FALSE(drawingEndedFirst);
     EXPECT_NE(PdfReaderProcess(), first); // the drawing's reader was let go
@@ -337,18 +357,10 @@ TEST(PdfBook, AThumbnailNeverKeepsAReadersPageWaiting) {
     ASSERT_EQ(Book::Open(light)->Listing().pages.size(), 1);
     const long reader = PdfReaderProcess();
 
-    std::atomic<bool> started{false}, ended{false};
-    QImage thumb;
-    std::thread worker([&] {
-        started = true;
-        thumb = RenderPdfPage(heavy, 0, QSize(181, 256));
-        ended = true;
-    });
-    while (!started) std::this_thread::yield();
-    QThread::msleep(100); // the drawing is under way
+    DrawingAside drawing(heavy, QSize(181, 256));
     const QImage page = RenderPdfPage(light, 0, QSize(600, 800));
-    const bool thumbnailEndedFirst = ended;
-    worker.join();
+    const bool thumbnailEndedFirst = drawing.Ended();
+    const QImage thumb = drawing.Finish();
     EXPECT_FALSE(thumbnailEndedFirst);
     EXPECT_EQ(Middle(page), QColor(Qt::green));
     ASSERT_EQ(thumb.size(), QSize(181, 256));
