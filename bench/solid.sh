@@ -11,8 +11,11 @@
 # Then, with the book opened anew at its first page, End jumps to its last
 # page and SIGTERM comes TERM_MS ms later (300 by default), while the book is
 # being unpacked: the time from the signal to the viewer's exit.
+# The read-through is run by mcomix too when it is installed (Page Down turns
+# its page, fitted to the window; its window is brought to 1280x900, and its
+# settings start afresh each run), each run after folvane's.
 # FOLVANE_BUILD names another build folder to measure (its folvane and lib).
-# Usage: PAGES=150 PRESS_MS=100 NOISE=0.5 PACK=lzma2 [SPILL=none] [FOLVANE_BUILD=/path/build] bash bench/solid.sh [RUNS]
+# Usage: PAGES=150 PRESS_MS=100 NOISE=0.5 PACK=lzma2 [SPILL=none] [FOLVANE_BUILD=/path/build] [VIEWERS=folvane] bash bench/solid.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-3}
@@ -56,24 +59,37 @@ first="$work/book.cb7/page001.jpg"
 # budget is kept.
 [ "${SPILL:-}" = none ] && export XDG_CACHE_HOME=/dev/null/cache
 
+viewers=folvane
+command -v mcomix >/dev/null && viewers="folvane mcomix"
+viewers=${VIEWERS:-$viewers}
+
 xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startup_probe" \
-  "$work" "$runs" "$pages" "$press_ms" "$first" "$term_ms" <<'INNER'
-probe=$1 work=$2 runs=$3 pages=$4 press_ms=$5 first=$6 term_ms=$7
+  "$work" "$runs" "$pages" "$press_ms" "$first" "$term_ms" "$viewers" <<'INNER'
+probe=$1 work=$2 runs=$3 pages=$4 press_ms=$5 first=$6 term_ms=$7 viewers=$8
 presses=$((pages - 1))
-: > "$work/runs"
+for v in $viewers; do : > "$work/$v.runs"; done
 : > "$work/term"
 now_ms() { date +%s%3N; }
 for _ in $(seq "$runs"); do
-  "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$first" &
-  pid=$!
-  sleep 2.5
-  keys=$(printf "Right %.0s" $(seq "$presses"))
-  # shellcheck disable=SC2086
-  # Watched until the screen stayed still for 30 s after the last press:
-  # a freeze may outlast the presses by far.
-  PROBE_CHANGES=1 PROBE_QUIET_MS=30000 PROBE_WATCH_MS=120000 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
-  sleep 0.5
+  for v in $viewers; do
+    case $v in
+      folvane) "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$first" & key=Right ;;
+      mcomix)
+        rm -rf "$work/mcomix-home"
+        HOME="$work/mcomix-home" mcomix "${first%/page001.jpg}" >/dev/null 2>&1 & key=Next
+        window=$(xdotool search --sync --onlyvisible --class mcomix | head -1)
+        xdotool windowsize "$window" 1280 900 windowmove "$window" 0 0 windowfocus --sync "$window" ;;
+    esac
+    pid=$!
+    sleep 2.5
+    keys=$(printf "$key %.0s" $(seq "$presses"))
+    # Watched until the screen stayed still for 30 s after the last press:
+    # a freeze may outlast the presses by far.
+    # shellcheck disable=SC2086
+    PROBE_CHANGES=1 PROBE_QUIET_MS=30000 PROBE_WATCH_MS=120000 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/$v.runs" 2>/dev/null || true
+    kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
+    sleep 0.5
+  done
 
   "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$first" &
   pid=$!
@@ -90,9 +106,11 @@ stats() { # median [min-max] of the numbers on stdin
   sort -n | awk '{a[NR]=$1} END {if (NR==0) {print "n/a"; exit} printf "%d [%d-%d]", a[int((NR+1)/2)], a[1], a[NR]}'
 }
 last_press=$(((presses - 1) * press_ms))
-echo "$pages-page solid .cb7, $presses Right presses ${press_ms} ms apart (the last goes in at $last_press ms): median [min-max] of $runs runs"
-printf 'longest gap between changes, ms        %s\n' "$(cut -d' ' -f2 < "$work/runs" | stats)"
-printf 'last change after the last press, ms   %s\n' \
-  "$(awk -v p="$last_press" '{print $3 - p}' < "$work/runs" | stats)"
+echo "$pages-page solid .cb7, $presses next-page presses ${press_ms} ms apart (the last goes in at $last_press ms): median [min-max] of $runs runs"
+for v in $viewers; do
+  printf '%-8s longest gap between changes, ms        %s\n' "$v" "$(cut -d' ' -f2 < "$work/$v.runs" | stats)"
+  printf '%-8s last change after the last press, ms   %s\n' "$v" \
+    "$(awk -v p="$last_press" '{print $3 - p}' < "$work/$v.runs" | stats)"
+done
 printf 'SIGTERM %s ms after End to exit, ms    %s\n' "$term_ms" "$(stats < "$work/term")"
 INNER
