@@ -34,7 +34,8 @@ bool IsPaper(QScreen* screen, int x, int y) {
 // nothing changed for PROBE_QUIET_MS (1500 by default) after the command
 // ended, or PROBE_WATCH_MS (30000) passed. Prints the first change, the
 // longest time between two changes and the last change, in ms from the
-// command's start.
+// command's start. With PROBE_EVERY set, each change's time goes to stderr
+// as well, one a line, to see where a gap falls.
 int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
     const auto setting = [](const char* name, int fallback) {
         bool ok = false;
@@ -50,11 +51,13 @@ int WatchChanges(QScreen* screen, int x, int y, const QStringList& command) {
     clock.start();
     process.start(command.first(), command.mid(1));
     qint64 first = -1, previous = -1, longest = 0, ended = -1;
+    const bool every = qEnvironmentVariableIsSet("PROBE_EVERY");
     while (clock.elapsed() < watch) {
         const QImage now = grab();
         const qint64 at = clock.elapsed();
         if (now != last) {
             if (first < 0) first = at;
+            if (every) std::fprintf(stderr, "%lld\n", static_cast<long long>(at));
             if (previous >= 0) longest = qMax(longest, at - previous);
             previous = at;
             last = now;

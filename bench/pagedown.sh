@@ -8,7 +8,7 @@
 # the last change. Median [min-max] of RUNS runs. A single press (PRESSES=1)
 # gives the first change of a settled Page Down. BUSY=N keeps N busy loops
 # running through each run (BUSY=$(nproc): every core busy).
-# Usage: PRESSES=30 PRESS_MS=30 [BUSY=N] bash bench/pagedown.sh [RUNS]
+# Usage: PRESSES=30 PRESS_MS=30 [BUSY=N] [RAW=1] [PROBE_EVERY=1] bash bench/pagedown.sh [RUNS]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 runs=${1:-5}
@@ -22,15 +22,16 @@ xvfb-run -a -s '-screen 0 1280x900x24' bash -s "$here/build/bench/folvane_startu
   "$work" "$runs" "$presses" "$press_ms" "${BUSY:-0}" <<'INNER'
 probe=$1 work=$2 runs=$3 presses=$4 press_ms=$5 busy=$6
 : > "$work/runs"
+: > "$work/every"
 for _ in $(seq "$runs"); do
   "$work/app/folvane" -qwindowgeometry 1280x900+0+0 "$work/book/page01.jpg" &
   pid=$!
   sleep 2.5
   loops=()
   for _ in $(seq "$busy"); do sh -c 'while :; do :; done' & loops+=($!); done
-  keys=$(printf "Next %.0s" $(seq "$presses"))
+  keys=$(printf "${KEY:-Next} %.0s" $(seq "$presses"))
   # shellcheck disable=SC2086
-  PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>/dev/null || true
+  PROBE_CHANGES=1 "$probe" 640 300 -- xdotool key --delay "$press_ms" $keys >> "$work/runs" 2>>"$work/every" || true
   [ ${#loops[@]} -gt 0 ] && kill "${loops[@]}" 2>/dev/null
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null || true
   sleep 0.5
@@ -44,4 +45,6 @@ printf 'first change  %s\n' "$(cut -d' ' -f1 < "$work/runs" | stats)"
 printf 'longest gap   %s\n' "$(cut -d' ' -f2 < "$work/runs" | stats)"
 printf 'last change   %s\n' "$(cut -d' ' -f3 < "$work/runs" | stats)"
 [ -n "${RAW:-}" ] && cat "$work/runs"
+# PROBE_EVERY=1: every change of every run, in ms from its first press
+[ -n "${PROBE_EVERY:-}" ] && grep -E '^[0-9]+$' "$work/every" | tr '\n' ' ' && echo
 INNER

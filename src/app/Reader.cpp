@@ -389,6 +389,7 @@ void Reader::Prepare(QSize client) {
     slots_->PageOnPool(true);
     slots_->WantShown(strip_->Offset(), client.height());
     LoadSlots(client);
+    slots_->TakePictures(); // a tone whose picture the pool made meanwhile
     // While the page asked for is on its way the last frame stays, its pages
     // where they were; the status already names the page to come.
     const bool pending = slots_->PagePending();

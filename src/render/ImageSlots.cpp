@@ -285,7 +285,7 @@ bool ImageSlots::StandInForPending(const ImageList& images, const LoadParams& pa
     // read last is the guess for a page of a book whose header is not at
     // hand yet.
     ImageSlot standIn;
-    if (!MakePreview(standIn, list.PageAt(list.index), params, current_.ShownSize())) return false;
+    if (!PreviewHere(standIn, list.PageAt(list.index), params, current_.ShownSize())) return false;
     Arrange(list, true); // the last frame's pages to their places about the page
     if (current_.IsEmpty()) std::swap(current_, standIn);
     Empty(standIn);
@@ -523,6 +523,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (scrollOffset <= 0) KeepSizeOnly(previous_);
     }
     const bool aheadLater = ReadAhead(reload);
+    if (prefetch && (pagePending_ || ShowsPreview())) AskPicturesAhead(list);
     needsReload_ = currentLater || previousLater || nextLater || aheadLater;
     return std::move(list.outcome);
 }
@@ -593,16 +594,53 @@ bool ImageSlots::FillCurrent(Reload& reload) {
 }
 
 void ImageSlots::ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position) {
-    // A size come into view is drawn as a page's preview is, until decoded:
-    // made once, as its decode is started.
-    if (!slot.previewTone || WorkerFor(reload.list, position) || (side_ && side_->path == slot.path))
-        return;
-    ImageSlot preview;
-    if (MakePreview(preview, reload.list.PageAt(position), reload.params, slot.ShownSize()) &&
-        !preview.previewTone) {
-        Empty(slot);
-        std::swap(slot, preview);
+    // A size come into view is drawn as a page's preview is, until decoded.
+    if (slot.previewTone) AskPicture(reload.list.PageAt(position), true);
+}
+
+bool ImageSlots::PreviewHere(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess,
+                             PreviewKind kind) {
+    const bool picture = kind == PreviewKind::Picture;
+    if (!MakePreview(slot, page, params, guess, PreviewKind::SizeOnly,
+                     picture ? shared_->pictures.Find(page.path) : QImage()))
+        return false;
+    if (picture && slot.previewTone) AskPicture(page, true);
+    return true;
+}
+
+void ImageSlots::AskPicture(const Page& page, bool shown) {
+    if (!shared_->pictures.Want(page.path, shown)) return;
+    shared_->ringing.fetch_add(1, std::memory_order_relaxed);
+    RunOnDecodePool([shared = shared_.get(), page] {
+        QImage picture;
+        try {
+            picture = PreviewPicture(page);
+        } catch (...) {
+            picture = QImage(); // out of memory: the tone stays
+        }
+        if (shared->pictures.Made(page.path, std::move(picture))) shared->wake.Ring();
+        shared->ringing.fetch_sub(1, std::memory_order_release); // the last touch of what is shared
+    });
+}
+
+void ImageSlots::AskPicturesAhead(const Listing& list) {
+    // Cheap beside a decode (the entropy pass alone, a few ms), and kept
+    // for a few pages only: three ahead keep up with presses faster than
+    // the pages decode.
+    for (int position = list.index + 1; position <= list.index + 3 && position < list.paths.size(); ++position)
+        if (!Holds(list, position)) AskPicture(list.PageAt(position), false);
+}
+
+bool ImageSlots::TakePictures() {
+    bool took = false;
+    for (ImageSlot* slot : {&previous_, &current_, &next_}) {
+        if (!slot->IsPreview() || !slot->previewTone) continue;
+        QImage picture = shared_->pictures.Find(slot->path);
+        if (picture.isNull()) continue;
+        DressPreview(*slot, std::move(picture));
+        took = true;
     }
+    return took;
 }
 
 bool ImageSlots::FillNext(Reload& reload) {
@@ -612,14 +650,14 @@ bool ImageSlots::FillNext(Reload& reload) {
     if (position >= list.paths.size()) return false;
     const bool inView = reload.nextInView;
     if (next_.IsPreview()) {
-        if (reload.sizeOnly && inView) ShowSizeAgain(next_, reload, position);
+        if (inView) ShowSizeAgain(next_, reload, position);
         return (!reload.sizeOnly || inView) && !StartVisible(reload, position, false);
     }
     if (!next_.IsEmpty()) return false;
-    if (reload.prefetch && inView && MakePreview(next_, list.PageAt(position), params, current_.ShownSize()))
+    if (reload.prefetch && inView && PreviewHere(next_, list.PageAt(position), params, current_.ShownSize()))
         return !StartVisible(reload, position, false); // shown at once as a preview
     if (reload.sizeOnly && !inView &&
-        MakePreview(next_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        PreviewHere(next_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view
     if (WorkerFor(list, position)) return true; // shown as it arrives
     if (inView || !reload.prefetch) {
@@ -641,7 +679,7 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     const LoadParams& params = reload.params;
     const bool inView = reload.scrollOffset > 0;
     if (previous_.IsPreview()) {
-        if (reload.sizeOnly && inView) ShowSizeAgain(previous_, reload, position);
+        if (inView) ShowSizeAgain(previous_, reload, position);
         return (!reload.sizeOnly || inView) && !StartVisible(reload, position, true);
     }
     if (!previous_.IsEmpty() || position < 0 || position >= list.paths.size() ||
@@ -650,10 +688,10 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     // Out of view (the offset puts the current image's top at or above the
     // window's), it is decoded on the worker after the next one; in view,
     // shown as a preview meanwhile.
-    if (reload.prefetch && inView && MakePreview(previous_, list.PageAt(position), params, current_.ShownSize()))
+    if (reload.prefetch && inView && PreviewHere(previous_, list.PageAt(position), params, current_.ShownSize()))
         return !StartVisible(reload, position, true);
     if (reload.sizeOnly && !inView &&
-        MakePreview(previous_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
+        PreviewHere(previous_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
         return false; // its size alone, until it comes into view
     if (reload.prefetch && !inView) {
         if (!reload.workerMay || !Startable()) return !WorkerFor(list, position);

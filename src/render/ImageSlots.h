@@ -1,7 +1,9 @@
 #pragma once
 
 #include "render/PageBands.h"
+#include "render/PagePreview.h"
 #include "render/PixelLedger.h"
+#include "render/PreviewPictures.h"
 #include "render/SlotFit.h"
 #include "render/WakeUp.h"
 
@@ -124,6 +126,11 @@ public:
     // takes its place and the last frame's pages theirs, until the decode
     // arrives. False, nothing changed, when no size can be had.
     bool StandInForPending(const ImageList& images, const LoadParams& params);
+    // Called at each paint: a page shown as its tone whose picture the pool
+    // made meanwhile shows it. True when one did.
+    bool TakePictures();
+    // Preview pictures made or on their way, for tests.
+    int PictureCount() const { return shared_->pictures.Count(); }
     // A page in the window is shown as a preview while the worker decodes it.
     bool ShowsPreview() const { return previous_.IsPreview() || current_.IsPreview() || next_.IsPreview(); }
     // A worker runs, or too many whose results are no longer wanted still
@@ -194,6 +201,7 @@ private:
     struct Shared {
         BufferPool pool; // locks itself
         std::atomic<int> decodes{0};
+        PreviewPictures pictures; // locks itself
         // Decodes that have yet to ring: each rings after it is done, so
         // that the ring never comes before the result it announces, and
         // touches this last.
@@ -232,8 +240,19 @@ private:
     bool FillNext(Reload& reload);
     bool FillPrevious(Reload& reload);
     bool ReadAhead(Reload& reload);
-    // A size alone come into view becomes a preview, as its decode starts.
+    // A size alone come into view becomes a preview: its picture is asked
+    // of the pool.
     void ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position);
+    // A preview of the page made on this thread without decoding: with
+    // Picture, the picture the pool made, or the tone until it arrives.
+    bool PreviewHere(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess,
+                     PreviewKind kind = PreviewKind::Picture);
+    // The page's preview picture made on the pool unless it is made or on
+    // its way; shown: its arrival rings.
+    void AskPicture(const Page& page, bool shown);
+    // Reading outruns the decodes: the pictures of the next pages not held
+    // are asked ahead.
+    void AskPicturesAhead(const Listing& list);
     // Whether a worker may start now.
     bool Startable() const;
 

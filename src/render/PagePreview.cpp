@@ -96,42 +96,8 @@ private:
 
 } // namespace
 
-QImage PreviewTone() {
-    QImage tone(1, 1, QImage::Format_RGB32);
-    tone.fill(QColor(48, 48, 48));
-    return tone;
-}
-
-bool MakePreview(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess, PreviewKind kind) {
-    const bool withPicture = kind == PreviewKind::Picture;
-    QSize full;
-    QImage picture;
-    QFile file;
-    bool guessed = false;
-    if (PlainFile(page.path)) {
-        if (!OpenByBytes(page.path, file)) return false;
-        const QByteArray head = file.peek(kHeaderBytes);
-        const QByteArray whole = withPicture && LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes
-                                     ? file.readAll()
-                                     : QByteArray();
-        ReadHeader(head, whole.size() == file.size() && !whole.isEmpty() ? &whole : nullptr, &file, full,
-                   picture);
-    } else if (const std::shared_ptr<const Book> book = page.BookNow()) {
-        FromBookAtHand header(withPicture, full, picture);
-        if (!book->FetchAtHand(page.entry, kMaxPreviewFileBytes, header) || full.isEmpty()) {
-            // Still being unpacked or drawn: the tone at the size asked.
-            full = guess;
-            guessed = true;
-        }
-    }
-    if (full.isEmpty()) return false;
-    const bool tear = !guessed && TearsPage(full, params);
-    if (tear && full.width() < 2) return false;
-    const int factor = tear ? 2 : 1;
-    const QSize nominal = tear ? QSize(full.width() / 2, full.height() * 2) : full;
-    const QSize shown = guessed ? guess : FittedSize(nominal, factor, params.fit);
-    if (shown.isEmpty()) return false;
-    if (!picture.isNull() && tear) {
+void DressPreview(ImageSlot& slot, QImage picture) {
+    if (!picture.isNull() && slot.TearFactor == 2) {
         QImage torn(picture.width() / 2, picture.height() * 2, QImage::Format_RGB32);
         if (torn.isNull() || torn.width() == 0) {
             picture = QImage();
@@ -146,12 +112,74 @@ bool MakePreview(ImageSlot& slot, const Page& page, const LoadParams& params, QS
     // Brought to the page's size here, bilinear, when that stays small: the
     // painter's own smooth stretching hands large images to a thread pool.
     // A larger one is stretched by the painter, pixel by pixel.
+    const QSize shown = slot.previewSize;
     if (!slot.previewTone && qint64(shown.width()) * shown.height() <= kMaxScaledPreviewPixels)
         ResizeSlotImage(slot.image, shown.width(), shown.height(), kLinear, nullptr);
+}
+
+QImage PreviewTone() {
+    QImage tone(1, 1, QImage::Format_RGB32);
+    tone.fill(QColor(48, 48, 48));
+    return tone;
+}
+
+namespace {
+
+enum class Read { Failed, Done, NotAtHand };
+
+// The page's full size and, withPicture, its picture as ReadHeader gives
+// it, from a plain file or a book's page at hand.
+Read ReadPage(const Page& page, bool withPicture, QSize& full, QImage& picture) {
+    if (PlainFile(page.path)) {
+        QFile file;
+        if (!OpenByBytes(page.path, file)) return Read::Failed;
+        const QByteArray head = file.peek(kHeaderBytes);
+        const QByteArray whole = withPicture && LooksLikeJpeg(head) && file.size() <= kMaxPreviewFileBytes
+                                     ? file.readAll()
+                                     : QByteArray();
+        ReadHeader(head, whole.size() == file.size() && !whole.isEmpty() ? &whole : nullptr, &file, full,
+                   picture);
+        return Read::Done;
+    }
+    if (const std::shared_ptr<const Book> book = page.BookNow()) {
+        FromBookAtHand header(withPicture, full, picture);
+        return book->FetchAtHand(page.entry, kMaxPreviewFileBytes, header) && !full.isEmpty() ? Read::Done
+                                                                                                : Read::NotAtHand;
+    }
+    return Read::Failed;
+}
+
+} // namespace
+
+QImage PreviewPicture(const Page& page) {
+    QSize full;
+    QImage picture;
+    ReadPage(page, true, full, picture);
+    return picture;
+}
+
+bool MakePreview(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess, PreviewKind kind,
+                 QImage made) {
+    QSize full;
+    QImage picture;
+    const Read read = ReadPage(page, kind == PreviewKind::Picture && made.isNull(), full, picture);
+    if (read == Read::Failed) return false;
+    // Still being unpacked or drawn: the tone at the size asked.
+    const bool guessed = read == Read::NotAtHand;
+    if (guessed) full = guess;
+    else if (picture.isNull()) picture = std::move(made);
+    if (full.isEmpty()) return false;
+    const bool tear = !guessed && TearsPage(full, params);
+    if (tear && full.width() < 2) return false;
+    const int factor = tear ? 2 : 1;
+    const QSize nominal = tear ? QSize(full.width() / 2, full.height() * 2) : full;
+    const QSize shown = guessed ? guess : FittedSize(nominal, factor, params.fit);
+    if (shown.isEmpty()) return false;
     slot.previewSize = shown;
+    slot.TearFactor = factor;
+    DressPreview(slot, std::move(picture));
     slot.DecodedWidth = full.width();
     slot.DecodedHeight = full.height();
-    slot.TearFactor = factor;
     slot.path = page.path;
     slot.book = page.book;
     return true;

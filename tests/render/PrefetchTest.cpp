@@ -1,3 +1,4 @@
+#include "render/DecodeWorker.h"
 #include "render/ImageSlots.h"
 #include "render/PagePreview.h"
 #include "render/Scaling.h"
@@ -47,6 +48,12 @@ protected:
     // The slots hand back what did not decode; the list's owner drops it.
     void Drop(const SlotsOutcome& outcome) {
         for (const DroppedEntries& dropped : outcome.dropped) list.RemoveAt(dropped);
+    }
+    // The preview pictures asked of the pool are made, and the slots take
+    // them in as a paint does.
+    static void TakePictures(ImageSlots& held) {
+        AwaitDecodeTask([] { return RunningDecodeTasks() == 0; }, false);
+        held.TakePictures();
     }
     // One paint as the viewer makes it.
     QImage Paint() {
@@ -307,11 +314,11 @@ TEST_F(PrefetchTest, AStepPastAPageOnItsWayLetsItGo) {
 }
 
 // A page that reaches into the window before it is decoded is shown at once
-// as a preview at its size and place (a JPEG from its 1/8 scale, any other
-// page a framed tone) and replaced in place when its decode arrives: the
-// current page stays where it was, and nothing is decoded on the calling
-// thread but the current page. With the worker held, the preview is all
-// there is until it may start.
+// as a preview at its size and place (a JPEG from its 1/8 scale, made on the
+// pool, a framed tone until then and for any other page) and replaced in
+// place when its decode arrives: the current page stays where it was, and
+// nothing is decoded on the calling thread but the current page. With the
+// worker held, the preview is all there is until it may start.
 TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
     const QColor jpegColour(40, 160, 220);
     const struct {
@@ -331,7 +338,10 @@ TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
         Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_TRUE(held.Next().IsPreview());
         EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
+        EXPECT_TRUE(held.Next().previewTone) << "the header alone is read here";
+        TakePictures(held);
         EXPECT_EQ(held.Next().previewTone, c.tone);
+        EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
         EXPECT_FALSE(held.PrefetchBusy()); // held: nothing started yet
         const auto paint = [&] {
             QImage canvas(client, QImage::Format_RGB32);
@@ -406,6 +416,8 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
         Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_FALSE(held.Current().IsPreview());
         ASSERT_TRUE(held.Next().IsPreview());
+        EXPECT_TRUE(held.Next().previewTone) << "the header alone is read here";
+        TakePictures(held);
         EXPECT_EQ(held.Next().previewTone, !c.atHand);
         EXPECT_EQ(held.Next().ShownSize(), c.atHand ? QSize(200, 150) : QSize(200, 60));
         EXPECT_EQ(held.HereDecodeCount(), 1);
@@ -703,3 +715,31 @@ TEST_F(PrefetchTest, DestroyingTheSlotsNeverWaitsForTheWorker) {
 }
 
 } // namespace
+
+// The pictures made on the pool are few and rung only for a page shown as
+// its tone: one asked again is not made twice, one asked for while shown
+// rings when it arrives (also when first asked ahead), one let go for newer
+// ones is dropped as it arrives, and a page with no picture never rings.
+TEST(PreviewPicturesTest, KeepsTheNewestAndRingsForPagesShown) {
+    PreviewPictures pictures;
+    QImage picture(4, 4, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    EXPECT_TRUE(pictures.Want("ahead", false));
+    EXPECT_FALSE(pictures.Want("ahead", true)) << "on its way already";
+    EXPECT_TRUE(pictures.Made("ahead", picture)) << "shown meanwhile: rung";
+    EXPECT_EQ(pictures.Find("ahead").pixelColor(0, 0), QColor(Qt::red));
+    EXPECT_FALSE(pictures.Want("ahead", true)) << "made already";
+
+    EXPECT_TRUE(pictures.Want("quiet", false));
+    EXPECT_FALSE(pictures.Made("quiet", picture)) << "asked ahead only: no ring";
+    EXPECT_TRUE(pictures.Want("png", true));
+    EXPECT_FALSE(pictures.Made("png", QImage())) << "no picture: nothing to show";
+    EXPECT_TRUE(pictures.Find("png").isNull());
+
+    EXPECT_TRUE(pictures.Want("old", true));
+    for (std::size_t i = 0; i < PreviewPictures::kKept; ++i) pictures.Want(QString::number(i), false);
+    EXPECT_EQ(pictures.Count(), int(PreviewPictures::kKept));
+    EXPECT_FALSE(pictures.Made("old", picture)) << "let go for newer ones";
+    EXPECT_TRUE(pictures.Find("old").isNull());
+    EXPECT_TRUE(pictures.Find("ahead").isNull());
+}
