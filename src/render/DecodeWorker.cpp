@@ -37,14 +37,18 @@ constexpr int kDecodeThreads = 3;
 // one ending with none joins them (Stop).
 class DecodePool {
 public:
-    void Start(std::function<void()> task) {
+    DecodePool(int threads, bool belowTheWindow) : most_(threads), below_(belowTheWindow) {}
+
+    // first: before the tasks queued.
+    void Start(std::function<void()> task, bool first = false) {
         std::lock_guard lock(mutex_);
         if (stopping_) return; // the process is ending: nothing more is decoded
-        queue_.push_back(std::move(task));
+        if (first) queue_.push_front(std::move(task));
+        else queue_.push_back(std::move(task));
         if (idle_ > 0) wake_.notify_one();
         // Tasks queued faster than the waiting threads wake get a thread of
         // their own while there are fewer than the most.
-        if (queue_.size() > std::size_t(idle_) && threads_.size() < std::size_t(kDecodeThreads))
+        if (queue_.size() > std::size_t(idle_) && threads_.size() < std::size_t(most_))
             threads_.emplace_back([this] { Serve(); });
     }
 
@@ -62,7 +66,7 @@ public:
 
 private:
     void Serve() {
-        RunBelowTheWindow();
+        if (below_) RunBelowTheWindow();
         std::unique_lock lock(mutex_);
         for (;;) {
             ++idle_;
@@ -84,11 +88,34 @@ private:
     std::vector<std::thread> threads_;
     int idle_ = 0;
     bool stopping_ = false;
+    const int most_;
+    const bool below_;
 };
 
+// Never destroyed: a running decode may outlive main.
 DecodePool& Pool() {
-    static DecodePool* const pool = new DecodePool; // never destroyed: a running decode may outlive main
+    static DecodePool* const pool = new DecodePool(kDecodeThreads, true);
     return *pool;
+}
+// What the window waits to show is small: it runs at the window's own
+// priority, beside the decodes.
+DecodePool& PicturePool() {
+    static DecodePool* const pool = new DecodePool(1, false);
+    return *pool;
+}
+
+// Counted among the running decodes from now until it returns and what it
+// held is gone.
+void RunCounted(DecodePool& pool, std::function<void()> task, bool first) {
+    g_running.fetch_add(1, std::memory_order_acq_rel);
+    pool.Start(
+        [task = std::move(task)]() mutable {
+            task();
+            task = nullptr; // what it holds goes before it counts as ended
+            g_running.fetch_sub(1, std::memory_order_acq_rel);
+            NoteDecodeEnd();
+        },
+        first);
 }
 
 } // namespace
@@ -142,13 +169,11 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::sha
 }
 
 void RunOnDecodePool(std::function<void()> task) {
-    g_running.fetch_add(1, std::memory_order_acq_rel);
-    Pool().Start([task = std::move(task)]() mutable {
-        task();
-        task = nullptr; // what it holds goes before it counts as ended
-        g_running.fetch_sub(1, std::memory_order_acq_rel);
-        NoteDecodeEnd();
-    });
+    RunCounted(Pool(), std::move(task), false);
+}
+
+void RunForTheWindow(std::function<void()> task, bool shown) {
+    RunCounted(PicturePool(), std::move(task), shown);
 }
 
 void AwaitDecodeTask(const std::function<bool()>& done, bool untilEnd) {
@@ -170,6 +195,7 @@ void EndDecodeTaskWaits() {
 
 void JoinDecodeThreads() {
     Pool().Stop();
+    PicturePool().Stop();
 }
 
 bool DecodeWaitsEnded() {

@@ -26,6 +26,11 @@ int LoadFirstDecodable(ImageSlot& slot, const QStringList& paths, const std::sha
 // task past them waits its turn. Counted among
 // the running decodes from now until it returns and what it held is gone.
 void RunOnDecodePool(std::function<void()> task);
+// Runs a small task whose result the window shows as soon as it is made (a
+// preview's picture) on a thread of its own at the window's priority;
+// shown (the window waits for it now) before those queued. Counted as a
+// decode task is.
+void RunForTheWindow(std::function<void()> task, bool shown);
 int RunningDecodeTasks();
 // Blocks until done() holds (or, untilEnd, the process is ending); woken as
 // each decode task ends, never polling.

@@ -611,7 +611,7 @@ bool ImageSlots::PreviewHere(ImageSlot& slot, const Page& page, const LoadParams
 void ImageSlots::AskPicture(const Page& page, bool shown) {
     if (!shared_->pictures.Want(page.path, shown)) return;
     shared_->ringing.fetch_add(1, std::memory_order_relaxed);
-    RunOnDecodePool([shared = shared_.get(), page] {
+    const auto make = [shared = shared_.get(), page] {
         QImage picture;
         try {
             picture = PreviewPicture(page);
@@ -620,7 +620,8 @@ void ImageSlots::AskPicture(const Page& page, bool shown) {
         }
         if (shared->pictures.Made(page.path, std::move(picture))) shared->wake.Ring();
         shared->ringing.fetch_sub(1, std::memory_order_release); // the last touch of what is shared
-    });
+    };
+    RunForTheWindow(make, shown);
 }
 
 void ImageSlots::AskPicturesAhead(const Listing& list) {
