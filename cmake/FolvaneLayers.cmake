@@ -58,4 +58,4 @@ endfunction()
 
 
 # Folders of programs that use no project header.
-set(FOLVANE_LEAF_FOLDERS tools)
+set(FOLVANE_LEAF_FOLDERS tools launcher)

@@ -38,7 +38,8 @@ for size in 16 24 32 48 64 128 256; do
 done
 # The modules beside bin/, and no run path on any (see no-run-path.sh).
 modules=()
-for name in libfolvane_resize.so libfolvane_formats.so folvane-pdf; do
+for name in libfolvane_viewer.so libfolvane_resize.so libfolvane_formats.so libfolvane_print.so \
+            libfolvane_archive.so libfolvane_places.so folvane-pdf; do
   module=$(find "$prefix" -name "$name")
   [ -n "$module" ] && [ "$(dirname "$(dirname "$module")")" != "$prefix" ] || fail "$name: '$module'"
   modules+=("$module")

@@ -443,6 +443,11 @@ void Reader::SettlePrefetch() {
     DropOutsideLoad(slots_->CollectPrefetch(Images(), true));
 }
 
+void Reader::SettlePrefetchAndWait() {
+    slots_->AwaitWorkerRoom();
+    SettlePrefetch();
+}
+
 void Reader::RemoveCurrent() {
     ImageList& images = walk_.Images();
     if (!images.HasCurrent()) return;

@@ -128,6 +128,9 @@ public:
     bool PaintPending() const;
     // Waits for the page being decoded ahead and takes it in.
     void SettlePrefetch();
+    // The same, first waiting for room for the page's own worker when the
+    // workers let go fill it.
+    void SettlePrefetchAndWait();
     // The page the index shows is held, waited for when it is on its way:
     // what reads the current page's sizes settles first.
     void SettlePage();

@@ -1,17 +1,30 @@
 #include "app/RecentFileList.h"
 
+#include "common/BackgroundJobs.h"
+
 #include <QSettings>
 
 namespace {
+
 const char* const kKey = "Recent File List/paths";
+
+// One queue for every list of the process, so that the saves reach the
+// profile in the order they were made.
+BackgroundJobs& ProfileSaves() {
+    static BackgroundJobs saves;
+    return saves;
 }
 
+} // namespace
+
 RecentFileList::RecentFileList() {
+    ProfileSaves().Drain();
     paths_ = QSettings().value(QLatin1String(kKey)).toStringList().mid(0, kMaxEntries);
 }
 
 RecentFileList::~RecentFileList() {
     SavePending();
+    ProfileSaves().Drain();
 }
 
 void RecentFileList::Add(const QString& path, bool saveNow) {
@@ -36,5 +49,7 @@ void RecentFileList::Clear() {
 
 void RecentFileList::Save() {
     pending_ = false;
-    QSettings().setValue(QLatin1String(kKey), paths_);
+    // QSettings writes the whole profile to a new file and renames it over
+    // the old one (never half-written), at the end of the job.
+    ProfileSaves().Post([paths = paths_] { QSettings().setValue(QLatin1String(kKey), paths); });
 }

@@ -5,6 +5,7 @@
 #include "app/Thumbnailer.h"
 #include "app/ViewHost.h"
 #include "book/StreamCache.h"
+#include "common/BackgroundJobs.h"
 #include "common/NumberText.h"
 #include "common/Paths.h"
 #include "input/WheelRules.h"
@@ -66,7 +67,9 @@ ReadingState Viewer::State() const {
 
 void Viewer::SettleReading() {
     for (int i = 0; i < 100 && reader_->Slots().PagePending(); ++i) {
-        reader_->SettlePrefetch();
+        // Workers let go (a book left) may hold the room the page's own
+        // needs: they are waited for, not passed by in a spin.
+        reader_->SettlePrefetchAndWait();
         reader_->Redraw();
     }
 }
@@ -99,9 +102,13 @@ void Viewer::InitialUpdate(const QString& documentPath) {
     reader_->OpenFirst(InitialPath(documentPath));
     // Once a run, after the first picture is out: the pages a killed
     // viewer left in the user's cache go (a listing of a few entries; a
-    // folder to remove only after a crash).
+    // folder to remove only after a crash), on a thread of their own: the
+    // lock files looked at are synced to disk as they are taken.
     static const bool swept = [] {
-        QTimer::singleShot(2000, [] { SweepLeftSpills(); });
+        QTimer::singleShot(2000, [] {
+            static BackgroundJobs sweep;
+            sweep.Post([] { SweepLeftSpills(); });
+        });
         return true;
     }();
     static_cast<void>(swept);

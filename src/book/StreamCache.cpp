@@ -1,11 +1,9 @@
 #include "book/StreamCache.h"
 
+#include "book/ArchiveLibrary.h"
 #include "book/StreamReader.h"
 #include "common/Paths.h"
 #include "common/ThreadPriority.h"
-
-#include <archive.h>
-#include <archive_entry.h>
 
 #include <QDir>
 #include <QFile>
@@ -217,10 +215,11 @@ private:
         const qint64 keepLimit = limits_.page;
         const qint64 cap = std::max({keepLimit, own, OthersWaiting(book, order, own).second});
         lock.unlock();
+        const ArchiveCalls* lib = ArchiveLibrary(); // loaded: the stream is open
         archive_entry* entry = nullptr;
-        const int status = archive_read_next_header(reader.get(), &entry);
+        const int status = lib->nextHeader(reader.get(), &entry);
         const bool headed = status == ARCHIVE_OK || status == ARCHIVE_WARN;
-        const qint64 declared = headed && archive_entry_size_is_set(entry) ? archive_entry_size(entry) : -1;
+        const qint64 declared = headed && lib->entrySizeIsSet(entry) ? lib->entrySize(entry) : -1;
         // Read when someone can use it: the cache, or the readers waiting
         // on it; a page too large for either is left for its reader.
         const bool read = headed && page && declared >= 0 && declared <= cap;

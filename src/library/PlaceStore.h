@@ -5,7 +5,10 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class PlaceBackend;
 
 // Every book's place, in an SQLite file (WAL: two viewers share it without
 // losing a write). Paths are kept by their bytes. The store opens only its
@@ -16,7 +19,9 @@
 // aside with its log (renamed, never rewritten nor deleted) before anything
 // is written; one that cannot be written leaves the store unusable, except
 // where its folder or file is read-only: it is read, and nothing is kept.
-// Trouble() says why once.
+// Trouble() says why once. A write never waits for the disk: the log is
+// synced and checkpointed into the file on a thread of the store's own.
+// The store lives in the places module, loaded with the first store made.
 class PlaceStore {
 public:
     // mayRepair false: a look, read-only; a damaged file is only reported,
@@ -27,7 +32,7 @@ public:
     PlaceStore(const PlaceStore&) = delete;
     PlaceStore& operator=(const PlaceStore&) = delete;
 
-    bool Usable() const { return usable_; }
+    bool Usable() const;
     // Why the store cannot be used, handed over once; empty afterwards.
     QString TakeTrouble();
 
@@ -41,29 +46,10 @@ public:
     // books inside it) go along.
     bool Moved(const QString& from, const QString& to);
     bool Clear();
+    // Returns once what was kept is synced into the file.
+    void Settle();
 
 private:
-    bool Open();
-    // Makes the file where none was, private, never through a link.
-    bool CreateNew();
-    // Places are kept for this run only; why says so.
-    bool InMemory(const QString& why);
-    // Whether the log beside the file would make it another's, or not whole.
-    bool LogIsForeign() const;
-    // The file and its log renamed aside, and the reader told.
-    void SetAsideOrSay();
-    QString SetAside() const;
-    // Whether the store is read-only (said once, when a write is refused).
-    bool ReadOnly();
-    // A failed statement: the store is given up; a damaged file is set aside.
-    void Failed(const class QSqlError& error);
-    std::optional<ReadingPlace> FindOne(const QString& sql, const QList<QVariant>& values);
-
-    QString file_;
-    bool mayRepair_ = true;
-    QString connection_;
-    bool usable_ = false;
-    bool readOnly_ = false;
-    bool toldReadOnly_ = false;
-    QString trouble_;
+    std::unique_ptr<PlaceBackend> store_; // none without the module
+    QString trouble_;                      // why there is none
 };

@@ -208,6 +208,13 @@ void ImageSlots::WaitForPrefetch() {
     bandJobs_.clear();
 }
 
+void ImageSlots::AwaitWorkerRoom() {
+    AwaitDecodeTask([this] {
+        SweepAbandoned();
+        return abandoned_.size() < kMaxAbandoned;
+    }, true);
+}
+
 void ImageSlots::Abandon(std::unique_ptr<Mailbox>& running, bool cancel) {
     if (!running) return;
     if (cancel) running->cancel.store(true, std::memory_order_relaxed);

@@ -138,6 +138,9 @@ public:
     bool PrefetchBusy() const { return worker_ || side_ || abandoned_.size() >= kMaxAbandoned; }
     // Waits for every running worker and throws the results away.
     void WaitForPrefetch();
+    // Returns once a worker may start: those let go beyond the most have
+    // ended (a wait for a page that no worker decodes yet).
+    void AwaitWorkerRoom();
     // Workers of any slots still decoding, those let go included: a process
     // ending with some left ends without waiting for them.
     static int RunningWorkers();

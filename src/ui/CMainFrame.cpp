@@ -10,6 +10,7 @@
 #include "input/VirtualKeys.h"
 #include "ui/CAboutDlg.h"
 #include "ui/PathPane.h"
+#include "ui/PrintModule.h"
 #include "ui/ToolbarIcons.h"
 
 #include <QCloseEvent>
@@ -21,12 +22,8 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPageSetupDialog>
 #include <QPainter>
 #include <QPixmap>
-#include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTimer>
@@ -381,13 +378,13 @@ void CMainFrame::RunCommand(Cmd command) {
     UpdateCheckMarks();
 }
 
-QPrinter& CMainFrame::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::ScreenResolution);
-    return *printer_;
+PrintSession* CMainFrame::Printer() {
+    if (!printer_) printer_.reset(NewPrintSession());
+    return printer_.get();
 }
 
 void CMainFrame::PrintSetup() {
-    QPageSetupDialog(&Printer(), this).exec();
+    if (PrintSession* printer = Printer()) printer->Setup(this);
 }
 
 void CMainFrame::SetDocumentName(const QString& path) {
@@ -405,7 +402,7 @@ void CMainFrame::ClearRecent() {
     RebuildRecentMenu();
 }
 
-void CMainFrame::PrintTo(QPrinter& printer) {
+void CMainFrame::PrintTo(QPaintDevice& printer) {
     QPainter painter(&printer);
     core_.PaintScreenPixels(painter, DeviceSize(view_->size(), view_->devicePixelRatio()));
 }
@@ -413,16 +410,8 @@ void CMainFrame::PrintTo(QPrinter& printer) {
 void CMainFrame::Print(bool preview) {
     // Printed with the window's geometry, one screen pixel to one printer dot;
     // the printer set up once is kept for the run.
-    QPrinter& printer = Printer();
-    auto paint = [this](QPrinter* target) { PrintTo(*target); };
-    if (preview) {
-        QPrintPreviewDialog dialog(&printer, this);
-        connect(&dialog, &QPrintPreviewDialog::paintRequested, this, paint);
-        dialog.exec();
-    } else {
-        QPrintDialog dialog(&printer, this);
-        if (dialog.exec() == QDialog::Accepted) paint(&printer);
-    }
+    if (PrintSession* printer = Printer())
+        printer->Print(this, preview, [this](QPaintDevice& target) { PrintTo(target); });
 }
 
 void CMainFrame::ToggleFullScreen() {

@@ -17,7 +17,8 @@ class Viewer;
 class QAction;
 class QLabel;
 class QMenu;
-class QPrinter;
+class QPaintDevice;
+class PrintSession;
 class QToolBar;
 class RecentFileList;
 
@@ -62,7 +63,7 @@ public:
     // The window title names the document.
     void SetDocumentName(const QString& path);
     // Paints what the view shows into a printer, with the view's geometry.
-    void PrintTo(QPrinter& printer);
+    void PrintTo(QPaintDevice& printer);
     // Puts the toolbar's other buttons and all its icons in, once the first
     // frame is on screen; the first button alone already gives the bar its
     // size.
@@ -79,7 +80,8 @@ private:
     QAction* MakeAction(const CommandRow& row);
     void RunCommand(Cmd command);
     void PrintSetup();
-    QPrinter& Printer();
+    // The print module's session, made at the first use; nullptr without the module.
+    PrintSession* Printer();
     void ClearRecent();
     void BuildMenus();
     void DrawToolbarIcons();
@@ -116,5 +118,5 @@ private:
     QRect savedFrameRect_;
     bool statusBarWasVisible_ = true;
     bool wasMaximized_ = false;
-    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<PrintSession> printer_;
 };

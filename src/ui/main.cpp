@@ -1,5 +1,6 @@
 #include "app/MemoryTuning.h"
 #include "common/CommandLine.h"
+#include "common/ModuleExport.h"
 #include "common/SettingsPath.h"
 #include "app/Process.h"
 #include "ui/CfolvaneApp.h"
@@ -69,7 +70,9 @@ QString DocumentPath(const QCoreApplication& app, int argc, char* argv[]) {
 
 } // namespace
 
-int main(int argc, char* argv[]) {
+// The viewer's main, which the program (launcher/Launcher.cpp) loads and
+// runs with its own arguments.
+extern "C" FOLVANE_EXPORT int folvane_main(int argc, char* argv[]) {
     TuneAllocator();
     QCoreApplication::setOrganizationName(QString::fromLatin1(CfolvaneApp::kOrganization));
     QCoreApplication::setApplicationName(QString::fromLatin1(CfolvaneApp::kApplication));

@@ -62,6 +62,44 @@ protected:
     QTemporaryDir dir;
 };
 
+// The rows of the store's file alone, its log left unread, or -1 when it
+// cannot be read.
+int RowsInTheFileAlone(const QString& file) {
+    int rows = -1;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "alone");
+        db.setDatabaseName("file:" + file + "?immutable=1");
+        db.setConnectOptions("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI");
+        QSqlQuery q(db);
+        if (db.open() && q.exec("SELECT count(*) FROM places") && q.next()) rows = q.value(0).toInt();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("alone");
+    return rows;
+}
+
+// The window's connection only writes the log; the store's own thread
+// copies every write into the file while the store is still open, and a
+// store opened afterwards reads them back.
+TEST_F(PlaceStoreTest, WritesReachTheFileWhileTheStoreIsOpen) {
+    {
+        PlaceStore store(File());
+        ASSERT_TRUE(store.Usable()) << store.TakeTrouble().toStdString();
+        for (int i = 0; i < 30; ++i) ASSERT_TRUE(store.Keep(Place("/lib/b" + QString::number(i), i, 100 + i)));
+        ASSERT_TRUE(store.Moved("/lib/b3", "/lib/moved"));
+        store.Settle();
+        EXPECT_EQ(RowsInTheFileAlone(File()), 30);
+        ASSERT_TRUE(store.Keep(Place("/lib/late", 1, 500)));
+    }
+    EXPECT_EQ(RowsInTheFileAlone(File()), 31); // the last close took the rest in
+    PlaceStore again(File());
+    ASSERT_TRUE(again.Usable());
+    EXPECT_TRUE(again.Find("/lib/moved"));
+    EXPECT_FALSE(again.Find("/lib/b3"));
+    EXPECT_TRUE(again.Find("/lib/late"));
+    EXPECT_EQ(again.Recent(100).size(), 31);
+}
+
 // A place comes back as it was kept, its paths byte for byte (a name that
 // is not UTF-8 included); the place read last inside a folder is found
 // for the folder; the history is the latest first.
