@@ -513,7 +513,10 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     lastFit_ = params.fit;
     Reload reload{list, params, scrollOffset, prefetch, prefetch && !prefetchHeld_};
     if (needsRefit_) RefitHeld(reload);
-    if (PendCurrent(reload)) return std::move(list.outcome);
+    if (PendCurrent(reload)) {
+        if (prefetch) AskPicturesAhead(list, list.index); // its stand-in's too, for a scroll meanwhile
+        return std::move(list.outcome);
+    }
     Arrange(list, true);
     const bool currentLater = FillCurrent(reload);
     // The next image first: reading goes forward.
@@ -530,7 +533,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         if (scrollOffset <= 0) KeepSizeOnly(previous_);
     }
     const bool aheadLater = ReadAhead(reload);
-    if (prefetch && (pagePending_ || ShowsPreview())) AskPicturesAhead(list);
+    if (prefetch && (pagePending_ || ShowsPreview())) AskPicturesAhead(list, list.index + 1);
     needsReload_ = currentLater || previousLater || nextLater || aheadLater;
     return std::move(list.outcome);
 }
@@ -607,12 +610,11 @@ void ImageSlots::ShowSizeAgain(ImageSlot& slot, const Reload& reload, int positi
 
 bool ImageSlots::PreviewHere(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess,
                              PreviewKind kind) {
-    const bool picture = kind == PreviewKind::Picture;
-    if (!MakePreview(slot, page, params, guess, PreviewKind::SizeOnly,
-                     picture ? shared_->pictures.Find(page.path) : QImage()))
-        return false;
-    if (picture && slot.previewTone) AskPicture(page, true);
-    return true;
+    QImage made = kind == PreviewKind::Picture ? shared_->pictures.Find(page.path) : QImage();
+    // Not made ahead: the quick reduced picture is decoded here, since a
+    // tone would leave the window unchanged while pages go by.
+    if (made.isNull()) return MakePreview(slot, page, params, guess, kind);
+    return MakePreview(slot, page, params, guess, PreviewKind::SizeOnly, std::move(made));
 }
 
 void ImageSlots::AskPicture(const Page& page, bool shown) {
@@ -621,7 +623,9 @@ void ImageSlots::AskPicture(const Page& page, bool shown) {
     const auto make = [shared = shared_.get(), page] {
         QImage picture;
         try {
-            picture = PreviewPicture(page);
+            // Pages gone by faster than their pictures were made are let go
+            // before they are decoded.
+            if (shared->pictures.Wanted(page.path)) picture = PreviewPicture(page);
         } catch (...) {
             picture = QImage(); // out of memory: the tone stays
         }
@@ -631,12 +635,12 @@ void ImageSlots::AskPicture(const Page& page, bool shown) {
     RunForTheWindow(make, shown);
 }
 
-void ImageSlots::AskPicturesAhead(const Listing& list) {
+void ImageSlots::AskPicturesAhead(const Listing& list, int from) {
     // Cheap beside a decode (the entropy pass alone, a few ms), and kept
     // for a few pages only: three ahead keep up with presses faster than
     // the pages decode.
-    for (int position = list.index + 1; position <= list.index + 3 && position < list.paths.size(); ++position)
-        if (!Holds(list, position)) AskPicture(list.PageAt(position), false);
+    for (int position = from; position <= list.index + 3 && position < list.paths.size(); ++position)
+        if (position >= 0 && !Holds(list, position)) AskPicture(list.PageAt(position), false);
 }
 
 bool ImageSlots::TakePictures() {

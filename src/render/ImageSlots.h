@@ -246,16 +246,16 @@ private:
     // A size alone come into view becomes a preview: its picture is asked
     // of the pool.
     void ShowSizeAgain(ImageSlot& slot, const Reload& reload, int position);
-    // A preview of the page made on this thread without decoding: with
-    // Picture, the picture the pool made, or the tone until it arrives.
+    // A preview of the page made on this thread: with Picture, the picture
+    // made ahead on its thread, or else the quick reduced one decoded here.
     bool PreviewHere(ImageSlot& slot, const Page& page, const LoadParams& params, QSize guess,
                      PreviewKind kind = PreviewKind::Picture);
     // The page's preview picture made on the pool unless it is made or on
     // its way; shown: its arrival rings.
     void AskPicture(const Page& page, bool shown);
-    // Reading outruns the decodes: the pictures of the next pages not held
-    // are asked ahead.
-    void AskPicturesAhead(const Listing& list);
+    // Reading outruns the decodes: the pictures of the pages from from up
+    // to three after the current one, those not held, are asked ahead.
+    void AskPicturesAhead(const Listing& list, int from);
     // Whether a worker may start now.
     bool Startable() const;
 

@@ -28,6 +28,12 @@ bool PreviewPictures::Want(const QString& path, bool shown) {
     return true;
 }
 
+bool PreviewPictures::Wanted(const QString& path) const {
+    const std::lock_guard lock(mutex_);
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [&path](const Entry& entry) { return entry.path == path && !entry.made; });
+}
+
 bool PreviewPictures::Made(const QString& path, QImage picture) {
     const std::lock_guard lock(mutex_);
     Entry* entry = EntryFor(path);

@@ -20,6 +20,9 @@ public:
     // its way. shown: the page is in view as its tone, and its picture's
     // arrival is to be rung (see Made), also when it is on its way already.
     bool Want(const QString& path, bool shown);
+    // Whether path's picture is still to be made: asked for, not made, and
+    // not let go for newer ones since (its making is then skipped).
+    bool Wanted(const QString& path) const;
     // The picture asked for path, made: kept, unless the page was let go
     // meanwhile. True when its arrival is to be rung.
     bool Made(const QString& path, QImage picture);

@@ -314,11 +314,11 @@ TEST_F(PrefetchTest, AStepPastAPageOnItsWayLetsItGo) {
 }
 
 // A page that reaches into the window before it is decoded is shown at once
-// as a preview at its size and place (a JPEG from its 1/8 scale, made on the
-// pool, a framed tone until then and for any other page) and replaced in
-// place when its decode arrives: the current page stays where it was, and
-// nothing is decoded on the calling thread but the current page. With the
-// worker held, the preview is all there is until it may start.
+// as a preview at its size and place (a JPEG from its 1/8 scale, any other
+// page a framed tone) and replaced in place when its decode arrives: the
+// current page stays where it was, and nothing is decoded on the calling
+// thread but the current page. With the worker held, the preview is all
+// there is until it may start.
 TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
     const QColor jpegColour(40, 160, 220);
     const struct {
@@ -338,10 +338,7 @@ TEST_F(PrefetchTest, APageInTheWindowIsPreviewedUntilItsDecodeArrives) {
         Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_TRUE(held.Next().IsPreview());
         EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
-        EXPECT_TRUE(held.Next().previewTone) << "the header alone is read here";
-        TakePictures(held);
         EXPECT_EQ(held.Next().previewTone, c.tone);
-        EXPECT_EQ(held.Next().ShownSize(), QSize(200, 150));
         EXPECT_FALSE(held.PrefetchBusy()); // held: nothing started yet
         const auto paint = [&] {
             QImage canvas(client, QImage::Format_RGB32);
@@ -416,8 +413,6 @@ TEST_F(PrefetchTest, APageOfABookIsPreviewedFromWhatIsAtHand) {
         Drop(held.ReloadSlots(list, params, 0, true));
         ASSERT_FALSE(held.Current().IsPreview());
         ASSERT_TRUE(held.Next().IsPreview());
-        EXPECT_TRUE(held.Next().previewTone) << "the header alone is read here";
-        TakePictures(held);
         EXPECT_EQ(held.Next().previewTone, !c.atHand);
         EXPECT_EQ(held.Next().ShownSize(), c.atHand ? QSize(200, 150) : QSize(200, 60));
         EXPECT_EQ(held.HereDecodeCount(), 1);
@@ -716,6 +711,42 @@ TEST_F(PrefetchTest, DestroyingTheSlotsNeverWaitsForTheWorker) {
 
 } // namespace
 
+// Steps faster than the pages decode: the pictures of the page asked for
+// and the three after it are made ahead on their own thread, so that a page
+// reached while still on its way is previewed from its picture without a
+// decode here. The proof: page 4 rewritten in another colour after its
+// picture was made still shows the colour it had.
+TEST_F(PrefetchTest, PicturesOfThePagesAheadAreMadeWhileStepsOutrunTheDecodes) {
+    const QColor before(40, 160, 220), after(220, 60, 40);
+    List({{200, 60}, {200, 60}, {200, 60}, {200, 60}, {200, 60}, {200, 60}, {200, 60}, {200, 60}});
+    QStringList paths = list.Paths();
+    for (int i : {4, 5, 6}) paths[i] = tree.MakeImage(QStringLiteral("book/p%1.jpg").arg(i), 200, 60, before, "JPEG");
+    list.SetPaths(paths);
+    Paint(); // the first frame
+    slots.WaitForPrefetch();
+    BlockedPage blocked(PagePath(3));
+    list.SetCurrentIndex(3);
+    slots.IndexMoved();
+    Drop(slots.ReloadSlots(list, params, 0, true));
+    ASSERT_TRUE(slots.PagePending());
+    EXPECT_LE(slots.PictureCount(), int(PreviewPictures::kKept));
+    AwaitDecodeTask([] { return RunningDecodeTasks() <= 1; }, false); // all but the blocked page
+    tree.MakeImage("book/p4.jpg", 200, 60, after, "JPEG");
+
+    list.SetCurrentIndex(4); // page 3 let go, page 4 on its way
+    slots.IndexMoved();
+    Drop(slots.ReloadSlots(list, params, 0, true));
+    ASSERT_TRUE(slots.StandInForPending(list, params));
+    ASSERT_TRUE(slots.Current().IsPreview());
+    ASSERT_FALSE(slots.Current().previewTone);
+    const QColor shown = slots.Current().image.Pixels().pixelColor(10, 10);
+    EXPECT_NEAR(shown.red(), before.red(), 12);
+    EXPECT_NEAR(shown.blue(), before.blue(), 12);
+    EXPECT_EQ(slots.HereDecodeCount(), 1); // the first page only
+    blocked.Release();
+    slots.WaitForPrefetch();
+}
+
 // The pictures made on the pool are few and rung only for a page shown as
 // its tone: one asked again is not made twice, one asked for while shown
 // rings when it arrives (also when first asked ahead), one let go for newer
@@ -726,7 +757,9 @@ TEST(PreviewPicturesTest, KeepsTheNewestAndRingsForPagesShown) {
     picture.fill(Qt::red);
     EXPECT_TRUE(pictures.Want("ahead", false));
     EXPECT_FALSE(pictures.Want("ahead", true)) << "on its way already";
+    EXPECT_TRUE(pictures.Wanted("ahead"));
     EXPECT_TRUE(pictures.Made("ahead", picture)) << "shown meanwhile: rung";
+    EXPECT_FALSE(pictures.Wanted("ahead")) << "made";
     EXPECT_EQ(pictures.Find("ahead").pixelColor(0, 0), QColor(Qt::red));
     EXPECT_FALSE(pictures.Want("ahead", true)) << "made already";
 
@@ -739,6 +772,8 @@ TEST(PreviewPicturesTest, KeepsTheNewestAndRingsForPagesShown) {
     EXPECT_TRUE(pictures.Want("old", true));
     for (std::size_t i = 0; i < PreviewPictures::kKept; ++i) pictures.Want(QString::number(i), false);
     EXPECT_EQ(pictures.Count(), int(PreviewPictures::kKept));
+    EXPECT_FALSE(pictures.Wanted("old")) << "let go for newer ones: not made";
+    EXPECT_TRUE(pictures.Wanted("0"));
     EXPECT_FALSE(pictures.Made("old", picture)) << "let go for newer ones";
     EXPECT_TRUE(pictures.Find("old").isNull());
     EXPECT_TRUE(pictures.Find("ahead").isNull());
