@@ -396,7 +396,7 @@ void Reader::Prepare(QSize client) {
     if (!pending) PlaceFrame(client);
     // A scroll since the last refit may have brought one put off into view.
     slots_->FitVisible(lastFrame_.offset, client.height());
-    slots_->KeepBands(lastFrame_.offset, client.height());
+    slots_->KeepBands(lastFrame_.offset, client.height(), lastFrame_.panX);
     if (const QString trouble = places_.TakeTrouble(); !trouble.isEmpty()) status_.Trouble(trouble);
     status_.Write(images, *slots_, !pending);
     if (!pending && images.HasCurrent())

@@ -47,11 +47,15 @@ qint64 ImageSlots::HeldBytes() const {
     return bytes;
 }
 
-std::vector<ImageSlots::BandedPage> ImageSlots::BandedPages(int scrollOffset) const {
+std::vector<ImageSlots::BandedPage> ImageSlots::BandedPages(int scrollOffset, int panX) const {
     std::vector<BandedPage> pages;
-    const auto add = [&pages](const ImageSlot& slot, qint64 top) {
-        if (slot.banded && !slot.IsEmpty() && !slot.path.isEmpty())
-            pages.push_back({&slot, int(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2))});
+    const int clientWidth = lastFit_.clientWidth;
+    const auto add = [&](const ImageSlot& slot, qint64 top) {
+        if (!BandsServe(slot) || slot.IsEmpty() || slot.path.isEmpty()) return;
+        // Centred as the strip places it; without a window width, all of it.
+        const qint64 left = clientWidth > 0 ? qint64(clientWidth / 2) - slot.Width() / 2 + panX : 0;
+        pages.push_back({&slot, int(std::clamp<qint64>(top, INT_MIN / 2, INT_MAX / 2)),
+                         int(std::clamp<qint64>(left, INT_MIN / 2, INT_MAX / 2))});
     };
     add(current_, scrollOffset);
     add(previous_, qint64(scrollOffset) - previous_.Height());
@@ -59,9 +63,18 @@ std::vector<ImageSlots::BandedPage> ImageSlots::BandedPages(int scrollOffset) co
     return pages;
 }
 
-void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
+bool ImageSlots::BandsServe(const ImageSlot& slot) const {
+    // A page file still on its way that will be held as bands gets its
+    // bands at once, over its preview: the rows in view are read long
+    // before the coarse stand-in, which reads the whole file. (A page of a
+    // book may stand at a guessed size until its header is at hand.)
+    return slot.banded || (slot.IsPreview() && !slot.book && slot.TearFactor == 1 &&
+                           HeldAsBands(slot.previewSize, lastFit_));
+}
+
+void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows, BandRows columns) {
     auto job = std::make_unique<BandJob>();
-    job->band = {slot.path, slot.ShownSize(), rows, {}, slot.book};
+    job->band = {slot.path, slot.ShownSize(), rows, columns, {}, slot.book};
     ++bandDecodes_;
     shared_->ringing.fetch_add(1, std::memory_order_relaxed);
     RunOnDecodePool([job = job.get(), shared = shared_.get(),
@@ -69,7 +82,7 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
         const CancelScope scope(&job->cancel);
         try {
             job->band.pixels = DecodeBand(PageIn(job->band.book, job->band.path), full, job->band.page,
-                                          job->band.rows, method);
+                                          job->band.rows, job->band.columns, method);
         } catch (...) {
             job->band.pixels = QImage(); // out of memory: the stand-in stays
         }
@@ -80,10 +93,16 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows) {
     bandJobs_.push_back(std::move(job));
 }
 
-void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
+void ImageSlots::KeepBands(int scrollOffset, int clientHeight, int panX) {
     const PublishOnExit publish(*this);
     if (clientHeight <= 0) return;
-    const std::vector<BandedPage> pages = BandedPages(scrollOffset);
+    const std::vector<BandedPage> pages = BandedPages(scrollOffset, panX);
+    // The columns of a page near the window: all of a page no wider than it.
+    const int clientWidth = lastFit_.clientWidth;
+    const auto columnsNear = [clientWidth](const BandedPage& page, int margin) {
+        const int width = page.slot->Width();
+        return clientWidth > 0 ? RowsNearWindow(page.left, width, clientWidth, margin) : BandRows{0, width};
+    };
     const auto pageOf = [&pages](const Band& band) -> const BandedPage* {
         for (const BandedPage& page : pages)
             if (page.slot->path == band.path && page.slot->ShownSize() == band.page) return &page;
@@ -92,28 +111,32 @@ void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
     // Far means a window or more from what the window shows: a band spans
     // a window above and below the view it was made for, so two at most
     // meet that while reading on.
-    const auto near = [clientHeight](const BandedPage* page, const BandRows& rows) {
-        return page && RowsNearWindow(page->top, page->slot->Height(), clientHeight, clientHeight).Meets(rows);
+    const auto near = [&](const BandedPage* page, const Band& band) {
+        return page &&
+               RowsNearWindow(page->top, page->slot->Height(), clientHeight, clientHeight).Meets(band.rows) &&
+               columnsNear(*page, clientWidth).Meets(band.columns);
     };
     std::erase_if(bandJobs_, [&](std::unique_ptr<BandJob>& job) {
         if (!job->Done()) return false;
         const bool stopped = job->cancel.load(std::memory_order_relaxed);
         if (!stopped && job->band.pixels.isNull()) failedBands_.insert(job->band.path); // not tried again
-        else if (!stopped && near(pageOf(job->band), job->band.rows)) bands_.push_back(std::move(job->band));
+        else if (!stopped && near(pageOf(job->band), job->band)) bands_.push_back(std::move(job->band));
         return true;
     });
-    std::erase_if(bands_, [&](const Band& band) { return !near(pageOf(band), band.rows); });
+    std::erase_if(bands_, [&](const Band& band) { return !near(pageOf(band), band); });
     int running = 0;
     for (const std::unique_ptr<BandJob>& job : bandJobs_) {
-        if (!near(pageOf(job->band), job->band.rows)) job->cancel.store(true, std::memory_order_relaxed);
+        if (!near(pageOf(job->band), job->band)) job->cancel.store(true, std::memory_order_relaxed);
         ++running;
     }
     for (const BandedPage& page : pages) {
         const int height = page.slot->Height();
         const BandRows wanted = RowsNearWindow(page.top, height, clientHeight, clientHeight / 2);
-        if (wanted.rows <= 0 || failedBands_.contains(page.slot->path)) continue;
+        const BandRows wantedColumns = columnsNear(page, clientWidth / 4);
+        if (wanted.rows <= 0 || wantedColumns.rows <= 0 || failedBands_.contains(page.slot->path)) continue;
         const auto holds = [&](const Band& band) {
-            return band.path == page.slot->path && band.page == page.slot->ShownSize() && band.rows.Holds(wanted);
+            return band.path == page.slot->path && band.page == page.slot->ShownSize() &&
+                   band.rows.Holds(wanted) && band.columns.Holds(wantedColumns);
         };
         if (std::any_of(bands_.begin(), bands_.end(), holds)) continue;
         if (std::any_of(bandJobs_.begin(), bandJobs_.end(), [&](const std::unique_ptr<BandJob>& job) {
@@ -123,7 +146,8 @@ void ImageSlots::KeepBands(int scrollOffset, int clientHeight) {
         // A few at a time, those stopped included: the next paint, rung by
         // a band's end, starts the rest.
         if (running >= kMaxBandJobs) break;
-        StartBand(*page.slot, RowsNearWindow(page.top, height, clientHeight, clientHeight));
+        StartBand(*page.slot, RowsNearWindow(page.top, height, clientHeight, clientHeight),
+                  columnsNear(page, clientWidth / 2));
         ++running;
     }
 }
@@ -569,6 +593,9 @@ bool ImageSlots::PendCurrent(Reload& reload) {
     const int index = list.index;
     if (Holds(list, index) || index < 0 || index >= list.paths.size()) return false;
     const bool frameHeld = !previous_.IsEmpty() || !current_.IsEmpty() || !next_.IsEmpty();
+    // A heavy page is not waited for behind the last frame: its stand-in
+    // takes its place at once, and its decode comes as it comes.
+    if (reload.workerMay && frameHeld && StandInForHeavy(reload)) return false;
     if (reload.workerMay && frameHeld) {
         // The frame on screen stays until the page arrives; a step
         // meanwhile lets this decode go.
@@ -586,6 +613,29 @@ bool ImageSlots::PendCurrent(Reload& reload) {
     pagePending_ = true;
     needsReload_ = true;
     return true;
+}
+
+bool ImageSlots::StandInForHeavy(const Reload& reload) {
+    const Listing& list = reload.list;
+    const Page page = list.PageAt(list.index);
+    const FitParams& fit = reload.params.fit;
+    ImageSlot standIn;
+    // The header alone first: a light page keeps the last frame, which its
+    // decode replaces within a frame or two, rather than a flash of tone.
+    const bool heavy = MakePreview(standIn, page, reload.params, {}, PreviewKind::SizeOnly) &&
+                       fit.clientWidth > 0 && fit.clientHeight > 0 &&
+                       qint64(standIn.DecodedWidth) * standIn.DecodedHeight >
+                           std::max(kHeavyPixels, kHeavyWindows * qint64(fit.clientWidth) * fit.clientHeight);
+    if (heavy) {
+        ImageSlot picture;
+        if (MakePreview(picture, page, reload.params)) std::swap(standIn, picture);
+        Empty(picture);
+        Arrange(list, true); // the last frame's pages to their places about the page
+        Empty(current_);
+        std::swap(current_, standIn);
+    }
+    Empty(standIn);
+    return heavy;
 }
 
 bool ImageSlots::FillCurrent(Reload& reload) {

@@ -101,8 +101,9 @@ public:
     // within the read-ahead budget; and a current page not held,
     // once a page was shown, too: the slots then keep the pages of the last
     // frame (PagePending) until it arrives, and a move meanwhile cancels a
-    // decode no longer wanted. Otherwise, and for what the window shows,
-    // here.
+    // decode no longer wanted; a heavy page (far more pixels than the
+    // window) shows its preview at once instead. Otherwise, and for what
+    // the window shows, here.
     SlotsOutcome ReloadSlots(const ImageList& images, const LoadParams& params, int scrollOffset,
                              bool prefetch);
     // While held, nothing is started on the worker but the current page
@@ -157,16 +158,20 @@ public:
         QString path;
         QSize page; // the page's shown size the band was made for
         BandRows rows;
+        BandRows columns; // the whole width but on a page wider than the window
         QImage pixels;
         std::shared_ptr<const Book> book; // the page's, as listed
     };
     const std::vector<Band>& Bands() const { return bands_; }
-    // Called at each paint with the window's offset: a finished band is taken
-    // in; a page held as bands whose rows in the window (and half a window
-    // beside) no band holds gets one decoded on the pool, from a window above
-    // to a window below what is shown; bands a window or more away from
-    // the window are let go, and a band decode no longer wanted is stopped.
-    void KeepBands(int scrollOffset, int clientHeight);
+    // Called at each paint with the window's offset (and its sideways pan):
+    // a finished band is taken in; a page held as bands whose rows in the
+    // window (and half a window beside) no band holds gets one decoded on the
+    // pool, from a window above to a window below what is shown, and of a
+    // page wider than the window the columns shown and half a window beside
+    // (a quarter wanted);
+    // bands a window or more away from the window are let go, and a band
+    // decode no longer wanted is stopped.
+    void KeepBands(int scrollOffset, int clientHeight, int panX = 0);
     // Band decodes started so far.
     int BandDecodeCount() const { return bandDecodes_; }
 
@@ -239,6 +244,12 @@ private:
     void RefitHeld(const Reload& reload);
     // The current page not held goes on its way (true: nothing more to do now).
     bool PendCurrent(Reload& reload);
+    // A current page whose file holds more pixels than kHeavyWindows windows
+    // and kHeavyPixels (a decode of more than a frame or two, whatever the
+    // window) is shown at once as its preview (true), the last frame let go.
+    bool StandInForHeavy(const Reload& reload);
+    static constexpr qint64 kHeavyWindows = 16;
+    static constexpr qint64 kHeavyPixels = qint64(4) << 20;
     bool FillCurrent(Reload& reload);
     bool FillNext(Reload& reload);
     bool FillPrevious(Reload& reload);
@@ -319,9 +330,13 @@ private:
     struct BandedPage {
         const ImageSlot* slot;
         int top;
+        int left; // its left edge in the window
     };
-    std::vector<BandedPage> BandedPages(int scrollOffset) const;
-    void StartBand(const ImageSlot& slot, BandRows rows);
+    std::vector<BandedPage> BandedPages(int scrollOffset, int panX) const;
+    // Whether the slot's page is drawn from bands: held as bands, or a
+    // preview of a page file that will be.
+    bool BandsServe(const ImageSlot& slot) const;
+    void StartBand(const ImageSlot& slot, BandRows rows, BandRows columns);
 
     ImageSlot previous_, current_, next_, ahead_;
     ImageSlot arrived_; // the worker's last result, until it has its place

@@ -18,6 +18,8 @@
 
 #include <algorithm>
 #include <csetjmp>
+#include <cstring>
+#include <vector>
 #include <cstdint>
 
 namespace {
@@ -163,8 +165,10 @@ unsigned ScaleEighths(QSize full, QSize size) {
 
 // Runs the decode; false on an error. Kept free of objects with destructors,
 // as an error jumps out of it.
+// With a row buffer (as wide as whole), only the columns from firstColumn
+// on are decoded and copied into target.
 bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& source,
-               QSize whole, int firstRow, QImage& target) {
+               QSize whole, int firstRow, QImage& target, int firstColumn, quint32* rowBuffer) {
     if (setjmp(error.jump)) return false;
     jpeg_create_decompress(&cinfo);
     // Beyond it libjpeg would need a backing store it does not have, and
@@ -184,6 +188,16 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     if (int(cinfo.output_width) != whole.width() || int(cinfo.output_height) != whole.height())
         return false;
     jpeg_start_decompress(&cinfo);
+    // A window of columns: libjpeg decodes from the block column at or left
+    // of it, which the copy below skips. A block more on each side keeps
+    // the crop's own edges, where the colour upsampling has no neighbours,
+    // out of the window.
+    constexpr int kMargin = 16;
+    JDIMENSION cropLeft = JDIMENSION(std::max(0, firstColumn - kMargin));
+    JDIMENSION cropWidth = JDIMENSION(std::min<qint64>(
+        qint64(cinfo.output_width) - cropLeft, qint64(firstColumn) - cropLeft + target.width() + kMargin));
+    if (rowBuffer) jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
+    const std::size_t skipped = std::size_t(firstColumn) - cropLeft;
     const unsigned lastRow = unsigned(firstRow + target.height());
     // Ran out in the first scan: the rows from that row of blocks on were
     // never in the file, and show black as in every other format. A later
@@ -203,8 +217,10 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     const auto stop = [&] { return std::min(lastRow, missingFrom()); };
     while (cinfo.output_scanline < stop()) {
         if (DecodeCancelled()) return false;
-        JSAMPROW row = target.scanLine(int(cinfo.output_scanline) - firstRow);
+        uchar* const line = target.scanLine(int(cinfo.output_scanline) - firstRow);
+        JSAMPROW row = rowBuffer ? reinterpret_cast<JSAMPROW>(rowBuffer) : line;
         jpeg_read_scanlines(&cinfo, &row, 1);
+        if (rowBuffer) std::memcpy(line, rowBuffer + skipped, std::size_t(target.width()) * 4);
     }
     for (int y = std::max(0, int(std::min(missingFrom(), lastRow)) - firstRow); y < target.height(); ++y)
         std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(), qRgb(0, 0, 0));
@@ -219,9 +235,18 @@ bool DecodeJpeg(const QByteArray& data, QImage& target) {
 }
 
 bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& target) {
-    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0 ||
-        target.width() != whole.width() || qint64(firstRow) + target.height() > whole.height())
+    return DecodeJpegWindow(data, whole, QPoint(0, firstRow), target);
+}
+
+bool DecodeJpegWindow(const QByteArray& data, QSize whole, QPoint first, QImage& target) {
+    const int firstRow = first.y(), firstColumn = first.x();
+    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0 || firstColumn < 0 ||
+        qint64(firstColumn) + target.width() > whole.width() ||
+        qint64(firstRow) + target.height() > whole.height())
         return false;
+    // Decoded a row at a time beside the target when it takes only part of
+    // the width.
+    std::vector<quint32> rowBuffer(target.width() == whole.width() ? 0 : std::size_t(whole.width()));
     jpeg_decompress_struct cinfo{};
     ErrorJump error{};
     cinfo.err = jpeg_std_error(&error.manager);
@@ -235,7 +260,8 @@ bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& t
     source.manager.term_source = TermSource;
     source.data = reinterpret_cast<const JOCTET*>(data.constData());
     source.size = std::size_t(data.size());
-    const bool decoded = RunDecode(cinfo, error, source, whole, firstRow, target);
+    const bool decoded = RunDecode(cinfo, error, source, whole, firstRow, target, firstColumn,
+                                   rowBuffer.empty() ? nullptr : rowBuffer.data());
     jpeg_destroy_decompress(&cinfo);
     return decoded;
 }

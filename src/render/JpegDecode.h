@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 #include <functional>
@@ -29,3 +30,6 @@ bool DecodeJpeg(const QByteArray& data, QImage& target);
 // scales) into target, as wide as whole; the rows above are skipped
 // without being decoded to pixels.
 bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& target);
+// The same for a window of the decode at whole whose top left is first:
+// target's columns only are kept, a row at a time.
+bool DecodeJpegWindow(const QByteArray& data, QSize whole, QPoint first, QImage& target);

@@ -13,14 +13,26 @@ namespace {
 // Held whole up to this many windows: an A4 scan fitted to the width, or
 // a strip of a few screens, reads as before.
 constexpr int kWholeWindows = 3;
+// A band is at most a few windows whatever the page's size, but a header
+// claiming billions of rows keeps the budget's reduced decode: its height
+// then stays within what the strip counts in.
+constexpr int kMostBandedSide = 1 << 20;
+// A page held whole may be as large as this many windows: one a little
+// larger than a small window is scrolled over whole, as before.
+constexpr qint64 kLargeWindows = 64;
 
 } // namespace
 
 bool HeldAsBands(QSize shown, const FitParams& fit) {
-    // A page whose shown size is past the decode budget keeps the budget's
-    // reduced decode: its height then stays within what the strip counts in.
-    return !fit.singleImage && fit.clientHeight > 0 && shown.width() > 0 && FitsBudget(shown) &&
-           qint64(shown.height()) > qint64(kWholeWindows) * fit.clientHeight;
+    if (fit.singleImage || fit.clientHeight <= 0 || shown.width() <= 0 || shown.width() > kMostBandedSide ||
+        shown.height() > kMostBandedSide)
+        return false;
+    const qint64 window = qint64(fit.clientWidth) * fit.clientHeight;
+    // Tall, or wider than the window and larger than many windows (a
+    // panorama at its own size): only the part in view is held sharp.
+    return qint64(shown.height()) > qint64(kWholeWindows) * fit.clientHeight ||
+           (fit.clientWidth > 0 && shown.width() > fit.clientWidth &&
+            qint64(shown.width()) * shown.height() > kLargeWindows * window);
 }
 
 QSize CoarseSize(QSize full) {
@@ -34,51 +46,60 @@ BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margi
     return {int(top), int(bottom - top)};
 }
 
-QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, int resizeMethod) {
+QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, BandRows columns,
+                  int resizeMethod) {
     if (shown.isEmpty() || full.isEmpty() || rows.rows <= 0 || rows.top < 0 ||
-        rows.Bottom() > shown.height())
+        rows.Bottom() > shown.height() || columns.rows <= 0 || columns.top < 0 ||
+        columns.Bottom() > shown.width())
         return {};
     const std::optional<QByteArray> data = ReadPageBytes(page);
     if (!data) return {};
     const bool jpeg = LooksLikeJpeg(data->left(3));
     QSize whole; // the size the file is decoded at, a band of its rows at a time
+    int factor = 1;
     if (jpeg) {
         if (JpegSize(*data) != full) return {};
         whole = JpegScaledSize(full, shown);
     } else if (LooksLikePng(data->left(8))) {
         bool interlaced = true;
         if (PngSize(data->left(29), &interlaced) != full || interlaced) return {};
-        const int factor =
-            std::max(1, std::min(full.width() / shown.width(), full.height() / shown.height()));
+        factor = std::max(1, std::min(full.width() / shown.width(), full.height() / shown.height()));
         whole = QSize(full.width() / factor, full.height() / factor);
     } else {
         return {};
     }
-    // The rows of the decode the band comes from, with two more on each side
-    // for the resampler.
-    const double k = double(whole.height()) / shown.height();
+    // The rows and columns of the decode the band comes from, with two more
+    // on each side for the resampler.
+    const double k = double(whole.height()) / shown.height(), kx = double(whole.width()) / shown.width();
     const int first = std::max(0, int(std::floor(rows.top * k)) - 2);
     const int last = std::min(whole.height(), int(std::ceil(rows.Bottom() * k)) + 2);
-    if (last <= first || !FitsBudget(QSize(whole.width(), last - first))) return {};
+    const int left = std::max(0, int(std::floor(columns.top * kx)) - 2);
+    const int right = std::min(whole.width(), int(std::ceil(columns.Bottom() * kx)) + 2);
+    if (last <= first || right <= left || !FitsBudget(QSize(right - left, last - first))) return {};
     Image strip;
-    strip.Pixels() = QImage(whole.width(), last - first, QImage::Format_RGB32);
+    strip.Pixels() = QImage(right - left, last - first, QImage::Format_RGB32);
     if (strip.Pixels().isNull()) return {};
-    const bool decoded = jpeg ? DecodeJpegRows(*data, whole, first, strip.Pixels())
-                              : DecodePngRows(*data, first, strip.Pixels());
+    const bool decoded = jpeg ? DecodeJpegWindow(*data, whole, QPoint(left, first), strip.Pixels())
+                              : DecodePngWindow(*data, factor, QPoint(left, first), strip.Pixels());
     if (!decoded) return {};
-    // Scaled by the page's own ratio: the strip's first row stands at first/k.
+    // Scaled by the page's own ratio: the strip's first row stands at
+    // first/k, its first column at left/kx.
     const int shownRows = std::max(1, int(std::lround((last - first) / k)));
-    if (strip.Size() != QSize(shown.width(), shownRows))
-        ResizeSlotImage(strip, shown.width(), shownRows, resizeMethod, nullptr);
-    if (strip.Width() != shown.width()) return {};
+    const int shownColumns = std::max(1, int(std::lround((right - left) / kx)));
+    if (strip.Size() != QSize(shownColumns, shownRows))
+        ResizeSlotImage(strip, shownColumns, shownRows, resizeMethod, nullptr);
+    if (strip.Size() != QSize(shownColumns, shownRows)) return {};
     const int from = std::clamp(rows.top - int(std::lround(first / k)), 0,
                                 std::max(0, strip.Height() - rows.rows));
-    if (from == 0 && strip.Height() == rows.rows) return std::move(strip.Pixels());
-    if (strip.Height() - from < rows.rows) return {};
-    // The band's rows where they lie in the strip, not a copy of them: the
+    const int fromColumn = std::clamp(columns.top - int(std::lround(left / kx)), 0,
+                                      std::max(0, strip.Width() - columns.rows));
+    if (strip.Height() - from < rows.rows || strip.Width() - fromColumn < columns.rows) return {};
+    if (strip.Size() == QSize(columns.rows, rows.rows)) return std::move(strip.Pixels());
+    // The band's pixels where they lie in the strip, not a copy of them: the
     // band holds the strip's buffer until it is let go.
     auto* owner = new QImage(std::move(strip.Pixels()));
     return QImage(
-        owner->bits() + qsizetype(from) * owner->bytesPerLine(), owner->width(), rows.rows, owner->bytesPerLine(),
-        owner->format(), [](void* held) { delete static_cast<QImage*>(held); }, owner);
+        owner->bits() + qsizetype(from) * owner->bytesPerLine() + qsizetype(fromColumn) * 4, columns.rows,
+        rows.rows, owner->bytesPerLine(), owner->format(),
+        [](void* held) { delete static_cast<QImage*>(held); }, owner);
 }

@@ -36,6 +36,11 @@ struct Png {
     explicit Png(const QByteArray& data) : reader{&data} {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, Silent);
         if (png) info = png_create_info_struct(png);
+#ifdef PNG_IGNORE_ADLER32
+        // A fifth of a flat page's decode: a damaged stream shows as
+        // damage (or a cut) whether its checksum is read or not.
+        if (png) png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
         if (info) png_set_read_fn(png, &reader, ReadBytes);
     }
     ~Png() { png_destroy_read_struct(&png, &info, nullptr); }
@@ -56,31 +61,49 @@ bool ReadHeader(Png& p, png_uint_32& width, png_uint_32& height, int& interlace)
 // Rows of BGRA bytes, summed block by block into sums and written out as
 // each band of factor rows completes.
 // The rows done are counted in done, so that a file cut short keeps them.
-bool ReadRows(Png& p, QImage& target, unsigned factor, png_byte* row, quint64* sums, volatile int& done) {
+// Premultiplied as they are summed: the colours over black. An opaque
+// file's alpha is 255 throughout: its sums skip the products and are
+// brought to the same scale at the end.
+template <bool kOpaque>
+void SumRow(const png_byte* row, int outWidth, unsigned factor, int firstColumn, quint64* sums) {
+    for (int x = 0; x < outWidth; ++x) {
+        const png_byte* in = row + (std::size_t(x) + unsigned(firstColumn)) * factor * 4;
+        quint64* sum = sums + std::size_t(x) * 4;
+        for (unsigned i = 0; i < factor; ++i, in += 4) {
+            if constexpr (kOpaque) {
+                sum[0] += in[0];
+                sum[1] += in[1];
+                sum[2] += in[2];
+            } else {
+                sum[0] += quint64(in[0]) * in[3];
+                sum[1] += quint64(in[1]) * in[3];
+                sum[2] += quint64(in[2]) * in[3];
+            }
+        }
+    }
+}
+
+bool ReadRows(Png& p, QImage& target, unsigned factor, int firstColumn, bool opaque, png_byte* row,
+              quint64* sums, volatile int& done) {
     if (setjmp(png_jmpbuf(p.png))) return false;
     const int outWidth = target.width();
-    const quint64 scale = quint64(factor) * factor * 255;
+    const quint64 scale = quint64(factor) * factor * 255, alpha = opaque ? 255 : 1;
     for (int y = 0; y < target.height(); ++y) {
         if (DecodeCancelled()) return false;
         std::memset(sums, 0, std::size_t(outWidth) * 4 * sizeof(quint64));
         for (unsigned band = 0; band < factor; ++band) {
             png_read_row(p.png, row, nullptr);
-            for (int x = 0; x < outWidth; ++x) {
-                const png_byte* in = row + std::size_t(x) * factor * 4;
-                quint64* sum = sums + std::size_t(x) * 4;
-                for (unsigned i = 0; i < factor; ++i, in += 4) {
-                    // Premultiplied as they are summed: the colours over black.
-                    sum[0] += quint64(in[0]) * in[3];
-                    sum[1] += quint64(in[1]) * in[3];
-                    sum[2] += quint64(in[2]) * in[3];
-                }
-            }
+            if (opaque)
+                SumRow<true>(row, outWidth, factor, firstColumn, sums);
+            else
+                SumRow<false>(row, outWidth, factor, firstColumn, sums);
         }
         auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
         for (int x = 0; x < outWidth; ++x) {
             const quint64* sum = sums + std::size_t(x) * 4;
-            out[x] = 0xff000000u | quint32((sum[2] + scale / 2) / scale) << 16 |
-                     quint32((sum[1] + scale / 2) / scale) << 8 | quint32((sum[0] + scale / 2) / scale);
+            out[x] = 0xff000000u | quint32((sum[2] * alpha + scale / 2) / scale) << 16 |
+                     quint32((sum[1] * alpha + scale / 2) / scale) << 8 |
+                     quint32((sum[0] * alpha + scale / 2) / scale);
         }
         done = y + 1;
     }
@@ -95,6 +118,21 @@ bool SkipRows(Png& p, quint64 count, png_byte* row) {
         png_read_row(p.png, row, nullptr);
     }
     return true;
+}
+
+// Every format to 8-bit BGRA, alpha last; false when a row is not width
+// such pixels. opaque: the file has no transparency.
+bool ToBgra(Png& p, png_uint_32 width, bool& opaque) {
+    if (setjmp(png_jmpbuf(p.png))) return false;
+    opaque = (png_get_color_type(p.png, p.info) & PNG_COLOR_MASK_ALPHA) == 0 &&
+             png_get_valid(p.png, p.info, PNG_INFO_tRNS) == 0;
+    png_set_expand(p.png);
+    png_set_strip_16(p.png);
+    png_set_gray_to_rgb(p.png);
+    png_set_bgr(p.png);
+    png_set_add_alpha(p.png, 0xff, PNG_FILLER_AFTER);
+    png_read_update_info(p.png, p.info);
+    return png_get_rowbytes(p.png, p.info) == std::size_t(width) * 4;
 }
 
 } // namespace
@@ -114,29 +152,32 @@ bool DecodePngReduced(const QByteArray& data, QImage& target) {
 }
 
 bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole) {
-    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0) return false;
+    return DecodePngWindow(data, 0, QPoint(0, firstRow), target, whole);
+}
+
+bool DecodePngWindow(const QByteArray& data, int factorAsked, QPoint first, QImage& target, bool whole) {
+    const int firstRow = first.y(), firstColumn = first.x();
+    if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0 || firstColumn < 0 ||
+        factorAsked < 0)
+        return false;
     Png p(data);
     png_uint_32 width = 0, height = 0;
     int interlace = 0;
     if (!p.info || !ReadHeader(p, width, height, interlace) || interlace != PNG_INTERLACE_NONE) return false;
-    const unsigned factor = unsigned(width / unsigned(target.width()));
-    if (factor == 0 || width / factor != unsigned(target.width())) return false;
+    const unsigned factor =
+        factorAsked > 0 ? unsigned(factorAsked) : unsigned(width / unsigned(target.width()));
+    if (factor == 0 || (factorAsked == 0 && width / factor != unsigned(target.width())) ||
+        quint64(firstColumn) + unsigned(target.width()) > width / factor)
+        return false;
     const quint64 rows = height / factor, lastRow = quint64(firstRow) + unsigned(target.height());
     if (whole ? rows != lastRow : rows < lastRow) return false;
-    // Every format to 8-bit BGRA, alpha last.
-    if (setjmp(png_jmpbuf(p.png))) return false;
-    png_set_expand(p.png);
-    png_set_strip_16(p.png);
-    png_set_gray_to_rgb(p.png);
-    png_set_bgr(p.png);
-    png_set_add_alpha(p.png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(p.png, p.info);
-    if (png_get_rowbytes(p.png, p.info) != std::size_t(width) * 4) return false;
+    bool opaque = false;
+    if (!ToBgra(p, width, opaque)) return false;
     std::vector<png_byte> row(std::size_t(width) * 4);
     std::vector<quint64> sums(std::size_t(target.width()) * 4);
     volatile int done = 0;
     if (SkipRows(p, quint64(firstRow) * factor, row.data()) &&
-        ReadRows(p, target, factor, row.data(), sums.data(), done))
+        ReadRows(p, target, factor, firstColumn, opaque, row.data(), sums.data(), done))
         return true;
     // Cut short or damaged: the rows read stay, the rest is black, as in
     // every other format; nothing read at all, or a stopped decode, is no

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QPoint>
 #include <QSize>
 
 #include <functional>
@@ -24,3 +25,7 @@ bool DecodePngReduced(const QByteArray& data, QImage& target);
 // reduced page (whole: target is the whole reduced page). The rows above
 // are read and let go.
 bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole = false);
+// The same for a window of the page reduced by factor (0: the factor that
+// makes it as wide as target) whose top left is first; the columns beside
+// it are read and let go.
+bool DecodePngWindow(const QByteArray& data, int factor, QPoint first, QImage& target, bool whole = false);

@@ -25,15 +25,19 @@ int Sum(qint64 a, qint64 b = 0, qint64 c = 0) {
                                   std::numeric_limits<int>::max()));
 }
 
-// A page held as bands: its bands 1:1, and its coarse stand-in stretched
-// where no band of it lies.
+bool BandOf(const ImageSlots::Band& band, const ImageSlot& slot) {
+    return band.path == slot.path && band.page == slot.ShownSize();
+}
+
+// A page held as bands (or a preview with bands already): its bands 1:1,
+// and its coarse stand-in stretched where no band of it lies.
 void DrawBanded(QPainter& painter, QSize client, const ImageSlot& slot, QPoint at,
                 const std::vector<ImageSlots::Band>& bands) {
     const QSize size = slot.ShownSize();
     QRegion uncovered = QRegion(QRect(at, size)) & QRect(QPoint(0, 0), client);
     for (const ImageSlots::Band& band : bands) {
-        if (band.path != slot.path || band.page != size) continue;
-        const QPoint bandAt(at.x(), Sum(at.y(), band.rows.top));
+        if (!BandOf(band, slot)) continue;
+        const QPoint bandAt(Sum(at.x(), band.columns.top), Sum(at.y(), band.rows.top));
         painter.drawImage(bandAt, band.pixels);
         uncovered -= QRect(bandAt, band.pixels.size());
     }
@@ -88,8 +92,10 @@ void PaintStrip(QPainter& painter, QSize client, const ImageSlots& slots,
         if (qint64(at.x()) + size.width() <= 0 || at.x() >= client.width() ||
             qint64(at.y()) + size.height() <= 0 || at.y() >= client.height())
             return;
-        if (slot.banded) {
-            DrawBanded(painter, client, slot, at, slots.Bands());
+        const auto& bands = slots.Bands();
+        const auto ofSlot = [&slot](const ImageSlots::Band& band) { return BandOf(band, slot); };
+        if (slot.banded || std::any_of(bands.begin(), bands.end(), ofSlot)) {
+            DrawBanded(painter, client, slot, at, bands);
         } else if (slot.IsPreview() && slot.image.Pixels().size() != size) {
             // Stretched to where the page will stand, pixel by pixel (smooth
             // stretching runs on a thread pool of the painter's); only the

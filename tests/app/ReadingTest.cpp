@@ -1,6 +1,7 @@
 #include "app/Viewer.h"
 #include "common/Paths.h"
 
+#include "support/PngMaker.h"
 #include "support/ViewerFixture.h"
 
 #include "imagelist/FolderWalk.h"
@@ -482,5 +483,64 @@ TEST_F(ReadingTest, AReadingSessionDecodesNoPageOnTheUiThread) {
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 40);
     EXPECT_EQ(slots.HereDecodeCount(), 0);
 }
+
+// A jump onto a heavy page (a 2400 x 2400 PNG, far more than the 400 x 600
+// window) not decoded ahead: the frame after it shows the page's preview
+// where and as large as the page will stand, the counter names it, nothing
+// is decoded on the window's thread, and the page replaces its preview as
+// it arrives; in every fit.
+struct HeavyJumpRow {
+    const char* name;
+    const char* settings;
+    QSize shown;
+    QPoint probe;  // where the page shows in colour once it is in
+    QColor colour; // WrittenPng's red half, or its blue half over black
+};
+
+void PrintTo(const HeavyJumpRow& row, std::ostream* out) {
+    *out << row.name;
+}
+
+class HeavyJump : public ReadingTest, public testing::WithParamInterface<HeavyJumpRow> {};
+
+TEST_P(HeavyJump, TheFrameShowsItsPreviewAtOnceAndThenThePage) {
+    const HeavyJumpRow& row = GetParam();
+    MakeBook({{400, 600}, {400, 600}, {400, 600}});
+    tree.MakeFile("book/p4.png", WrittenPng(2400, 2400, false));
+    Start(0, row.settings);
+    const ImageSlots& slots = viewer->Reading().Slots();
+    host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
+    const int here = slots.HereDecodeCount();
+    viewer->Reading().ShowImageAt(3, 0); // past what is decoded ahead
+    EXPECT_EQ(host.status[StatusPane::Page], "4 / 4 ");
+    EXPECT_FALSE(slots.PagePending());
+    ASSERT_TRUE(slots.Current().IsPreview());
+    EXPECT_EQ(slots.Current().ShownSize(), row.shown);
+    EXPECT_EQ(slots.HereDecodeCount(), here);
+    const QPoint middle(host.clientSize.width() / 2, host.clientSize.height() / 2);
+    EXPECT_NE(PageAt(lastFrame, middle.x(), middle.y()), 0) << "not the last frame";
+    if (row.shown.height() <= host.clientSize.height()) { // the tone, not yet a band of the page
+        EXPECT_EQ(QColor(lastFrame.pixel(middle)), QColor(48, 48, 48));
+    }
+    const QImage page = Paint(host.clientSize);
+    EXPECT_FALSE(slots.Current().IsPreview());
+    EXPECT_EQ(slots.Current().ShownSize(), row.shown);
+    const QColor seen(page.pixel(row.probe));
+    EXPECT_LE(std::abs(seen.red() - row.colour.red()) + std::abs(seen.blue() - row.colour.blue()), 6)
+        << seen.name().toStdString();
+    EXPECT_EQ(slots.HereDecodeCount(), here);
+}
+
+// Fit window and fit width: 400 x 400 (at the middle, and at the top); fit
+// height: 600 x 600 from x = -100; actual size: columns 1000-1400 in view.
+INSTANTIATE_TEST_SUITE_P(
+    EveryFit, HeavyJump,
+    testing::Values(
+        HeavyJumpRow{"window", "fit_s=1\r\nfit_w=0\r\nfit_h=0\r\n", {400, 400}, {80, 300}, QColor(200, 0, 0)},
+        HeavyJumpRow{"width", "fit_s=0\r\nfit_w=1\r\nfit_h=0\r\n", {400, 400}, {80, 200}, QColor(200, 0, 0)},
+        HeavyJumpRow{"height", "fit_s=0\r\nfit_w=0\r\nfit_h=1\r\n", {600, 600}, {20, 300}, QColor(200, 0, 0)},
+        HeavyJumpRow{"actual", "fit_s=0\r\nfit_w=0\r\nfit_h=0\r\nscale_value=100\r\n", {2400, 2400},
+                     {300, 300}, QColor(0, 0, 100)}),
+    [](const testing::TestParamInfo<HeavyJumpRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -84,8 +84,48 @@ TEST(PageRows, ABandHoldsTheRowsOfTheWholeDecode) {
     EXPECT_EQ(band.pixel(30, 5), qRgb(0, 0, 0));
 }
 
-// Taller than three windows, and within the budget as a whole: a header
-// claiming two billion rows keeps the budget's reduced decode.
+// A window of the decode, rows and columns, holds the pixels the whole
+// decode has there: a PNG whole and reduced, a JPEG at full and reduced DCT
+// scales from a column that is no block's edge.
+TEST(PageRows, AWindowHoldsThePixelsOfTheWholeDecode) {
+    QImage page(640, 320, QImage::Format_RGB32);
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            page.setPixel(x, y, BlockColour(y / kBlock * 7 + x / kBlock));
+    const QByteArray jpeg = Encoded(page, "JPEG", 95), png = Encoded(page, "PNG");
+    const struct {
+        bool jpeg;
+        int factor; // of the page's size
+        QPoint first;
+        int tolerance;
+    } cases[] = {{false, 1, {0, 0}, 0},  {false, 1, {333, 41}, 0}, {false, 4, {37, 11}, 0},
+                 {true, 1, {333, 41}, 2}, {true, 2, {101, 7}, 2},  {true, 1, {0, 300}, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.jpeg ? "JPEG" : "PNG") << " /" << c.factor << " at "
+                                        << c.first.x() << "," << c.first.y());
+        const QSize whole = page.size() / c.factor;
+        QImage all(whole, QImage::Format_RGB32);
+        ASSERT_TRUE(c.jpeg ? DecodeJpeg(jpeg, all) : DecodePngWindow(png, c.factor, {0, 0}, all, true));
+        QImage window(60, 20, QImage::Format_RGB32);
+        ASSERT_TRUE(c.jpeg ? DecodeJpegWindow(jpeg, whole, c.first, window)
+                           : DecodePngWindow(png, c.factor, c.first, window));
+        int worst = 0;
+        for (int y = 0; y < window.height(); ++y)
+            for (int x = 0; x < window.width(); ++x)
+                worst = std::max(worst,
+                                 Distance(window.pixel(x, y), all.pixel(c.first.x() + x, c.first.y() + y)));
+        EXPECT_LE(worst, c.tolerance);
+    }
+    // Past the right edge: refused, not read beside the buffer.
+    QImage window(60, 20, QImage::Format_RGB32);
+    EXPECT_FALSE(DecodePngWindow(png, 1, {600, 0}, window));
+    EXPECT_FALSE(DecodeJpegWindow(jpeg, page.size(), {600, 0}, window));
+}
+
+// Taller than three windows, or wider than the window and larger than many
+// windows (a poster at its own size); a header claiming two billion rows
+// keeps the budget's reduced decode, and a page a little larger than a
+// small window is held whole.
 TEST(PageRows, WhichPagesAreHeldAsBands) {
     FitParams fit;
     fit.clientWidth = 1280;
@@ -93,6 +133,14 @@ TEST(PageRows, WhichPagesAreHeldAsBands) {
     EXPECT_TRUE(HeldAsBands(QSize(1280, 96000), fit));
     EXPECT_FALSE(HeldAsBands(QSize(1280, 2700), fit));
     EXPECT_FALSE(HeldAsBands(QSize(1280, 2000000000), fit));
+    EXPECT_TRUE(HeldAsBands(QSize(20000, 20000), fit)); // past the decode budget whole
+    EXPECT_TRUE(HeldAsBands(QSize(40000, 2000), fit));
+    EXPECT_FALSE(HeldAsBands(QSize(2000000000, 2000), fit));
+    EXPECT_FALSE(HeldAsBands(QSize(2560, 1800), fit)); // four windows: held whole
+    FitParams small = fit;
+    small.clientWidth = 250;
+    small.clientHeight = 800;
+    EXPECT_FALSE(HeldAsBands(QSize(1200, 1600), small));
     fit.singleImage = true;
     EXPECT_FALSE(HeldAsBands(QSize(1280, 96000), fit));
     fit = {};
