@@ -906,6 +906,10 @@ Der Zeitgeber gibt jeder Seite so viel Zeit wie beim automatischen Blättern</tr
         <translation>Fehlgeschlagen</translation>
     </message>
     <message>
+        <source>A page of a TIFF of several pages is not a file: it cannot be moved or copied on its own. Move the whole book instead.</source>
+        <translation>Eine Seite einer TIFF-Datei mit mehreren Seiten ist keine Datei: Sie kann nicht einzeln verschoben oder kopiert werden. Verschieben Sie stattdessen das ganze Buch.</translation>
+    </message>
+    <message>
         <source>A page of a PDF is not a file: it cannot be moved or copied on its own. Move the whole book instead.</source>
         <translation>Eine Seite einer PDF-Datei ist keine Datei: Sie kann nicht einzeln verschoben oder kopiert werden. Verschieben Sie stattdessen das ganze Buch.</translation>
     </message>

@@ -906,6 +906,10 @@ Timer will be set to give same time interval for a page as &quot;Auto next page&
         <translation>失敗</translation>
     </message>
     <message>
+        <source>A page of a TIFF of several pages is not a file: it cannot be moved or copied on its own. Move the whole book instead.</source>
+        <translation>複数ページの TIFF のページはファイルではありません。単独で移動やコピーはできません。代わりに本全体を移動してください。</translation>
+    </message>
+    <message>
         <source>A page of a PDF is not a file: it cannot be moved or copied on its own. Move the whole book instead.</source>
         <translation>PDF のページはファイルではないため、単独では移動もコピーもできません。本ごと移動してください。</translation>
     </message>

@@ -251,9 +251,10 @@ FileOpResult FileActions::Back(const FileRecord& record) {
 
 FileOpResult FileActions::Again(const FileRecord& record) {
     const FileOpResult result = RunAgain(record);
-    // A book's place goes with it again.
+    // A book's place goes with it again (a TIFF is known for a book where
+    // it lies now).
     if (result.Done() && (record.action == FileAction::MoveFolder ||
-                          (record.action == FileAction::MoveFile && IsBookName(record.from))))
+                          (record.action == FileAction::MoveFile && IsBookName(record.to))))
         reader_.Places().Moved(record.from, record.to);
     return result;
 }

@@ -5,7 +5,8 @@
 
 #include <QFile>
 
-bool ArchiveBook::ClaimsContent(const QByteArray& head) {
+bool ArchiveBook::ClaimsContent(QIODevice& file) {
+    const QByteArray head = file.peek(6);
     return head.startsWith("PK\3\4") || head.startsWith("7z\xBC\xAF\x27\x1C") ||
            head.startsWith("Rar!\x1A\x07");
 }

@@ -13,7 +13,8 @@ public:
     static constexpr const char16_t* kExtensions[] = {u".cbz", u".zip", u".cbr", u".rar",
                                                       u".cb7", u".7z",  u".cbt", u".tar"};
     // A zip, a 7z or a RAR by its first bytes, whatever its name.
-    static bool ClaimsContent(const QByteArray& head);
+    static constexpr bool kContentDecides = false;
+    static bool ClaimsContent(QIODevice& file);
     // Lists the file at path (file: it open, null when it cannot be); a
     // file that is no archive is listed with why.
     static std::shared_ptr<const Book> List(const QString& path, QFile* file,

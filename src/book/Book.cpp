@@ -2,10 +2,13 @@
 
 #include "book/ArchiveBook.h"
 #include "book/PdfBook.h"
+#include "book/TiffBook.h"
+#include "common/AsciiFold.h"
 #include "common/ImageNames.h"
 #include "common/Paths.h"
 
 #include <QFile>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -16,29 +19,93 @@
 
 namespace {
 
-// A kind of book: the names its files have, whether its first bytes say a
-// file is one, and its listing. A kind is one class and one row of kKinds.
+// A kind of book: the names its files have, whether a file so named is one
+// only when its content says so, whether a file's content says it is one
+// (the file left at its start), and its listing. A kind is one class and
+// one row of kKinds.
 struct BookKind {
     std::span<const char16_t* const> extensions;
-    bool (*claims)(const QByteArray& head);
+    bool contentDecides;
+    bool (*claims)(QIODevice& file);
     std::shared_ptr<const Book> (*list)(const QString& path, QFile* file, std::shared_ptr<BookIndex> index);
 };
 
 template <typename Kind> constexpr BookKind KindOf() {
-    return {Kind::kExtensions, &Kind::ClaimsContent, &Kind::List};
+    return {Kind::kExtensions, Kind::kContentDecides, &Kind::ClaimsContent, &Kind::List};
 }
 
 // A file is read as the kind its content says, else as the kind its name
 // says (an archive renamed .pdf is read as the archive it is), else as the
-// last kind, which says why it is none.
-constexpr BookKind kKinds[] = {KindOf<PdfBook>(), KindOf<ArchiveBook>()};
+// last kind, which says why it is none. A TIFF is a book by its content
+// alone: one of a single page stays a plain image.
+constexpr BookKind kKinds[] = {KindOf<PdfBook>(), KindOf<TiffBook>(), KindOf<ArchiveBook>()};
 
-bool NamedAs(const QString& name, const BookKind& kind) {
+bool NamedAs(QStringView name, const BookKind& kind) {
+    if (name.isEmpty()) return false;
+    // Asked of every file a folder lists: most differ in their last letter.
+    const char16_t last = FoldAscii(name.back().unicode());
     for (const char16_t* extension : kind.extensions) {
-        const QString ext = QString::fromUtf16(extension);
-        if (name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive)) return true;
+        const QStringView ext(extension);
+        if (last == ext.back() && name.size() > ext.size() && name.endsWith(ext, Qt::CaseInsensitive))
+            return true;
     }
     return false;
+}
+
+// Named as a kind whose name alone makes a book.
+bool NamedAsBook(QStringView name) {
+    for (const BookKind& kind : kKinds)
+        if (!kind.contentDecides && NamedAs(name, kind)) return true;
+    return false;
+}
+
+// Named as a kind whose content decides.
+const BookKind* MayBeByContent(QStringView name) {
+    for (const BookKind& kind : kKinds)
+        if (kind.contentDecides && NamedAs(name, kind)) return &kind;
+    return nullptr;
+}
+
+// What the content of files named as a kind whose content decides said,
+// for each file as it was then: a folder is listed again and again, and a
+// file is read for it only once it changed. Bounded: past kVerdicts files
+// the verdicts start anew.
+class ContentVerdicts {
+public:
+    bool Claimed(const QString& path, const BookKind& kind) {
+        FileStamp stamp;
+        if (!StampOf(path, stamp)) return false; // only a regular file is opened
+        {
+            std::lock_guard lock(mutex_);
+            const auto found = verdicts_.constFind(path);
+            if (found != verdicts_.cend() && found->stamp == stamp) return found->claimed;
+        }
+        QFile file;
+        const bool claimed = OpenByBytes(path, file) && kind.claims(file);
+        std::lock_guard lock(mutex_);
+        if (verdicts_.size() >= kVerdicts) verdicts_.clear();
+        verdicts_.insert(path, {stamp, claimed});
+        return claimed;
+    }
+
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        verdicts_.clear();
+    }
+
+private:
+    struct Verdict {
+        FileStamp stamp;
+        bool claimed = false;
+    };
+    static constexpr qsizetype kVerdicts = 8192;
+    std::mutex mutex_;
+    QHash<QString, Verdict> verdicts_;
+};
+
+ContentVerdicts& Verdicts() {
+    static ContentVerdicts* const verdicts = new ContentVerdicts; // asked by workers until the end
+    return *verdicts;
 }
 
 std::atomic<int> g_asked{0}, g_listed{0};
@@ -48,11 +115,13 @@ std::atomic<bool> g_anyByContent{false};
 std::mutex g_byContentMutex;
 QSet<QString> g_byContent;
 
-const BookKind& KindFor(const QString& path, const QByteArray& head) {
+const BookKind& KindFor(const QString& path, QFile* file) {
+    if (file) {
+        for (const BookKind& kind : kKinds)
+            if (kind.claims(*file)) return kind;
+    }
     for (const BookKind& kind : kKinds)
-        if (kind.claims(head)) return kind;
-    for (const BookKind& kind : kKinds)
-        if (NamedAs(path, kind)) return kind;
+        if (!kind.contentDecides && NamedAs(path, kind)) return kind;
     return kKinds[std::size(kKinds) - 1];
 }
 
@@ -63,8 +132,8 @@ std::shared_ptr<const Book> ListBook(const QString& path, const FileStamp& stamp
     index->moreFormats = rule;
     QFile file;
     const bool opened = OpenByBytes(path, file);
-    const QByteArray head = opened ? file.peek(6) : QByteArray();
-    std::shared_ptr<const Book> book = KindFor(path, head).list(path, opened ? &file : nullptr, index);
+    QFile* const content = opened ? &file : nullptr;
+    std::shared_ptr<const Book> book = KindFor(path, content).list(path, content, index);
     if (!index->listing.pages.isEmpty()) index->listing.error.clear();
     return book;
 }
@@ -140,11 +209,21 @@ QString InnerPrefix(QString inner) {
 } // namespace
 
 bool IsBookName(const QString& name) {
-    for (const BookKind& kind : kKinds)
-        if (NamedAs(name, kind)) return true;
+    if (NamedAsBook(name) || IsBookByContent(name)) return true;
     if (!g_anyByContent.load(std::memory_order_acquire)) return false;
     std::lock_guard lock(g_byContentMutex);
     return g_byContent.contains(name);
+}
+
+bool IsBookEntry(const QString& folder, const QString& name) {
+    if (NamedAsBook(name)) return true;
+    const BookKind* kind = MayBeByContent(name);
+    return kind && Verdicts().Claimed(JoinPath(folder, name), *kind);
+}
+
+bool IsBookByContent(const QString& path) {
+    const BookKind* kind = MayBeByContent(path);
+    return kind && Verdicts().Claimed(path, *kind);
 }
 
 bool TakeAsPdfByContent(const QString& path) {
@@ -264,6 +343,7 @@ BookLookups BookLookupCount() {
 
 void ClearArchiveCache(const ArchiveCacheLimits& limits) {
     Books().Clear();
+    Verdicts().Clear();
     {
         std::lock_guard lock(g_byContentMutex);
         g_byContent.clear();
@@ -301,7 +381,8 @@ std::optional<QByteArray> ReadArchiveEntry(const QString& archive, const QString
 }
 
 bool IsPagePath(const QString& path) {
-    if (IsImageName(path)) return true;
+    // A TIFF of several pages is named as an image, and is a book.
+    if (IsImageName(path)) return !IsBookByContent(path);
     // Only a path that may run through a PDF is looked into.
     if (!path.contains(QLatin1String(".pdf"), Qt::CaseInsensitive) &&
         !g_anyByContent.load(std::memory_order_acquire))

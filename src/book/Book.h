@@ -13,28 +13,43 @@
 #include <memory>
 #include <optional>
 
+class QIODevice;
+
 // Books kept in archives (.cbz .zip .cbr .rar .cb7 .7z .cbt .tar), read in
-// place, never written to nor extracted to disk (ArchiveBook.h), and PDF
-// files, whose pages are drawn (PdfBook.h). An entry is named by its path
-// inside the book, "/"-separated, its bytes kept where they are not UTF-8;
-// a page's full path is the book's path, the separator, and the entry.
+// place, never written to nor extracted to disk (ArchiveBook.h), PDF files,
+// whose pages are drawn (PdfBook.h), and TIFF files of several pages
+// (TiffBook.h). An entry is named by its path inside the book,
+// "/"-separated, its bytes kept where they are not UTF-8; a page's full
+// path is the book's path, the separator, and the entry.
 
 // Whether a file name is that of a book file (an archive or a PDF), ASCII
-// case aside, or the path of a file taken for a PDF by its content.
+// case aside, or the path of a file taken for a PDF by its content, or the
+// path of a file named as an image whose content makes it a book (a TIFF
+// of several pages).
 bool IsBookName(const QString& name);
+// The same for the entry name of folder, as a folder's listing has it.
+bool IsBookEntry(const QString& folder, const QString& name);
+// Whether the file at path, named as an image, is a book by its content (a
+// TIFF of several pages): a folder's listing stands it among the folders.
+// Its first bytes are read once for the file as it is.
+bool IsBookByContent(const QString& path);
 // A file of another name opened on purpose whose content is a PDF's: a
 // book from now on, for the run. False when it is not one, or named as a
 // book already.
 bool TakeAsPdfByContent(const QString& path);
 
 // What a page's pixels are made from, as its book hands them over: the
-// bytes of an encoded image, for a decoder; or a page drawn at whatever
-// size its taker picks from the page's own.
+// bytes of an encoded image, for a decoder; one image of a file that holds
+// several, for a decoder to read there; or a page drawn at whatever size
+// its taker picks from the page's own.
 class PageSink {
 public:
     using Draw = std::function<QImage(QSize size)>;
     // The page as its file holds it, the taker's to keep.
     virtual bool Bytes(QByteArray& bytes) = 0;
+    // The page is image number image (0-based, as a decoder jumps to it) of
+    // file, open at its start, for the call only.
+    virtual bool Frame(QIODevice& file, int image) = 0;
     // full: the page's own size (a PDF's at 72 dpi); draw makes it at a
     // size, null when it cannot.
     virtual bool Drawn(QSize full, const Draw& draw) = 0;
@@ -44,7 +59,7 @@ protected:
 };
 
 // A book file: its listing, walked like folders, and its pages. One class
-// per kind of book (ArchiveBook.h, PdfBook.h), chosen once as the file is
+// per kind of book (ArchiveBook.h, PdfBook.h, TiffBook.h), chosen once as the file is
 // listed, from the table of kinds where books are opened (Book.cpp): what
 // differs by kind is asked of the book, never decided by the one asking.
 class Book : public std::enable_shared_from_this<Book> {

@@ -83,3 +83,24 @@ void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index) {
     index.listing.pages.reserve(qsizetype(pages.size()));
     for (const Page& p : pages) index.listing.pages << p.path;
 }
+
+namespace {
+
+int Digits(int count) {
+    int digits = 1;
+    for (int n = count; n >= 10; n /= 10) ++digits;
+    return std::max(3, digits);
+}
+
+} // namespace
+
+QString NumberedPageName(int page, int count) {
+    return QLatin1Char('p') + QString::number(page + 1).rightJustified(Digits(count), QLatin1Char('0'));
+}
+
+int NumberedPageNumber(const QString& entry, int count) {
+    if (entry.size() != Digits(count) + 1 || !entry.startsWith(QLatin1Char('p'))) return -1;
+    bool number = false;
+    const int page = entry.mid(1).toInt(&number) - 1;
+    return number && page >= 0 && page < count ? page : -1;
+}

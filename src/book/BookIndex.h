@@ -57,3 +57,10 @@ struct RawEntry {
 // folders as chapters, depth first, sub-folders before their parent's own
 // pages, natural order among siblings; duplicate names: the first stands.
 void KeepPages(const std::vector<RawEntry>& raw, BookIndex& index);
+
+// The entry name of page number (0-based) of a book of count pages whose
+// pages are numbered rather than named (a PDF's, a TIFF's): "p" and the
+// number, padded so that the names sort in page order ("p001" to "p300");
+// and back, -1 for a name that is no page of such a book.
+QString NumberedPageName(int page, int count);
+int NumberedPageNumber(const QString& entry, int count);

@@ -276,12 +276,6 @@ QImage MapPixels(int fd, QSize size) {
 #endif
 }
 
-int Digits(int count) {
-    int digits = 1;
-    for (int n = count; n >= 10; n /= 10) ++digits;
-    return std::max(3, digits);
-}
-
 } // namespace
 
 bool IsPdfName(const QString& name) {
@@ -293,14 +287,11 @@ bool LooksLikePdf(const QByteArray& head) {
 }
 
 QString PdfPageName(int page, int count) {
-    return QLatin1Char('p') + QString::number(page + 1).rightJustified(Digits(count), QLatin1Char('0'));
+    return NumberedPageName(page, count);
 }
 
 int PdfPageNumber(const QString& entry, int count) {
-    if (entry.size() != Digits(count) + 1 || !entry.startsWith(QLatin1Char('p'))) return -1;
-    bool number = false;
-    const int page = entry.mid(1).toInt(&number) - 1;
-    return number && page >= 0 && page < count ? page : -1;
+    return NumberedPageNumber(entry, count);
 }
 
 void ListPdf(const QString& path, BookIndex& index) {
@@ -425,8 +416,8 @@ long PdfReaderProcess() {
     return Pdfs().ChildPid();
 }
 
-bool PdfBook::ClaimsContent(const QByteArray& head) {
-    return LooksLikePdf(head);
+bool PdfBook::ClaimsContent(QIODevice& file) {
+    return LooksLikePdf(file.peek(5));
 }
 
 std::shared_ptr<const Book> PdfBook::List(const QString& path, QFile*, std::shared_ptr<BookIndex> index) {

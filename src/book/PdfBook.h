@@ -23,7 +23,8 @@ class PdfBook final : public Book {
 public:
     static constexpr const char16_t* kExtensions[] = {u".pdf"};
     // A PDF by its content, whatever its name.
-    static bool ClaimsContent(const QByteArray& head);
+    static constexpr bool kContentDecides = false;
+    static bool ClaimsContent(QIODevice& file);
     static std::shared_ptr<const Book> List(const QString& path, QFile* file,
                                             std::shared_ptr<BookIndex> index);
 

@@ -121,13 +121,17 @@ int DrawShared(QPdfDocument& pdf, int page, QSize size) {
     if (fd < 0) return -1;
     bool drawn = ftruncate(fd, off_t(row) * size.height()) == 0;
     const int band = int(std::clamp<qint64>(kBandBytes / row, 1, size.height()));
+    // Paths unsmoothed: a rule thinner than a pixel is one dark row, as a
+    // print of it is, not a pale smear over two. Text and pictures keep their
+    // smoothing; the edges of filled shapes lose theirs.
+    QPdfDocumentRenderOptions options;
+    options.setRenderFlags(QPdfDocumentRenderOptions::RenderFlag::PathAliased);
     for (int top = 0; drawn && top < size.height(); top += band) {
         const int rows = std::min(band, size.height() - top);
         QImage part;
         if (rows == size.height()) {
-            part = pdf.render(page, size);
+            part = pdf.render(page, size, options);
         } else {
-            QPdfDocumentRenderOptions options;
             options.setScaledSize(size);
             options.setScaledClipRect(QRect(0, top, size.width(), rows));
             part = pdf.render(page, QSize(size.width(), rows), options);

@@ -92,11 +92,11 @@ public:
 
         // Sub-folders come before the folder's own files, and the other way
         // round backwards; which image file is met first does not matter.
-        // Archive books stand among the sub-folders.
+        // Books stand among the sub-folders.
         std::vector<FolderEntry> dirs;
         bool holdsImage = false;
         for (FolderEntry& e : entries) {
-            if (e.IsDirectory() || (e.IsRegular() && IsBookName(e.name)))
+            if (e.IsDirectory() || (e.IsRegular() && IsBookEntry(folder, e.name)))
                 dirs.push_back(std::move(e));
             else
                 holdsImage = holdsImage || (e.IsRegular() && HasImageExtension(e.name));
@@ -311,7 +311,8 @@ void ScanImageFiles(QStringList& list, const QString& folder, const QString& pat
         folder, ListFilter::ImageFiles, reserve,
         [&](bool, bool, NameRef name) {
             if (!all && !QDir::match(pattern, NameText(name))) return;
-            list.append(EntryPath(folder, name));
+            QString path = EntryPath(folder, name);
+            if (!IsBookByContent(path)) list.append(std::move(path));
         },
         notes ? &notes->hiddenFormat : nullptr);
 }
@@ -326,10 +327,12 @@ bool ScanFolder(const QString& folder, QStringList& imageFiles, QStringList& sub
                                subfolders.append(EntryPath(folder, name));
                            } else if (isFile) {
                                const QString path = EntryPath(folder, name);
+                               // A book, as a sub-folder; a TIFF of pages is
+                               // named as an image.
                                if (HasImageExtension(name.data(), name.size()))
-                                   imageFiles.append(path);
+                                   (IsBookByContent(path) ? subfolders : imageFiles).append(path);
                                else if (IsBookName(path))
-                                   subfolders.append(path); // a book, as a sub-folder
+                                   subfolders.append(path);
                            }
                        },
                        notes ? &notes->hiddenFormat : nullptr);
@@ -346,7 +349,7 @@ void ScanSubfolders(const QString& folder, QStringList& list, ScanNotes* notes) 
     std::vector<FolderEntry> entries;
     if (!ListFolder(folder, entries)) return;
     for (const FolderEntry& e : entries) {
-        if (e.IsDirectory() || (e.IsRegular() && IsBookName(e.name)))
+        if (e.IsDirectory() || (e.IsRegular() && IsBookEntry(folder, e.name)))
             list.append(JoinPath(folder, e.name));
     }
     SortPathList(list);

@@ -103,6 +103,9 @@ public:
         buffer.open(QIODevice::ReadOnly);
         return image_.LoadFrom(buffer, pool_, minimum_, fullSize_);
     }
+    bool Frame(QIODevice& file, int image) override {
+        return image_.LoadWithReader(file, pool_, fullSize_, image);
+    }
     bool Drawn(QSize full, const Draw& render) override {
         return image_.LoadDrawn(full, render, pool_, draw_ ? draw_ : minimum_, fullSize_);
     }
@@ -247,9 +250,13 @@ Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
     return DecodeOutcome::Decoded;
 }
 
-bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize) {
+bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image) {
     QImageReader reader(&device);
     PrepareReader(reader);
+    if (image > 0 && !reader.jumpToImage(image)) {
+        Destroy();
+        return false;
+    }
     // Decided from the header, before anything is allocated.
     const QSize size = reader.size();
     if (size.isValid() && !FitsBudget(size)) {

@@ -52,7 +52,8 @@ private:
                    const MinimumSize& draw, QSize* fullSize);
     DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
                          QSize* fullSize);
-    bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize);
+    // image: which of the file's images (a page of a TIFF book), 0 the first.
+    bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image = 0);
     // A PNG the fit or the budget shrinks by a whole factor, read row by row.
     DecodeOutcome LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                                QSize* fullSize);

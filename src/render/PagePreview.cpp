@@ -83,6 +83,11 @@ public:
         ReadHeader(bytes.left(kHeaderBytes), withPicture_ ? &bytes : nullptr, nullptr, full_, picture_);
         return true;
     }
+    bool Frame(QIODevice& file, int image) override {
+        QImageReader reader(&file);
+        if (reader.jumpToImage(image)) full_ = reader.size();
+        return true;
+    }
     bool Drawn(QSize full, const Draw&) override {
         full_ = full;
         return true;

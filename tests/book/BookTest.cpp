@@ -5,11 +5,14 @@
 #include "common/ImageNames.h"
 #include "common/NativeNames.h"
 
+#include <QImageReader>
+
 #include <archive.h>
 
 #include "support/ArchiveMaker.h"
 #include "support/PdfMaker.h"
 #include "support/TempTree.h"
+#include "support/TiffMaker.h"
 
 
 namespace {
@@ -651,18 +654,27 @@ struct Handed final : PageSink {
         bytes = page;
         return true;
     }
+    bool Frame(QIODevice& file, int image) override {
+        QImageReader reader(&file);
+        if (!reader.jumpToImage(image) || !reader.read(&framed)) return false;
+        frame = image;
+        return true;
+    }
     bool Drawn(QSize size, const Draw& draw) override {
         full = size;
         drawn = draw(size / 2);
         return !drawn.isNull();
     }
+    int frame = -1;
+    QImage framed;
 };
 
 // What differs by kind of book is the book's to answer: each file is read
 // as the kind its content (else its name) says, and each kind answers where
 // the reader once asked which kind it held. A PDF's pages are drawn at the
 // size asked, none copied or moved out; an archive's are bytes, copied out
-// but never moved, however it is read.
+// but never moved, however it is read; a TIFF's are images of its file,
+// decoded where they lie, neither copied nor moved out.
 TEST(Book, EachKindAnswersForItsPages) {
     ClearArchiveCache({.ahead = 0});
     TempTree tree;
@@ -672,38 +684,47 @@ TEST(Book, EachKindAnswersForItsPages) {
     ASSERT_TRUE(MakeArchive(tree.Path("zip.pdf"), ArchiveKind::ZipStored, {{"p1.png", png}}));
     ASSERT_TRUE(MakePdf(tree.Path("doc.pdf"), {{{300, 400}, Qt::blue, {}}}));
     ASSERT_TRUE(MakePdf(tree.Path("doc.cbz"), {{{300, 400}, Qt::blue, {}}}));
+    ASSERT_TRUE(MakeTiff({{{30, 40}, Qt::red}, {{300, 400}, Qt::blue}}).Save(tree.Path("scan.tif")));
     const char* const archiveLocked = "needs a password: even the names of its pages are locked";
     const char* const archiveMove = "A page inside an archive is never moved out of it: the archive is never "
                                     "changed. Copy the page out, or move the whole book.";
     const char* const pdfLocked = "needs a password: open it again to type it";
     const char* const pdfRefusal = "A page of a PDF is not a file: it cannot be moved or copied on its own. "
                                    "Move the whole book instead.";
+    const char* const tiffRefusal = "A page of a TIFF of several pages is not a file: it cannot be moved or "
+                                    "copied on its own. Move the whole book instead.";
+    // How a page's pixels are handed over.
+    enum class Handing { Bytes, Frame, Drawn };
     const struct {
         const char* file;
         const char* entry;
-        bool drawn;
+        Handing handing;
+        bool numbered;
         const char* locked;
         const char* copy; // null: copied out
         const char* move;
     } rows[] = {
-        {"zip.cbz", "p1.png", false, archiveLocked, nullptr, archiveMove},
-        {"tar.cbt", "p1.png", false, archiveLocked, nullptr, archiveMove},
-        {"zip.pdf", "p1.png", false, archiveLocked, nullptr, archiveMove},
-        {"doc.pdf", "p001", true, pdfLocked, pdfRefusal, pdfRefusal},
-        {"doc.cbz", "p001", true, pdfLocked, pdfRefusal, pdfRefusal},
+        {"zip.cbz", "p1.png", Handing::Bytes, false, archiveLocked, nullptr, archiveMove},
+        {"tar.cbt", "p1.png", Handing::Bytes, false, archiveLocked, nullptr, archiveMove},
+        {"zip.pdf", "p1.png", Handing::Bytes, false, archiveLocked, nullptr, archiveMove},
+        {"doc.pdf", "p001", Handing::Drawn, true, pdfLocked, pdfRefusal, pdfRefusal},
+        {"doc.cbz", "p001", Handing::Drawn, true, pdfLocked, pdfRefusal, pdfRefusal},
+        {"scan.tif", "p002", Handing::Frame, true, archiveLocked, tiffRefusal, tiffRefusal},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
+        const bool drawn = row.handing == Handing::Drawn;
         const std::shared_ptr<const Book> book = Book::Open(tree.Path(row.file));
         ASSERT_TRUE(book);
-        EXPECT_EQ(book->PagesDrawn(), row.drawn);
-        EXPECT_EQ(book->IsNumberedPage(row.entry), row.drawn);
+        EXPECT_EQ(book->PagesDrawn(), drawn);
+        EXPECT_EQ(book->IsNumberedPage(row.entry), row.numbered);
         EXPECT_FALSE(book->WantsPassword()); // none is locked
         EXPECT_STREQ(book->LockedNote(), row.locked);
         EXPECT_STREQ(book->CopyRefusal(), row.copy);
         EXPECT_STREQ(book->MoveRefusal(), row.move);
         EXPECT_FALSE(book->BrokeItsReader());
-        EXPECT_EQ(book->Read(row.entry, 1 << 20), row.drawn ? std::nullopt : std::optional(png));
+        EXPECT_EQ(book->Read(row.entry, 1 << 20),
+                  row.handing == Handing::Bytes ? std::optional(png) : std::nullopt);
         Handed handed;
         ASSERT_TRUE(book->Fetch(row.entry, 1 << 20, handed));
         // Once read, the page is at hand however the book is read.
@@ -711,15 +732,17 @@ TEST(Book, EachKindAnswersForItsPages) {
         Handed atHand;
         ASSERT_TRUE(book->FetchAtHand(row.entry, 1 << 20, atHand));
         for (const Handed* h : {&handed, &atHand}) {
-            if (row.drawn) {
-                EXPECT_FALSE(h->bytes);
-                EXPECT_EQ(h->full, QSize(300, 400)); // its points
+            EXPECT_EQ(h->bytes, row.handing == Handing::Bytes ? std::optional(png) : std::nullopt);
+            EXPECT_EQ(h->full, drawn ? QSize(300, 400) : QSize()); // a PDF's: its points
+            if (row.handing == Handing::Frame) {
+                EXPECT_EQ(h->frame, 1);
+                EXPECT_EQ(h->framed.size(), QSize(300, 400));
+                EXPECT_EQ(QColor(h->framed.pixel(150, 200)), QColor(Qt::blue));
             } else {
-                EXPECT_EQ(h->bytes, png);
-                EXPECT_TRUE(h->full.isEmpty());
+                EXPECT_EQ(h->frame, -1);
             }
         }
-        if (row.drawn) {
+        if (drawn) {
             EXPECT_EQ(handed.drawn.size(), QSize(150, 200));
             EXPECT_EQ(QColor(handed.drawn.pixel(75, 100)), QColor(Qt::blue));
         }

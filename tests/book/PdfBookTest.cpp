@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -228,6 +229,55 @@ TEST(PdfBook, ALargeDrawingIsWholeAcrossItsBands) {
     for (int row = stripeTop + 4; row < stripeBottom - 4; row += 7) ASSERT_EQ(at(row), QColor(Qt::green)) << row;
     EXPECT_EQ(at(stripeTop - 4), QColor(Qt::red));
     EXPECT_EQ(at(stripeBottom + 4), QColor(Qt::red));
+}
+
+// Rules thinner than a pixel come out as one dark row, as a print of them
+// does, at any place on the pixel grid; words beside them keep their
+// smoothed edges. At 150 dpi a 0.3 pt rule drawn smoothed is a grey of 63
+// to 122 over two rows; a printer-style rasteriser draws it 0, one row.
+TEST(PdfBook, AHairlineIsOneDarkRowAndWordsStaySmooth) {
+    ClearArchiveCache();
+    TempTree tree;
+    constexpr double kDpi = 150, kScale = kDpi / 72;
+    // Rules 0.3 pt wide, stepped by a fraction of a pixel, and a word.
+    QByteArray content = "0 0 0 RG 0.3 w\n";
+    QList<double> rules;
+    for (int i = 0; i < 8; ++i) {
+        rules << 40 + i * (10 + 0.12 * i);
+        const QByteArray y = QByteArray::number(rules.last(), 'f', 3);
+        content += "20 " + y + " m 180 " + y + " l S\n";
+    }
+    content += "BT /F1 24 Tf 20 150 Td (Hairline) Tj ET";
+    const QString pdf = tree.MakeFile(
+        "rules.pdf", RawPdf({"<</Type/Catalog/Pages 2 0 R>>", "<</Type/Pages/Kids[3 0 R]/Count 1>>",
+                             "<</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]/Contents 4 0 R"
+                             "/Resources<</Font<</F1 5 0 R>>>>>>",
+                             "<</Length " + QByteArray::number(content.size()) + ">>\nstream\n" + content +
+                                 "\nendstream",
+                             "<</Type/Font/Subtype/Type1/BaseFont/Helvetica>>"}));
+    const int edge = qRound(200 * kScale);
+    const QImage drawn = RenderPdfPage(pdf, 0, QSize(edge, edge));
+    ASSERT_EQ(drawn.size(), QSize(edge, edge));
+    for (const double y : rules) {
+        SCOPED_TRACE(y);
+        const int row = int((200 - y) * kScale);
+        int darkest = 255, inked = 0;
+        for (int r = row - 4; r <= row + 4; ++r) {
+            const int grey = qGray(drawn.pixel(edge / 2, r));
+            darkest = std::min(darkest, grey);
+            inked += grey < 250;
+        }
+        EXPECT_LE(darkest, 32);
+        EXPECT_EQ(inked, 1);
+    }
+    // The word is drawn with shades between ink and paper along its edges.
+    int shades = 0;
+    for (int y = int(20 * kScale); y < int(60 * kScale); ++y)
+        for (int x = 0; x < edge; ++x) {
+            const int grey = qGray(drawn.pixel(x, y));
+            shades += grey > 40 && grey < 215;
+        }
+    EXPECT_GT(shades, 50);
 }
 
 // Run only as the child of the next test: starts the PDF reader on a sound

@@ -4,6 +4,7 @@
 
 #include "support/ArchiveMaker.h"
 #include "support/TempTree.h"
+#include "support/TiffMaker.h"
 
 #include <QDir>
 #include <QFile>
@@ -308,6 +309,55 @@ TEST_F(FolderWalkTest, ArchiveBooksStandAmongTheFolders) {
     walk.OpenPath(tree.Path("Lib/v1.cbz") + sep + "ch1" + sep + "p2.png");
     EXPECT_EQ(here(), "Lib/v1.cbz/ch1/p2.png");
     EXPECT_EQ(walk.Images().Count(), 2);
+}
+
+// A TIFF of several pages stands among the folders as a book of its pages,
+// in searches and walks both ways; a TIFF of one page is an image of its
+// folder, as it always was.
+TEST_F(FolderWalkTest, ATiffOfSeveralPagesIsABookAmongTheFolders) {
+    Make({"Lib/a", "Lib/c"});
+    ASSERT_TRUE(MakeTiff({{{8, 8}, Qt::red}, {{8, 8}, Qt::green}, {{8, 8}, Qt::blue}})
+                    .Save(tree.Path("Lib/b.tif")));
+    ASSERT_TRUE(MakeTiff({{{8, 8}, Qt::red}}).Save(tree.Path("Lib/c/p3.tif")));
+    const QString sep(PathSeparator());
+    const auto here = [&] {
+        return QDir::fromNativeSeparators(walk.Images().CurrentPath()).mid(tree.Path().size() + 1);
+    };
+    QStringList images, subfolders;
+    ASSERT_TRUE(ScanFolder(tree.Path("Lib"), images, subfolders, nullptr));
+    subfolders.sort();
+    EXPECT_EQ(subfolders, QStringList({tree.Path("Lib/a"), tree.Path("Lib/b.tif"), tree.Path("Lib/c")}));
+    EXPECT_TRUE(images.isEmpty());
+    QStringList listed;
+    ScanSubfolders(tree.Path("Lib"), listed, nullptr);
+    EXPECT_EQ(listed, subfolders);
+    // A folder holding only such a book holds no image of its own.
+    ASSERT_TRUE(QFile::copy(tree.Path("Lib/b.tif"), tree.MakeDir("Other/d") + sep + "x.tif"));
+    for (const int direction : {+1, -1})
+        EXPECT_EQ(FindImageFolder(tree.Path("Other"), direction, nullptr), tree.Path("Other/d/x.tif"));
+
+    OpenAt("Lib/a");
+    QStringList seen;
+    while (walk.NextImage(false) != ListChange::Unchanged) seen << here();
+    EXPECT_EQ(seen, QStringList({"Lib/a/p2.png", "Lib/b.tif/p001", "Lib/b.tif/p002", "Lib/b.tif/p003",
+                                 "Lib/c/p1.png", "Lib/c/p2.png", "Lib/c/p3.tif", "Other/d/x.tif/p001",
+                                 "Other/d/x.tif/p002", "Other/d/x.tif/p003"}));
+    QStringList back;
+    while (walk.PreviousFolder() != ListChange::Unchanged) back << here();
+    EXPECT_EQ(back, QStringList({"Lib/c/p1.png", "Lib/b.tif/p001", "Lib/a/p1.png"}));
+    // The book opened as a file, and a page of it by its path.
+    walk.OpenPath(tree.Path("Lib/b.tif"));
+    EXPECT_EQ(here(), "Lib/b.tif/p001");
+    EXPECT_EQ(walk.Images().Count(), 3);
+    walk.OpenPath(tree.Path("Lib/b.tif") + sep + "p002");
+    EXPECT_EQ(here(), "Lib/b.tif/p002");
+    EXPECT_TRUE(walk.Images().InBook());
+    walk.OpenFileInItsFolder(tree.Path("Lib/b.tif"), true);
+    EXPECT_EQ(here(), "Lib/b.tif/p001");
+    walk.OpenPath(tree.Path("Lib/c/p3.tif"));
+    EXPECT_EQ(here(), "Lib/c/p3.tif");
+    EXPECT_EQ(walk.Images().Count(), 3);
+    EXPECT_FALSE(walk.Images().InBook());
 }
 
 // One listing is a plain folder's files or one book's pages: however the

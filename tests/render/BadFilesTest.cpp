@@ -4,8 +4,12 @@
 
 #include "imagelist/FolderScan.h"
 
+#include "book/Book.h"
+#include "book/Page.h"
+
 #include "support/PngMaker.h"
 #include "support/TempTree.h"
+#include "support/TiffMaker.h"
 
 #include <QBuffer>
 #include <QImageWriter>
@@ -192,6 +196,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"text", [] { return QByteArray("not an image at all"); }, false},
         BadCase{"png 40000x40000", [] { return PngClaiming(40000, 40000); }, false},
         BadCase{"png 16384x16384 (exactly 1 GiB)", [] { return PngClaiming(16384, 16385); }, false}));
+
+// The pages of a TIFF book decode each to its own picture, through the
+// same reader as any page; one whose directory claims more than the budget
+// is refused from its header, before anything is allocated, and the pages
+// beside it still decode.
+TEST(TiffBookPage, EachDecodesAndAHugeClaimIsRefusedFromItsHeader) {
+    ClearArchiveCache();
+    TempTree tree;
+    const QString path = tree.Path("scan.tif");
+    ASSERT_TRUE(MakeTiff({{{30, 20}, Qt::red}, {{8, 8}, Qt::white, {40000, 40000}}, {{40, 50}, Qt::blue}})
+                    .Save(path));
+    [[maybe_unused]] const long before = PeakRssKiB();
+    const struct {
+        const char* entry;
+        bool decodes;
+        QSize size;
+        QColor colour;
+    } rows[] = {{"p001", true, {30, 20}, Qt::red},
+                {"p002", false, {}, {}},
+                {"p003", true, {40, 50}, Qt::blue}};
+    BufferPool pool;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.entry);
+        const Page page = ResolvePage(path + PathSeparator() + row.entry);
+        ASSERT_TRUE(page.book);
+        Image image;
+        QSize full;
+        ASSERT_EQ(image.Load(page, &pool, {}, &full), row.decodes);
+        if (!row.decodes) {
+            EXPECT_FALSE(image.IsValid());
+            continue;
+        }
+        EXPECT_EQ(full, row.size);
+        EXPECT_EQ(image.Size(), row.size);
+        EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32);
+        EXPECT_EQ(image.Pixels().pixelColor(row.size.width() / 2, row.size.height() / 2), row.colour);
+    }
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    EXPECT_LT(PeakRssKiB() - before, 300 * 1024); // 40000 x 40000 is 6 GiB
+#endif
+    ClearArchiveCache();
+}
 
 // A PNG the fit shrinks is read row by row at a whole factor, its blocks
 // averaged, transparency on black; one beyond the budget at the smallest
