@@ -626,16 +626,21 @@ bool ImageSlots::StandInForHeavy(const Reload& reload) {
                        fit.clientWidth > 0 && fit.clientHeight > 0 &&
                        qint64(standIn.DecodedWidth) * standIn.DecodedHeight >
                            std::max(kHeavyPixels, kHeavyWindows * qint64(fit.clientWidth) * fit.clientHeight);
+    // A book's page whose header is not at hand waits on its unpacking.
+    const bool packed = !heavy && standIn.IsEmpty() && page.book && !IsDrawnPage(page) &&
+                        MakePreview(standIn, page, reload.params, current_.ShownSize(), PreviewKind::SizeOnly);
     if (heavy) {
         ImageSlot picture;
         if (MakePreview(picture, page, reload.params)) std::swap(standIn, picture);
         Empty(picture);
+    }
+    if (heavy || packed) {
         Arrange(list, true); // the last frame's pages to their places about the page
         Empty(current_);
         std::swap(current_, standIn);
     }
     Empty(standIn);
-    return heavy;
+    return heavy || packed;
 }
 
 bool ImageSlots::FillCurrent(Reload& reload) {

@@ -246,7 +246,9 @@ private:
     bool PendCurrent(Reload& reload);
     // A current page whose file holds more pixels than kHeavyWindows windows
     // and kHeavyPixels (a decode of more than a frame or two, whatever the
-    // window) is shown at once as its preview (true), the last frame let go.
+    // window), or a page of a book still to be unpacked (as long as the
+    // unpacking takes), is shown at once as its preview (true), the last
+    // frame let go: a tone at the last page's size for the page unpacked.
     bool StandInForHeavy(const Reload& reload);
     static constexpr qint64 kHeavyWindows = 16;
     static constexpr qint64 kHeavyPixels = qint64(4) << 20;

@@ -512,6 +512,50 @@ TEST_F(PrefetchTest, ABooksPagesAreReadThroughTheBookTheListHolds) {
     EXPECT_FALSE(MakePreview(preview, first, params));
 }
 
+// A step onto a page of a solid book still to be unpacked shows its stand-in
+// at once, a tone at the size of the page read, never the last picture under
+// the new page's number; the page takes its place as it is unpacked. A page
+// of the same book already at hand shows no tone.
+TEST_F(PrefetchTest, AStepOntoAPageStillPackedShowsItsStandIn) {
+    params.fit.clientWidth = client.width();
+    params.fit.clientHeight = client.height();
+    tree.MakeDir("books");
+    const QString book = tree.Path("books/packed.cb7");
+    ASSERT_TRUE(MakeArchive(book, ArchiveKind::SevenZip,
+                            {{"a.png", EncodedImage(200, 150, ColourOf(0))},
+                             {"b.png", EncodedImage(200, 150, ColourOf(1))},
+                             {"c.png", EncodedImage(200, 40, ColourOf(2))}}));
+    const QString sep(PathSeparator());
+    for (const bool atHand : {false, true}) {
+        SCOPED_TRACE(atHand ? "at hand" : "still packed");
+        ClearArchiveCache({.ahead = atHand ? 8 : 0});
+        list.SetPaths({book + sep + "a.png", book + sep + "b.png", book + sep + "c.png"}, Book::Open(book));
+        ASSERT_TRUE(ReadArchiveEntry(book, "a.png", 1 << 20));
+        SettleArchiveReadAhead();
+        ImageSlots held;
+        held.HoldPrefetch(true); // the page below, out of view, is not read ahead
+        Drop(held.ReloadSlots(list, params, 0, true));
+        ASSERT_FALSE(held.Current().IsEmpty());
+        held.HoldPrefetch(false);
+        list.SetCurrentIndex(2);
+        held.IndexMoved();
+        Drop(held.ReloadSlots(list, params, 0, true));
+        if (atHand) {
+            EXPECT_FALSE(held.Current().IsPreview()) << "no tone flashes for a page at hand";
+        } else {
+            ASSERT_TRUE(held.Current().IsPreview());
+            EXPECT_TRUE(held.Current().previewTone);
+            EXPECT_EQ(held.Current().ShownSize(), QSize(200, 150)); // the last page's
+        }
+        Drop(held.CollectPrefetch(list, true));
+        if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, 0, true));
+        EXPECT_FALSE(held.Current().IsPreview());
+        EXPECT_EQ(held.Current().ShownSize(), QSize(200, 40));
+        held.WaitForPrefetch();
+    }
+    ClearArchiveCache();
+}
+
 // Two pages the window shows as previews are decoded side by side, on two
 // cores: the small page above arrives while the heavy one below is still on
 // its way, each in its own place, and nothing is decoded on the calling
