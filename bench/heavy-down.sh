@@ -52,15 +52,7 @@ for mode in window width actual; do
   printf "[displaysetting]\n${settings[$mode]}\n" > "$work/app-$mode/config.ini"
 done
 export XDG_CONFIG_HOME="$work/config"
-# Runs a viewer; when told to end, notes its peak memory first.
-cat > "$work/peak.sh" <<'PEAK'
-#!/usr/bin/env bash
-out=$1; shift
-"$@" & pid=$!
-trap 'awk "/VmHWM/ {print int(\$2 / 1024)}" /proc/$pid/status >> "$out"; kill -TERM $pid' TERM
-wait $pid || true
-wait $pid || true
-PEAK
+cp "$here/bench/peak.sh" "$work/peak.sh" # notes a viewer's peak memory as it is told to end
 
 viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done

@@ -26,15 +26,7 @@ cp "$here/build/folvane" "$work/app/folvane"
 cp -R "$here/build/lib" "$work/app/"
 printf '[displaysetting]\nfit_s=1\n' > "$work/app/config.ini"
 export XDG_CONFIG_HOME="$work/config"
-# Runs a viewer; when told to end, notes its peak memory first.
-cat > "$work/peak.sh" <<'PEAK'
-#!/usr/bin/env bash
-out=$1; shift
-"$@" & pid=$!
-trap 'awk "/VmHWM/ {print int(\$2 / 1024)}" /proc/$pid/status >> "$out"; kill -TERM $pid' TERM
-wait $pid || true
-wait $pid || true
-PEAK
+cp "$here/bench/peak.sh" "$work/peak.sh" # notes a viewer's peak memory as it is told to end
 
 viewers="folvane"
 for v in feh nsxiv; do command -v $v >/dev/null && viewers="$viewers $v"; done
