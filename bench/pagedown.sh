@@ -44,7 +44,7 @@ echo "$presses Page Down presses ${press_ms} ms apart (the last goes in at $(((p
 printf 'first change  %s\n' "$(cut -d' ' -f1 < "$work/runs" | stats)"
 printf 'longest gap   %s\n' "$(cut -d' ' -f2 < "$work/runs" | stats)"
 printf 'last change   %s\n' "$(cut -d' ' -f3 < "$work/runs" | stats)"
-[ -n "${RAW:-}" ] && cat "$work/runs"
+if [ -n "${RAW:-}" ]; then cat "$work/runs"; fi
 # PROBE_EVERY=1: every change of every run, in ms from its first press
-[ -n "${PROBE_EVERY:-}" ] && grep -E '^[0-9]+$' "$work/every" | tr '\n' ' ' && echo
+if [ -n "${PROBE_EVERY:-}" ]; then grep -E '^[0-9]+$' "$work/every" | tr '\n' ' '; echo; fi
 INNER

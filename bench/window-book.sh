@@ -1,6 +1,7 @@
 # Sourced by the window benches: builds folvane and the probe, and makes a
 # work folder ($work, removed at exit) with a copy of folvane (FOLVANE: another
-# build to measure) fitting pages to the width, and a book of A4 JPEG scans
+# build to measure) fitting pages to the width (FOLVANE_INI: more lines for its
+# settings, e.g. ReadAheadMB=0), and a book of A4 JPEG scans
 # (noise, the last one of $1 pages paper-toned when $2 is "paper").
 # Needs $here, the repository.
 window_book() {
@@ -18,6 +19,6 @@ window_book() {
   done
   cp "${FOLVANE:-$here/build/folvane}" "$work/app/folvane"
   cp -R "$here/build/lib" "$work/app/"
-  printf '[displaysetting]\nfit_w=1\n' > "$work/app/config.ini"
+  printf '[displaysetting]\nfit_w=1\n%s\n' "${FOLVANE_INI:-}" > "$work/app/config.ini"
   export XDG_CONFIG_HOME="$work/config"
 }

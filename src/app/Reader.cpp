@@ -26,6 +26,11 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
         host_.ShowSearchProgress(folder);
     }});
     slots_->SetPageReady([this] { RedrawSoon(); });
+    trim_.setSingleShot(true);
+    trim_.setInterval(kTrimAfterMs);
+    QObject::connect(&trim_, &QTimer::timeout, [this] {
+        if (slots_->Settled()) slots_->TrimPool();
+    });
 }
 
 Reader::~Reader() {
@@ -402,6 +407,10 @@ void Reader::Prepare(QSize client) {
     if (!pending && images.HasCurrent())
         places_.Reading(images.CurrentPage(), strip_->LogicalOffset(), images.CurrentIndex(), images.Count());
     pageShown_ = pageShown_ || !slots_->Current().IsEmpty();
+    if (slots_->Settled())
+        trim_.start();
+    else
+        trim_.stop(); // a worker's end paints, and that paint starts it again
 }
 
 void Reader::Redraw() {

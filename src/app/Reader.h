@@ -8,6 +8,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -203,6 +204,11 @@ private:
     BookPlaces places_;
     QSize client_;
     bool prepared_ = false; // for client_
+    // Once the reading has settled for a while, the buffers kept for the
+    // next turn go back to the system: one shot, restarted by each paint
+    // that finds it settled, so an idle viewer wakes for nothing.
+    QTimer trim_;
+    static constexpr int kTrimAfterMs = 1500;
     int paintsThatPrepared_ = 0;
     bool pageShown_ = false; // a page was painted: the worker may start
     // Where the last frame placed the strip: painted again while the page

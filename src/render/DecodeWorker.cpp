@@ -1,6 +1,7 @@
 #include "render/DecodeWorker.h"
 
 #include "render/DecodeCancel.h"
+#include "render/JpegDecode.h"
 #include "render/PageBands.h"
 #include "render/Scaling.h"
 
@@ -133,7 +134,16 @@ bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& 
         return tall ? CoarseSize(size) : MinimumDecodeSize(size, params);
     };
     const auto draw = [&params](QSize size) { return DrawSize(size, params); };
-    if (!slot.image.Load(page, &tools.pool, minimum, &full, draw)) {
+    // A page the fit shrinks by a nearest or linear resize comes fitted out
+    // of its decode: the larger decode is never held beside the page shown.
+    QSize fittedAsked;
+    const auto fitted = [&params, &tall, &fittedAsked](QSize size) -> Image::DecodeFit {
+        const int method = params.fit.resizeMethod;
+        if (tall || (method != kNearestResize && method != kLinearResize) || TearsPage(size, params)) return {};
+        fittedAsked = FittedSize(size, 1, params.fit);
+        return {fittedAsked, method};
+    };
+    if (!slot.image.Load(page, &tools.pool, minimum, &full, draw, fitted)) {
         EmptySlot(slot, tools.pool);
         return false;
     }
@@ -151,7 +161,11 @@ bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& 
                          : QSize();
     const bool tear = !slot.banded && TearsPage(full, params, slot.scalable);
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
-    slot.source.Pixels() = slot.image.Pixels(); // held for a later fit
+    // Held for a later fit; a page that came fitted out of its decode has
+    // no larger source to hold, as if it were let go.
+    const bool cameFitted = fittedAsked.isValid() && slot.image.Size() == fittedAsked &&
+                            fittedAsked != JpegScaledSize(full, MinimumDecodeSize(full, params));
+    if (!cameFitted) slot.source.Pixels() = slot.image.Pixels();
     slot.path = page.path;
     slot.book = page.book;
     return true;

@@ -95,13 +95,13 @@ std::optional<QByteArray> ReadPageBytes(const Page& page) {
 class Image::FromBook final : public PageSink {
 public:
     FromBook(Image& image, BufferPool* pool, const MinimumSize& minimum, QSize* fullSize,
-             const MinimumSize& draw)
-        : image_(image), pool_(pool), minimum_(minimum), fullSize_(fullSize), draw_(draw) {}
+             const MinimumSize& draw, const FitOnDecode& fitted)
+        : image_(image), pool_(pool), minimum_(minimum), fullSize_(fullSize), draw_(draw), fitted_(fitted) {}
 
     bool Bytes(QByteArray& bytes) override {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::ReadOnly);
-        return image_.LoadFrom(buffer, pool_, minimum_, fullSize_);
+        return image_.LoadFrom(buffer, pool_, minimum_, fullSize_, fitted_);
     }
     bool Frame(QIODevice& file, int image) override {
         return image_.LoadWithReader(file, pool_, fullSize_, image);
@@ -116,13 +116,14 @@ private:
     const MinimumSize& minimum_;
     QSize* fullSize_;
     const MinimumSize& draw_;
+    const FitOnDecode& fitted_;
 };
 
 bool Image::Load(const Page& page, BufferPool* pool, const MinimumSize& minimum,
-                 QSize* fullSize, const MinimumSize& draw) {
+                 QSize* fullSize, const MinimumSize& draw, const FitOnDecode& fitted) {
     scalable_ = false;
     if (const std::shared_ptr<const Book> book = page.BookNow()) {
-        FromBook into(*this, pool, minimum, fullSize, draw);
+        FromBook into(*this, pool, minimum, fullSize, draw, fitted);
         if (book->Fetch(page.entry, kMaxEncodedBytes, into)) return true;
         Destroy();
         return false;
@@ -132,7 +133,7 @@ bool Image::Load(const Page& page, BufferPool* pool, const MinimumSize& minimum,
         Destroy();
         return false;
     }
-    return LoadFrom(file, pool, minimum, fullSize);
+    return LoadFrom(file, pool, minimum, fullSize, fitted);
 }
 
 bool Image::LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, BufferPool* pool,
@@ -155,10 +156,10 @@ bool Image::LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, Bu
 }
 
 bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
-                     QSize* fullSize) {
+                     QSize* fullSize, const FitOnDecode& fitted) {
     if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxEncodedBytes) {
         const QByteArray data = device.readAll();
-        switch (LoadJpeg(data, pool, minimum, fullSize)) {
+        switch (LoadJpeg(data, pool, minimum, fullSize, fitted)) {
         case DecodeOutcome::Decoded: return true;
         case DecodeOutcome::Refused: Destroy(); return false;
         case DecodeOutcome::NotHandled: device.seek(0); break;
@@ -236,7 +237,8 @@ void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
 }
 
 Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
-                                     const MinimumSize& minimum, QSize* fullSize) {
+                                     const MinimumSize& minimum, QSize* fullSize,
+                                     const FitOnDecode& fitted) {
     const QSize full = JpegSize(data);
     if (!full.isValid()) return DecodeOutcome::NotHandled;
     // Decided from the header, before anything is allocated: a page beyond
@@ -244,6 +246,15 @@ Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
     QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
     if (!FitsBudget(size)) size = JpegLargestScale(full, [](QSize s) { return FitsBudget(s); });
     if (!size.isValid()) return DecodeOutcome::Refused;
+    if (const auto [shown, fittedBy] = fitted ? fitted(full) : DecodeFit();
+        shown.isValid() && !shown.isEmpty() && shown != size && shown.width() <= size.width() &&
+        shown.height() <= size.height()) {
+        TakeBuffer(shown, QImage::Format_RGB32, pool);
+        if (!pixels_.isNull() && DecodeJpegFitted(data, size, pixels_, fittedBy)) {
+            if (fullSize) *fullSize = full;
+            return DecodeOutcome::Decoded;
+        }
+    }
     TakeBuffer(size, QImage::Format_RGB32, pool);
     if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return DecodeOutcome::NotHandled;
     if (fullSize) *fullSize = full;

@@ -29,8 +29,17 @@ public:
     // draw at minimum's size, within the decode budget; fullSize receives
     // its 72-dpi size, and Scalable() says it was drawn.
     using MinimumSize = std::function<QSize(QSize full)>;
+    // A JPEG for which fitted(the file's size) gives a size smaller than its
+    // decode is scaled to it by that interpolation as it is decoded, a few
+    // rows at a time: the decode is never held whole (an invalid size:
+    // decoded as above).
+    struct DecodeFit {
+        QSize size;
+        int interpolation = 0;
+    };
+    using FitOnDecode = std::function<DecodeFit(QSize full)>;
     bool Load(const Page& page, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
-              QSize* fullSize = nullptr, const MinimumSize& draw = {});
+              QSize* fullSize = nullptr, const MinimumSize& draw = {}, const FitOnDecode& fitted = {});
     bool Scalable() const { return scalable_; }
     bool IsValid() const { return !pixels_.isNull(); }
     int Width() const { return pixels_.width(); }
@@ -51,7 +60,7 @@ private:
     bool LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, BufferPool* pool,
                    const MinimumSize& draw, QSize* fullSize);
     DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
-                         QSize* fullSize);
+                         QSize* fullSize, const FitOnDecode& fitted);
     // image: which of the file's images (a page of a TIFF book), 0 the first.
     bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image = 0);
     // A PNG the fit or the budget shrinks by a whole factor, read row by row.
@@ -59,7 +68,7 @@ private:
                                QSize* fullSize);
     // The decode of an open file or entry, JPEG by libjpeg when it can.
     bool LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
-                  QSize* fullSize);
+                  QSize* fullSize, const FitOnDecode& fitted = {});
     // A buffer of that size for a decode, from the pool when there is one.
     void TakeBuffer(QSize size, QImage::Format format, BufferPool* pool);
 

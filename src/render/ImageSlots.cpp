@@ -39,6 +39,17 @@ void ImageSlots::Publish() {
     held_.Set(HeldBytes() + shared_->pool.KeptBytes());
 }
 
+void ImageSlots::TrimPool() {
+    const PublishOnExit publish(*this);
+    pool_.Trim();
+}
+
+bool ImageSlots::PreviousInReach(int scrollOffset, const FitParams& fit) {
+    // One page at a time, a step back is a page back; without a window
+    // there is no step to measure.
+    return fit.singleImage || fit.clientHeight <= 0 || qint64(scrollOffset) + fit.clientHeight > 0;
+}
+
 qint64 ImageSlots::HeldBytes() const {
     qint64 bytes = 0;
     for (const ImageSlot* slot : {&previous_, &current_, &next_, &ahead_, &arrived_})
@@ -431,7 +442,17 @@ void ImageSlots::KeepSizeOnly(ImageSlot& slot) {
 }
 
 void ImageSlots::WantShown(int scrollOffset, int clientHeight) {
-    if (readAheadBudget_ > 0) return;
+    if (readAheadBudget_ > 0) {
+        // The page above fell out of reach of a step back (its pixels go),
+        // or came back into it (decoded on the worker).
+        if (previous_.IsEmpty() || previous_.banded) return;
+        FitParams fit = lastFit_;
+        fit.clientHeight = clientHeight;
+        const bool decoding = worker_ && worker_->path == previous_.path;
+        if (PreviousInReach(scrollOffset, fit) ? previous_.previewTone && !decoding : !previous_.IsPreview())
+            needsReload_ = true;
+        return;
+    }
     const bool nextShown = next_.IsPreview() && qint64(current_.Height()) + scrollOffset < clientHeight;
     if (nextShown || current_.IsPreview() || (previous_.IsPreview() && scrollOffset > 0)) needsReload_ = true;
 }
@@ -548,6 +569,7 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
     // Without read-ahead a page the window does not show is held as its
     // size alone, a preview decoded once it comes into view (WantShown).
     reload.sizeOnly = prefetch && readAheadBudget_ == 0;
+    reload.previousInReach = PreviousInReach(scrollOffset, params.fit);
     const bool nextLater = FillNext(reload);
     const bool previousLater = FillPrevious(reload);
     FitVisible(scrollOffset, params.fit.clientHeight);
@@ -555,6 +577,8 @@ SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& 
         // Decoded pages scrolled out of view keep their size alone.
         if (!reload.nextInView) KeepSizeOnly(next_);
         if (scrollOffset <= 0) KeepSizeOnly(previous_);
+    } else if (prefetch && !reload.previousInReach) {
+        KeepSizeOnly(previous_); // a step back no longer shows it
     }
     const bool aheadLater = ReadAhead(reload);
     if (prefetch && (pagePending_ || ShowsPreview())) AskPicturesAhead(list, list.index + 1);
@@ -747,7 +771,13 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     const bool inView = reload.scrollOffset > 0;
     if (previous_.IsPreview()) {
         if (inView) ShowSizeAgain(previous_, reload, position);
-        return (!reload.sizeOnly || inView) && !StartVisible(reload, position, true);
+        if (!inView && (reload.sizeOnly || !reload.previousInReach)) return false; // its size alone
+        if (inView || !previous_.previewTone) return !StartVisible(reload, position, true);
+        // Its size come back into reach, out of view: decoded after the
+        // next page, as the page above always is.
+        if (!reload.workerMay || !Startable()) return !WorkerFor(list, position);
+        StartWorker(list, position, true, params);
+        return false;
     }
     if (!previous_.IsEmpty() || position < 0 || position >= list.paths.size() ||
         list.paths.at(position) == failedPrevious_)
@@ -757,9 +787,12 @@ bool ImageSlots::FillPrevious(Reload& reload) {
     // shown as a preview meanwhile.
     if (reload.prefetch && inView && PreviewHere(previous_, list.PageAt(position), params, current_.ShownSize()))
         return !StartVisible(reload, position, true);
-    if (reload.sizeOnly && !inView &&
+    // Its size alone until it comes into view (no read-ahead) or into reach
+    // of a step back.
+    const bool sizeAlone = reload.sizeOnly || (reload.prefetch && !reload.previousInReach);
+    if (sizeAlone && !inView &&
         PreviewHere(previous_, list.PageAt(position), params, current_.ShownSize(), PreviewKind::SizeOnly))
-        return false; // its size alone, until it comes into view
+        return false;
     if (reload.prefetch && !inView) {
         if (!reload.workerMay || !Startable()) return !WorkerFor(list, position);
         StartWorker(list, position, true, params);

@@ -61,6 +61,18 @@ public:
     void SetReadAheadBudget(qint64 bytes) { readAheadBudget_ = qMax<qint64>(0, bytes); }
     // The pixels the slots hold, in bytes.
     qint64 HeldBytes() const;
+    // The bytes kept for reuse by the next turn's decodes.
+    qint64 KeptBytes() const { return shared_->pool.KeptBytes(); }
+    // Nothing is put off, decoding or waiting to be taken in: the reading
+    // has settled until the reader moves.
+    bool Settled() const {
+        return !needsReload_ && !pagePending_ && !worker_ && !side_ && abandoned_.empty() && bandJobs_.empty();
+    }
+    // The reading settled: what is kept for reuse goes back to the system.
+    void TrimPool();
+    // Whether one step back (a window up) brings the page above the current
+    // one into view: only then is it held as a page, else as its size alone.
+    static bool PreviousInReach(int scrollOffset, const FitParams& fit);
 
     // Called on this thread, from its event loop, when workers ended:
     // the next reload or collect then has something to take in.
@@ -238,6 +250,7 @@ private:
         bool workerMay = false;  // a decode may start on the worker
         bool nextInView = false; // set once the current page's height is known
         bool sizeOnly = false;   // no read-ahead: pages out of view keep their size alone
+        bool previousInReach = true; // else the page above keeps its size alone
     };
     // The stages of a reload, in order. Those that return a bool say
     // whether a later reload has more to do for their page.

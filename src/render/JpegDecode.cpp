@@ -3,6 +3,7 @@
 #include "render/DecodeCancel.h"
 
 #include "render/Image.h"
+#include "render/ResizeModule.h"
 
 #include <turbojpeg.h>
 
@@ -17,10 +18,11 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstring>
 #include <vector>
-#include <cstdint>
 
 namespace {
 
@@ -163,18 +165,67 @@ unsigned ScaleEighths(QSize full, QSize size) {
     return 0;
 }
 
-// Runs the decode; false on an error. Kept free of objects with destructors,
-// as an error jumps out of it.
-// With a row buffer (as wide as whole), only the columns from firstColumn
-// on are decoded and copied into target.
+// The columns of the decode a sink keeps; count 0 keeps them all.
+struct KeptColumns {
+    int first = 0;
+    int count = 0;
+};
+
+// Where the decoded rows go: each row of the decode is written where Row
+// says (room for the decode's whole width), then handed on by Written
+// (false: stop, the decode failed).
+class RowSink {
+public:
+    virtual ~RowSink() = default;
+    virtual uchar* Row(int y) = 0;
+    virtual bool Written(int y) = 0;
+    // The bytes the sink holds beside libjpeg's own.
+    virtual qint64 Bytes() const = 0;
+    virtual KeptColumns Kept() const { return {}; }
+    // Its rows, cropped about the kept columns, start at this column.
+    virtual void DecodedFrom(int) {}
+};
+
+// The rows into a window of the decode whose top left is first: straight
+// into the target when it is as wide as the decode, else a row at a time
+// beside it, its columns alone copied.
+class IntoWindow final : public RowSink {
+public:
+    IntoWindow(QImage& target, QPoint first, int wholeWidth)
+        : target_(target), first_(first),
+          row_(target.width() == wholeWidth ? 0 : std::size_t(wholeWidth)) {}
+    uchar* Row(int y) override {
+        return row_.empty() ? target_.scanLine(y - first_.y()) : reinterpret_cast<uchar*>(row_.data());
+    }
+    bool Written(int y) override {
+        if (!row_.empty())
+            std::memcpy(target_.scanLine(y - first_.y()), row_.data() + skipped_,
+                        std::size_t(target_.width()) * 4);
+        return true;
+    }
+    qint64 Bytes() const override { return target_.sizeInBytes() + qint64(row_.size()) * 4; }
+    KeptColumns Kept() const override {
+        return row_.empty() ? KeptColumns{} : KeptColumns{first_.x(), target_.width()};
+    }
+    void DecodedFrom(int column) override { skipped_ = std::size_t(first_.x() - column); }
+
+private:
+    QImage& target_;
+    QPoint first_;
+    std::vector<quint32> row_;
+    std::size_t skipped_ = 0; // the columns of a cropped row left of the window
+};
+
+// Runs the decode of rows firstRow..lastRow; false on an error. Kept free of
+// objects with destructors, as an error jumps out of it.
 bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& source,
-               QSize whole, int firstRow, QImage& target, int firstColumn, quint32* rowBuffer) {
+               QSize whole, int firstRow, int lastRow, RowSink& sink) {
     if (setjmp(error.jump)) return false;
     jpeg_create_decompress(&cinfo);
     // Beyond it libjpeg would need a backing store it does not have, and
     // stops: the file is refused rather than the memory taken.
     cinfo.mem->max_memory_to_use =
-        long(std::max<qint64>(0, (qint64(kDecodeLimitMiB) << 20) - qint64(target.sizeInBytes())));
+        long(std::max<qint64>(0, (qint64(kDecodeLimitMiB) << 20) - sink.Bytes()));
     cinfo.src = &source.manager;
     jpeg_read_header(&cinfo, TRUE);
     const unsigned eighths =
@@ -189,16 +240,17 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
         return false;
     jpeg_start_decompress(&cinfo);
     // A window of columns: libjpeg decodes from the block column at or left
-    // of it, which the copy below skips. A block more on each side keeps
-    // the crop's own edges, where the colour upsampling has no neighbours,
-    // out of the window.
-    constexpr int kMargin = 16;
-    JDIMENSION cropLeft = JDIMENSION(std::max(0, firstColumn - kMargin));
-    JDIMENSION cropWidth = JDIMENSION(std::min<qint64>(
-        qint64(cinfo.output_width) - cropLeft, qint64(firstColumn) - cropLeft + target.width() + kMargin));
-    if (rowBuffer) jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
-    const std::size_t skipped = std::size_t(firstColumn) - cropLeft;
-    const unsigned lastRow = unsigned(firstRow + target.height());
+    // of it, which the sink skips. A block more on each side keeps the
+    // crop's own edges, where the colour upsampling has no neighbours, out
+    // of the window.
+    if (const KeptColumns kept = sink.Kept(); kept.count > 0) {
+        constexpr int kMargin = 16;
+        JDIMENSION cropLeft = JDIMENSION(std::max(0, kept.first - kMargin));
+        JDIMENSION cropWidth = JDIMENSION(std::min<qint64>(
+            qint64(cinfo.output_width) - cropLeft, qint64(kept.first) - cropLeft + kept.count + kMargin));
+        jpeg_crop_scanline(&cinfo, &cropLeft, &cropWidth);
+        sink.DecodedFrom(int(cropLeft));
+    }
     // Ran out in the first scan: the rows from that row of blocks on were
     // never in the file, and show black as in every other format. A later
     // scan only refines rows that are all there.
@@ -214,18 +266,115 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     // The rows above a band are run through the entropy decoder only.
     if (firstRow > 0 && unsigned(firstRow) < missingFrom())
         jpeg_skip_scanlines(&cinfo, JDIMENSION(firstRow));
-    const auto stop = [&] { return std::min(lastRow, missingFrom()); };
+    const auto stop = [&] { return std::min(unsigned(lastRow), missingFrom()); };
     while (cinfo.output_scanline < stop()) {
         if (DecodeCancelled()) return false;
-        uchar* const line = target.scanLine(int(cinfo.output_scanline) - firstRow);
-        JSAMPROW row = rowBuffer ? reinterpret_cast<JSAMPROW>(rowBuffer) : line;
+        const int y = int(cinfo.output_scanline);
+        JSAMPROW row = sink.Row(y);
         jpeg_read_scanlines(&cinfo, &row, 1);
-        if (rowBuffer) std::memcpy(line, rowBuffer + skipped, std::size_t(target.width()) * 4);
+        if (!sink.Written(y)) return false;
     }
-    for (int y = std::max(0, int(std::min(missingFrom(), lastRow)) - firstRow); y < target.height(); ++y)
-        std::fill_n(reinterpret_cast<QRgb*>(target.scanLine(y)), target.width(), qRgb(0, 0, 0));
+    for (int y = std::max(firstRow, int(std::min(missingFrom(), unsigned(lastRow)))); y < lastRow; ++y) {
+        std::fill_n(reinterpret_cast<QRgb*>(sink.Row(y)), whole.width(), qRgb(0, 0, 0));
+        if (!sink.Written(y)) return false;
+    }
     jpeg_abort_decompress(&cinfo);
     return true;
+}
+
+// The rows of a decode at whole scaled to the target's size as they come,
+// a chunk at a time: across by the resampler, down as the resampler would
+// (the nearest row, or a linear blend of the two about each target row's
+// centre). Only a few rows of the decode are ever held.
+class FittedRows final : public RowSink {
+public:
+    FittedRows(QSize whole, QImage& target, FolvaneResizeFunction resize, int interpolation)
+        : whole_(whole), target_(target), resize_(resize), interpolation_(interpolation),
+          scale_(double(whole.height()) / target.height()),
+          rows_(whole.width(), kChunk, QImage::Format_RGB32),
+          across_(target.width(), kChunk + 1, QImage::Format_RGB32) {}
+
+    bool Ready() const { return !rows_.isNull() && !across_.isNull(); }
+    uchar* Row(int y) override { return rows_.scanLine(y - first_); }
+    bool Written(int y) override {
+        if (y + 1 - first_ < kChunk && y + 1 < whole_.height()) return true;
+        return Scale(y + 1 - first_);
+    }
+    qint64 Bytes() const override { return rows_.sizeInBytes() + across_.sizeInBytes(); }
+
+private:
+    // Rows per call of the resampler: enough for it to share them out
+    // among its threads, few enough to stay a fraction of the page.
+    static constexpr int kChunk = 128;
+
+    // The chunk's count rows across to the target's width, after the row
+    // kept from the chunk before (across_'s first), then every target row
+    // whose two source rows are now at hand.
+    bool Scale(int count) {
+        const std::size_t stride = std::size_t(across_.bytesPerLine());
+        if (!resize_(rows_.constBits(), rows_.width(), count, std::size_t(rows_.bytesPerLine()),
+                     across_.scanLine(1), across_.width(), count, stride, interpolation_))
+            return false;
+        const int last = first_ + count - 1; // the last source row at hand
+        for (; next_ < target_.height(); ++next_) {
+            const bool nearest = interpolation_ == kNearestResize;
+            double at = nearest ? next_ * scale_ : (next_ + 0.5) * scale_ - 0.5;
+            int top = std::min(int(std::floor(at)), whole_.height() - 1);
+            if (top < 0 || nearest) at = top = std::max(top, 0);
+            const int bottom = nearest ? top : std::min(top + 1, whole_.height() - 1);
+            if (bottom > last) break;
+            const int weight = std::clamp(int(std::lround((at - top) * 2048)), 0, 2048);
+            Blend(RowAt(top), RowAt(bottom), weight, target_.scanLine(next_));
+        }
+        // The chunk's last row stays for the first target row of the next.
+        std::memcpy(across_.scanLine(0), across_.scanLine(count), stride);
+        first_ += count;
+        return true;
+    }
+    const uchar* RowAt(int y) const { return across_.constScanLine(y - first_ + 1); }
+    // Vectorized, as -O2 leaves it not: a blend runs over every byte of the page.
+#if defined(__GNUC__) && !defined(__clang__)
+    __attribute__((optimize("O3")))
+#endif
+    void Blend(const uchar* top, const uchar* bottom, int weight, uchar* out) const {
+        const int n = target_.width() * 4;
+        if (weight == 0 || top == bottom) {
+            std::memcpy(out, top, std::size_t(n)); // the nearest row, or a row on the source's
+            return;
+        }
+        const auto a = std::uint16_t(2048 - weight), b = std::uint16_t(weight);
+        for (int i = 0; i < n; ++i) out[i] = uchar((std::uint32_t(top[i]) * a + std::uint32_t(bottom[i]) * b + 1024) >> 11);
+    }
+
+    QSize whole_;
+    QImage& target_;
+    FolvaneResizeFunction resize_;
+    int interpolation_;
+    double scale_;
+    QImage rows_;   // the chunk of decoded rows, from first_ on
+    QImage across_; // the row before first_, then the chunk, at the target's width
+    int first_ = 0;
+    int next_ = 0; // the next target row to make
+};
+
+// Decodes rows firstRow..lastRow of the file at whole into sink.
+bool DecodeInto(const QByteArray& data, QSize whole, int firstRow, int lastRow, RowSink& sink) {
+    jpeg_decompress_struct cinfo{};
+    ErrorJump error{};
+    cinfo.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = JumpOut;
+    error.manager.emit_message = Silent;
+    MemorySource source{};
+    source.manager.init_source = InitSource;
+    source.manager.fill_input_buffer = FillInput;
+    source.manager.skip_input_data = SkipInput;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = TermSource;
+    source.data = reinterpret_cast<const JOCTET*>(data.constData());
+    source.size = std::size_t(data.size());
+    const bool decoded = RunDecode(cinfo, error, source, whole, firstRow, lastRow, sink);
+    jpeg_destroy_decompress(&cinfo);
+    return decoded;
 }
 
 } // namespace
@@ -244,24 +393,17 @@ bool DecodeJpegWindow(const QByteArray& data, QSize whole, QPoint first, QImage&
         qint64(firstColumn) + target.width() > whole.width() ||
         qint64(firstRow) + target.height() > whole.height())
         return false;
-    // Decoded a row at a time beside the target when it takes only part of
-    // the width.
-    std::vector<quint32> rowBuffer(target.width() == whole.width() ? 0 : std::size_t(whole.width()));
-    jpeg_decompress_struct cinfo{};
-    ErrorJump error{};
-    cinfo.err = jpeg_std_error(&error.manager);
-    error.manager.error_exit = JumpOut;
-    error.manager.emit_message = Silent;
-    MemorySource source{};
-    source.manager.init_source = InitSource;
-    source.manager.fill_input_buffer = FillInput;
-    source.manager.skip_input_data = SkipInput;
-    source.manager.resync_to_restart = jpeg_resync_to_restart;
-    source.manager.term_source = TermSource;
-    source.data = reinterpret_cast<const JOCTET*>(data.constData());
-    source.size = std::size_t(data.size());
-    const bool decoded = RunDecode(cinfo, error, source, whole, firstRow, target, firstColumn,
-                                   rowBuffer.empty() ? nullptr : rowBuffer.data());
-    jpeg_destroy_decompress(&cinfo);
-    return decoded;
+    IntoWindow sink(target, first, whole.width());
+    return DecodeInto(data, whole, firstRow, firstRow + target.height(), sink);
+}
+
+bool DecodeJpegFitted(const QByteArray& data, QSize whole, QImage& target, int interpolation) {
+    if (target.isNull() || target.format() != QImage::Format_RGB32 || whole.isEmpty() ||
+        (interpolation != kNearestResize && interpolation != kLinearResize) ||
+        target.width() > whole.width() || target.height() > whole.height())
+        return false;
+    const FolvaneResizeFunction resize = LoadResizeModule();
+    if (!resize) return false;
+    FittedRows sink(whole, target, resize, interpolation);
+    return sink.Ready() && DecodeInto(data, whole, 0, whole.height(), sink);
 }

@@ -147,8 +147,10 @@ void EmptySlot(ImageSlot& slot, BufferPool& pool) {
 }
 
 qint64 SlotBytes(const ImageSlot& slot) {
+    // The memory behind the pixels: a fitted page over a decode's larger
+    // block holds all of it.
     const QImage& image = slot.image.Pixels();
     const QImage& source = slot.source.Pixels();
     const bool shared = source.constBits() == image.constBits();
-    return image.sizeInBytes() + (shared ? 0 : source.sizeInBytes());
+    return HeldBytesOf(image) + (shared || source.isNull() ? 0 : HeldBytesOf(source));
 }

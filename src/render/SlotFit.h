@@ -95,5 +95,5 @@ void DropLargerSource(ImageSlot& slot, BufferPool& pool);
 void GiveBackPixels(ImageSlot& slot, BufferPool& pool);
 // Both buffers back to the pool, and the slot empty.
 void EmptySlot(ImageSlot& slot, BufferPool& pool);
-// The pixels the slot holds, in bytes.
+// The memory the slot's pixels hold, in bytes.
 qint64 SlotBytes(const ImageSlot& slot);

@@ -1,11 +1,11 @@
 #include "render/Image.h"
 #include "render/ModernDecode.h"
 
+#include "support/RunApart.h"
 #include "support/TempTree.h"
 
 #include <jxl/encode.h>
 
-#include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -28,12 +28,16 @@ QByteArray MadeBy(TempTree& tree, const QString& tool, const QStringList& args, 
     EXPECT_TRUE(page.save(in));
     page.fill(qRgb(0, 200, 0));
     EXPECT_TRUE(page.save(second));
-    QProcess process;
-    process.start(tool, QStringList(args)
-                            .replaceInStrings("IN2", second)
-                            .replaceInStrings("IN", in)
-                            .replaceInStrings("OUT", tree.Path(out)));
-    EXPECT_TRUE(process.waitForFinished(60000)) << tool.toStdString();
+    // Not QProcess: its fork leaves the thread sanitizer blind to this
+    // thread's locks, and the picture thread's pool is first made after.
+    const QString program = QStandardPaths::findExecutable(tool);
+    EXPECT_FALSE(program.isEmpty()) << tool.toStdString();
+    EXPECT_EQ(RunApart(program, QStringList(args)
+                                    .replaceInStrings("IN2", second)
+                                    .replaceInStrings("IN", in)
+                                    .replaceInStrings("OUT", tree.Path(out))),
+              0)
+        << tool.toStdString();
     QFile file(tree.Path(out));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
