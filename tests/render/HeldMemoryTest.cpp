@@ -19,7 +19,7 @@
 namespace {
 
 // The resident memory of this process, from the kernel's own count.
-qint64 ResidentBytes() {
+[[maybe_unused]] qint64 ResidentBytes() {
     QFile status("/proc/self/status");
     if (!status.open(QIODevice::ReadOnly)) return -1;
     for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
@@ -100,7 +100,9 @@ TEST(BufferPoolTurns, ATrimGivesTheMemoryBack) {
         const qint64 kept = pool.KeptBytes();
         ASSERT_EQ(pool.KeptCount(), 2);
         ASSERT_GE(kept, qint64(c.decode.width()) * c.decode.height() * 4);
+#if defined(__linux__) && !defined(__SANITIZE_ADDRESS__)
         const qint64 before = ResidentBytes();
+#endif
         pool.Trim();
         EXPECT_EQ(pool.KeptCount(), 0);
         EXPECT_EQ(pool.KeptBytes(), 0);
