@@ -341,7 +341,16 @@ TEST_F(ReadingTest, AScrollOntoAPageOnItsWayMovesOverItsStandIn) {
     Start(0, "srcollstep=100\r\n");
     const ImageSlots& slots = viewer->Reading().Slots();
     host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
-    viewer->Reading().ShowImageAt(4, 0); // a jump past what is decoded ahead
+    // A jump past what is decoded ahead. On a busy machine the page may
+    // arrive before the frame that asks for it is done: then the jump is
+    // made again from the first page, until the page is found on its way.
+    for (int attempt = 0; attempt < 20 && !slots.PagePending(); ++attempt) {
+        if (attempt > 0) {
+            viewer->Reading().ShowImageAt(0, 0);
+            Settle();
+        }
+        viewer->Reading().ShowImageAt(4, 0);
+    }
     ASSERT_TRUE(slots.PagePending());
     viewer->ScrollDown();
     EXPECT_FALSE(slots.PagePending());
