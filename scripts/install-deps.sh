@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-pdf-dev libopencv-core-dev libopencv-imgproc-dev
   # the translations: lupdate and lrelease through CMake, and Qt's own texts
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libpng-dev libfontconfig-dev pkg-config
+  libturbojpeg0-dev libjpeg62-turbo-dev libarchive-dev libdeflate-dev libavif-dev libjxl-dev libwebp-dev libpng-dev liblcms2-dev libfontconfig-dev pkg-config
   # viewer (TIFF and other formats, the platform plugins, SVG icons)
   qt6-image-formats-plugins qt6-qpa-plugins libqt6svg6 libqt6sql6-sqlite
   # tests and benchmarks (locales: the decimal-comma locale test; a FAT

@@ -4,6 +4,8 @@
 #include "render/DecodeCancel.h"
 #include "render/JpegDecode.h"
 #include "render/ModernDecode.h"
+#include "render/Orientation.h"
+#include "render/PageColour.h"
 #include "render/PixelLedger.h"
 #include "render/PngDecode.h"
 
@@ -11,6 +13,7 @@
 #include "book/FileStamp.h"
 
 #include <QBuffer>
+#include <QColorSpace>
 #include <QFile>
 
 #include <QImageReader>
@@ -104,7 +107,7 @@ public:
         return image_.LoadFrom(buffer, pool_, minimum_, fullSize_, fitted_);
     }
     bool Frame(QIODevice& file, int image) override {
-        return image_.LoadWithReader(file, pool_, fullSize_, image);
+        return image_.LoadWithReader(file, pool_, fullSize_, image, nullptr);
     }
     bool Drawn(QSize full, const Draw& render) override {
         return image_.LoadDrawn(full, render, pool_, draw_ ? draw_ : minimum_, fullSize_);
@@ -157,9 +160,11 @@ bool Image::LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, Bu
 
 bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                      QSize* fullSize, const FitOnDecode& fitted) {
+    std::optional<PageNotes> notes;
     if (LooksLikeJpeg(device.peek(3)) && device.size() <= kMaxEncodedBytes) {
         const QByteArray data = device.readAll();
-        switch (LoadJpeg(data, pool, minimum, fullSize, fitted)) {
+        notes = ReadJpegNotes(data);
+        switch (LoadJpeg(data, *notes, pool, minimum, fullSize, fitted)) {
         case DecodeOutcome::Decoded: return true;
         case DecodeOutcome::Refused: Destroy(); return false;
         case DecodeOutcome::NotHandled: device.seek(0); break;
@@ -183,32 +188,39 @@ bool Image::LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& min
             full = size;
             return &pixels_;
         };
-        using Decode = bool (*)(const QByteArray&, const AcceptSize&);
+        using Decode = bool (*)(const QByteArray&, const AcceptSize&, PageNotes&);
         static constexpr Decode kDecoders[] = {nullptr, DecodeWebp, DecodeAvif, DecodeJxl};
-        if (!kDecoders[int(modern)](data, accept)) {
+        PageNotes said;
+        if (!kDecoders[int(modern)](data, accept, said)) {
             Destroy();
             return false;
         }
-        if (fullSize) *fullSize = full;
+        if (!Finish(said, pool)) return false;
+        if (fullSize) *fullSize = UprightSize(full, said.orientation);
         return true;
     }
     if (LooksLikePng(device.peek(8)) && device.size() <= kMaxEncodedBytes) {
-        switch (LoadPngReduced(device, pool, minimum, fullSize)) {
+        const QByteArray data = device.readAll();
+        notes = ReadPngNotes(data);
+        switch (LoadPngReduced(data, *notes, pool, minimum, fullSize)) {
         case DecodeOutcome::Decoded: return true;
         case DecodeOutcome::Refused: Destroy(); return false;
-        case DecodeOutcome::NotHandled: break;
+        case DecodeOutcome::NotHandled: device.seek(0); break;
         }
     }
-    return LoadWithReader(device, pool, fullSize);
+    return LoadWithReader(device, pool, fullSize, 0, notes ? &*notes : nullptr);
 }
 
-Image::DecodeOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool,
-                                           const MinimumSize& minimum, QSize* fullSize) {
+Image::DecodeOutcome Image::LoadPngReduced(const QByteArray& data, const PageNotes& notes,
+                                           BufferPool* pool, const MinimumSize& minimum,
+                                           QSize* fullSize) {
     bool interlaced = false;
-    const QSize full = PngSize(device.peek(29), &interlaced);
+    const QSize full = PngSize(data.left(29), &interlaced);
     if (!full.isValid() || interlaced) return DecodeOutcome::NotHandled;
-    // The whole factor the fit allows, and the one the budget needs.
-    const QSize asked = minimum ? minimum(full) : full;
+    // The whole factor the fit allows, and the one the budget needs; the fit
+    // asks for the upright page.
+    const int turn = notes.orientation;
+    const QSize asked = minimum ? UprightSize(minimum(UprightSize(full, turn)), turn) : full;
     int factor = qMax(
         1, qMin(full.width() / qMax(1, asked.width()), full.height() / qMax(1, asked.height())));
     while (!FitsBudget(QSize(full.width() / factor, full.height() / factor))) {
@@ -217,11 +229,28 @@ Image::DecodeOutcome Image::LoadPngReduced(QIODevice& device, BufferPool* pool,
     }
     // A page the fit shows whole is read by Qt's reader, as every format.
     if (factor == 1) return DecodeOutcome::NotHandled;
-    const QByteArray data = device.readAll();
     TakeBuffer(QSize(full.width() / factor, full.height() / factor), QImage::Format_RGB32, pool);
-    if (pixels_.isNull() || !DecodePngReduced(data, pixels_)) return DecodeOutcome::Refused;
-    if (fullSize) *fullSize = full;
+    if (pixels_.isNull() || !DecodePngReduced(data, pixels_) || !Finish(notes, pool))
+        return DecodeOutcome::Refused;
+    if (fullSize) *fullSize = UprightSize(full, turn);
     return DecodeOutcome::Decoded;
+}
+
+bool Image::Finish(const PageNotes& notes, BufferPool* pool) {
+    if (pixels_.isNull()) return false;
+    if (notes.orientation > 1 && notes.orientation <= 8) {
+        // Turned into a buffer of the pool's, the stored one given back.
+        const QSize size = UprightSize(pixels_.size(), notes.orientation);
+        QImage upright = pool ? pool->Take(size) : QImage(size, QImage::Format_RGB32);
+        if (!UprightInto(pixels_, notes.orientation, upright)) {
+            Destroy();
+            return false;
+        }
+        if (pool) pool->Give(std::move(pixels_));
+        pixels_ = std::move(upright);
+    }
+    ToSrgb(pixels_, notes);
+    return true;
 }
 
 void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
@@ -236,32 +265,49 @@ void Image::TakeBuffer(QSize size, QImage::Format format, BufferPool* pool) {
     }
 }
 
-Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, BufferPool* pool,
-                                     const MinimumSize& minimum, QSize* fullSize,
-                                     const FitOnDecode& fitted) {
+Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, const PageNotes& notes,
+                                     BufferPool* pool, const MinimumSize& minimum,
+                                     QSize* fullSize, const FitOnDecode& fitted) {
     const QSize full = JpegSize(data);
     if (!full.isValid()) return DecodeOutcome::NotHandled;
     // Decided from the header, before anything is allocated: a page beyond
-    // the budget is decoded at the largest DCT scale within it.
-    QSize size = minimum ? JpegScaledSize(full, minimum(full)) : full;
+    // the budget is decoded at the largest DCT scale within it. The fit
+    // asks for the upright page; the scale is the stored one's.
+    const int turn = notes.orientation;
+    QSize size =
+        minimum ? JpegScaledSize(full, UprightSize(minimum(UprightSize(full, turn)), turn)) : full;
     if (!FitsBudget(size)) size = JpegLargestScale(full, [](QSize s) { return FitsBudget(s); });
     if (!size.isValid()) return DecodeOutcome::Refused;
-    if (const auto [shown, fittedBy] = fitted ? fitted(full) : DecodeFit();
-        shown.isValid() && !shown.isEmpty() && shown != size && shown.width() <= size.width() &&
-        shown.height() <= size.height()) {
-        TakeBuffer(shown, QImage::Format_RGB32, pool);
-        if (!pixels_.isNull() && DecodeJpegFitted(data, size, pixels_, fittedBy)) {
-            if (fullSize) *fullSize = full;
-            return DecodeOutcome::Decoded;
+    // The fit's size is the upright page's; the picture is scaled as stored
+    // and turned after, at the shown size.
+    if (const auto [uprightShown, fittedBy] = fitted ? fitted(UprightSize(full, turn)) : DecodeFit();
+        uprightShown.isValid() && !uprightShown.isEmpty()) {
+        const QSize shown = UprightSize(uprightShown, turn);
+        if (shown != size && shown.width() <= size.width() && shown.height() <= size.height()) {
+            TakeBuffer(shown, QImage::Format_RGB32, pool);
+            if (!pixels_.isNull() && DecodeJpegFitted(data, size, pixels_, fittedBy)) {
+                if (!Finish(notes, pool)) return DecodeOutcome::Refused;
+                if (fullSize) *fullSize = UprightSize(full, turn);
+                return DecodeOutcome::Decoded;
+            }
         }
     }
     TakeBuffer(size, QImage::Format_RGB32, pool);
     if (pixels_.isNull() || !DecodeJpeg(data, pixels_)) return DecodeOutcome::NotHandled;
-    if (fullSize) *fullSize = full;
+    if (!Finish(notes, pool)) return DecodeOutcome::Refused;
+    if (fullSize) *fullSize = UprightSize(full, turn);
     return DecodeOutcome::Decoded;
 }
 
-bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image) {
+namespace {
+
+// Qt's transformations in the order of their values, as EXIF numbers them.
+constexpr int kOrientationOfTransformation[8] = {1, 2, 4, 3, 6, 7, 5, 8};
+
+} // namespace
+
+bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image,
+                           const PageNotes* known) {
     QImageReader reader(&device);
     PrepareReader(reader);
     if (image > 0 && !reader.jumpToImage(image)) {
@@ -274,6 +320,8 @@ bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize,
         Destroy();
         return false;
     }
+    PageNotes notes = known ? *known : PageNotes();
+    if (!known) notes.orientation = kOrientationOfTransformation[int(reader.transformation()) & 7];
     // libjpeg writes every row, padding a file cut short; other decoders
     // leave the rows they did not reach as the buffer held them.
     const bool writesEveryRow = reader.format() == "jpeg";
@@ -295,7 +343,14 @@ bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize,
         Destroy();
         return false;
     }
+    // The profile Qt's reader found (a TIFF's), where the header was not
+    // read here.
+    if (!known && pixels_.colorSpace().isValid()) notes.icc = pixels_.colorSpace().iccProfile();
+    // What the reader tagged is converted here, or left as sRGB: no tag stays.
+    // (an unusable profile leaves an invalid tag, which counts as one).
+    pixels_.setColorSpace(QColorSpace());
     ToOpaqueRgb32(pixels_);
+    if (!Finish(notes, pool)) return false;
     if (fullSize) *fullSize = pixels_.size();
     return !pixels_.isNull();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "book/Page.h"
+#include "render/PageNotes.h"
 
 #include <QImage>
 #include <QString>
@@ -25,11 +26,14 @@ public:
     // minimum(the file's size), a PNG shrunk by a whole factor likewise; a
     // page beyond the decode budget is reduced to fit it. fullSize receives
     // the file's size either way.
+    // The picture comes out upright, as its file's orientation says (sizes
+    // given and asked are the upright page's), and in sRGB, converted from
+    // the colour profile or PNG chunks it carries.
     // A page of a PDF is drawn at draw(its size at 72 dpi), or without
     // draw at minimum's size, within the decode budget; fullSize receives
     // its 72-dpi size, and Scalable() says it was drawn.
     using MinimumSize = std::function<QSize(QSize full)>;
-    // A JPEG for which fitted(the file's size) gives a size smaller than its
+    // A JPEG for which fitted(its upright size) gives a size smaller than its
     // decode is scaled to it by that interpolation as it is decoded, a few
     // rows at a time: the decode is never held whole (an invalid size:
     // decoded as above).
@@ -59,13 +63,20 @@ private:
     // A page of full size drawn by render at draw(full), within the budget.
     bool LoadDrawn(QSize full, const std::function<QImage(QSize)>& render, BufferPool* pool,
                    const MinimumSize& draw, QSize* fullSize);
-    DecodeOutcome LoadJpeg(const QByteArray& data, BufferPool* pool, const MinimumSize& minimum,
-                         QSize* fullSize, const FitOnDecode& fitted);
-    // image: which of the file's images (a page of a TIFF book), 0 the first.
-    bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image = 0);
+    DecodeOutcome LoadJpeg(const QByteArray& data, const PageNotes& notes, BufferPool* pool,
+                           const MinimumSize& minimum, QSize* fullSize, const FitOnDecode& fitted);
+    // Qt's reader; image: which of the file's images (a page of a TIFF
+    // book), 0 the first; known: what the file's own header said, read
+    // already (without, what the reader tells of that image's orientation
+    // and profile).
+    bool LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image,
+                        const PageNotes* known);
     // A PNG the fit or the budget shrinks by a whole factor, read row by row.
-    DecodeOutcome LoadPngReduced(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
-                               QSize* fullSize);
+    DecodeOutcome LoadPngReduced(const QByteArray& data, const PageNotes& notes, BufferPool* pool,
+                                 const MinimumSize& minimum, QSize* fullSize);
+    // The decoded picture turned upright and brought to sRGB; false, the
+    // image empty, when the turned picture's buffer cannot be had.
+    bool Finish(const PageNotes& notes, BufferPool* pool);
     // The decode of an open file or entry, JPEG by libjpeg when it can.
     bool LoadFrom(QIODevice& device, BufferPool* pool, const MinimumSize& minimum,
                   QSize* fullSize, const FitOnDecode& fitted = {});

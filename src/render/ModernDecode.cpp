@@ -31,17 +31,17 @@ const FolvaneFormatDecoders* Decoders() {
 
 } // namespace
 
-bool DecodeWebp(const QByteArray& data, const AcceptSize& accept) {
+bool DecodeWebp(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     const FolvaneFormatDecoders* d = Decoders();
-    return d && d->webp(data, accept);
+    return d && d->webp(data, accept, notes);
 }
 
-bool DecodeAvif(const QByteArray& data, const AcceptSize& accept) {
+bool DecodeAvif(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     const FolvaneFormatDecoders* d = Decoders();
-    return d && d->avif(data, accept);
+    return d && d->avif(data, accept, notes);
 }
 
-bool DecodeJxl(const QByteArray& data, const AcceptSize& accept) {
+bool DecodeJxl(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     const FolvaneFormatDecoders* d = Decoders();
-    return d && d->jxl(data, accept);
+    return d && d->jxl(data, accept, notes);
 }

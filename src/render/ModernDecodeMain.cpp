@@ -1,7 +1,8 @@
 // The more-format module: the only code that links the WebP, AVIF and JPEG
 // XL libraries, loaded the first time such a page is decoded.
-#include "render/ModernDecode.h"
 #include "common/ModuleExport.h"
+#include "render/ModernDecode.h"
+#include "render/Orientation.h"
 
 #include <avif/avif.h>
 #include <jxl/decode.h>
@@ -24,7 +25,20 @@ void MakeOpaque(QImage& image, const QRect& rect) {
     }
 }
 
-bool ModuleWebp(const QByteArray& data, const AcceptSize& accept) {
+// A chunk of the container, empty when there is none or it is too large.
+QByteArray WebpChunk(const WebPDemuxer* demux, const char* name) {
+    WebPChunkIterator chunk;
+    if (!WebPDemuxGetChunk(demux, name, 1, &chunk)) return {};
+    // Nothing larger than a profile may be is copied out.
+    const QByteArray bytes = chunk.chunk.size <= std::size_t(kMaxProfileBytes)
+                                 ? QByteArray(reinterpret_cast<const char*>(chunk.chunk.bytes),
+                                              qsizetype(chunk.chunk.size))
+                                 : QByteArray();
+    WebPDemuxReleaseChunkIterator(&chunk);
+    return bytes;
+}
+
+bool ModuleWebp(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     // Through the demuxer, which finds an animation's first frame; it takes
     // only whole files, so a cut one drops out.
     const WebPData whole{reinterpret_cast<const uint8_t*>(data.constData()), std::size_t(data.size())};
@@ -37,6 +51,9 @@ bool ModuleWebp(const QByteArray& data, const AcceptSize& accept) {
     std::unique_ptr<WebPIterator, void (*)(WebPIterator*)> release(&frame, WebPDemuxReleaseIterator);
     const QRect area(frame.x_offset, frame.y_offset, frame.width, frame.height);
     if (canvas.isEmpty() || area.isEmpty() || !canvas.contains(area)) return false;
+    const uint32_t flags = WebPDemuxGetI(demux.get(), WEBP_FF_FORMAT_FLAGS);
+    if (flags & EXIF_FLAG) notes.orientation = ExifOrientation(WebpChunk(demux.get(), "EXIF"));
+    if (flags & ICCP_FLAG) notes.icc = WebpChunk(demux.get(), "ICCP");
     // Decoded straight into the result: no planes of its own.
     QImage* target = accept(canvas.size(), 0);
     if (!target || target->isNull()) return false;
@@ -59,7 +76,7 @@ bool ModuleWebp(const QByteArray& data, const AcceptSize& accept) {
     return true;
 }
 
-bool ModuleAvif(const QByteArray& data, const AcceptSize& accept) {
+bool ModuleAvif(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     std::unique_ptr<avifDecoder, void (*)(avifDecoder*)> decoder(avifDecoderCreate(), avifDecoderDestroy);
     if (!decoder) return false;
     decoder->maxThreads = qMax(1, QThread::idealThreadCount());
@@ -71,6 +88,13 @@ bool ModuleAvif(const QByteArray& data, const AcceptSize& accept) {
     // The size is known from the header alone: decided before decoding.
     // dav1d's picture holds the YUV planes (and alpha) the result is made from.
     const avifImage& header = *decoder->image;
+    // The item's turn, then its mirror, as its properties give them.
+    notes.orientation = TurnAndMirrorOrientation(
+        header.transformFlags & AVIF_TRANSFORM_IROT ? header.irot.angle : 0,
+        header.transformFlags & AVIF_TRANSFORM_IMIR ? header.imir.mode : -1);
+    if (header.icc.size > 0 && header.icc.size <= std::size_t(kMaxProfileBytes))
+        notes.icc =
+            QByteArray(reinterpret_cast<const char*>(header.icc.data), qsizetype(header.icc.size));
     const double sampleBytes = header.depth > 8 ? 2 : 1;
     const double planes[] = {0, 3, 2, 1.5, 1, 0}; // none, 4:4:4, 4:2:2, 4:2:0, 4:0:0
     const double working =
@@ -138,12 +162,37 @@ void JxlRowsBand(void* opaque, uint32_t band, std::size_t) {
     }
 }
 
-bool ModuleJxl(const QByteArray& data, const AcceptSize& accept) {
+// The profile of the decoded pixels, empty when they are sRGB. libjxl
+// turns the picture upright itself (it keeps no orientation by default).
+QByteArray JxlPixelProfile(const JxlDecoder* decoder) {
+    JxlColorEncoding encoding;
+    if (JxlDecoderGetColorAsEncodedProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                           &encoding) == JXL_DEC_SUCCESS &&
+        encoding.color_space == JXL_COLOR_SPACE_RGB &&
+        encoding.white_point == JXL_WHITE_POINT_D65 && encoding.primaries == JXL_PRIMARIES_SRGB &&
+        encoding.transfer_function == JXL_TRANSFER_FUNCTION_SRGB)
+        return {};
+    std::size_t size = 0;
+    if (JxlDecoderGetICCProfileSize(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA, &size) !=
+            JXL_DEC_SUCCESS ||
+        size == 0 || size > std::size_t(kMaxProfileBytes))
+        return {};
+    QByteArray profile(qsizetype(size), Qt::Uninitialized);
+    if (JxlDecoderGetColorAsICCProfile(decoder, nullptr, JXL_COLOR_PROFILE_TARGET_DATA,
+                                       reinterpret_cast<uint8_t*>(profile.data()),
+                                       size) != JXL_DEC_SUCCESS)
+        return {};
+    return profile;
+}
+
+bool ModuleJxl(const QByteArray& data, const AcceptSize& accept, PageNotes& notes) {
     std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> decoder(JxlDecoderCreate(nullptr), JxlDecoderDestroy);
     void* const runner = JxlRunner();
     if (!decoder || !runner) return false;
-    if (JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner) != JXL_DEC_SUCCESS ||
-        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
+    if (JxlDecoderSetParallelRunner(decoder.get(), JxlResizableParallelRunner, runner) !=
+            JXL_DEC_SUCCESS ||
+        JxlDecoderSubscribeEvents(decoder.get(), JXL_DEC_BASIC_INFO | JXL_DEC_COLOR_ENCODING |
+                                                     JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS ||
         JxlDecoderSetInput(decoder.get(), reinterpret_cast<const uint8_t*>(data.constData()),
                            std::size_t(data.size())) != JXL_DEC_SUCCESS)
         return false;
@@ -168,6 +217,7 @@ bool ModuleJxl(const QByteArray& data, const AcceptSize& accept) {
             JxlResizableParallelRunnerSetThreads(runner, threads);
             break;
         }
+        case JXL_DEC_COLOR_ENCODING: notes.icc = JxlPixelProfile(decoder.get()); break;
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER:
             // RGBA bytes, which the RGB32 result holds row after row with no gap.
             if (!target || JxlDecoderSetImageOutBuffer(decoder.get(), &format, rows.bits,

@@ -2,6 +2,9 @@
 
 #include "render/Image.h"
 #include "render/JpegDecode.h"
+#include "render/Orientation.h"
+#include "render/PageColour.h"
+#include "render/PageNotes.h"
 #include "render/PngDecode.h"
 #include "render/Scaling.h"
 
@@ -55,33 +58,50 @@ QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, Band
     const std::optional<QByteArray> data = ReadPageBytes(page);
     if (!data) return {};
     const bool jpeg = LooksLikeJpeg(data->left(3));
-    QSize whole; // the size the file is decoded at, a band of its rows at a time
+    // full and shown are the upright page's; the file is read as stored.
+    PageNotes notes;
+    QSize whole; // the size the file is decoded at, as stored, a window of it at a time
     int factor = 1;
     if (jpeg) {
-        if (JpegSize(*data) != full) return {};
-        whole = JpegScaledSize(full, shown);
+        notes = ReadJpegNotes(*data);
+        const QSize stored = JpegSize(*data);
+        if (UprightSize(stored, notes.orientation) != full) return {};
+        whole = JpegScaledSize(stored, UprightSize(shown, notes.orientation));
     } else if (LooksLikePng(data->left(8))) {
+        notes = ReadPngNotes(*data);
         bool interlaced = true;
-        if (PngSize(data->left(29), &interlaced) != full || interlaced) return {};
-        factor = std::max(1, std::min(full.width() / shown.width(), full.height() / shown.height()));
-        whole = QSize(full.width() / factor, full.height() / factor);
+        const QSize stored = PngSize(data->left(29), &interlaced);
+        if (UprightSize(stored, notes.orientation) != full || interlaced) return {};
+        factor =
+            std::max(1, std::min(full.width() / shown.width(), full.height() / shown.height()));
+        whole = QSize(stored.width() / factor, stored.height() / factor);
     } else {
         return {};
     }
-    // The rows and columns of the decode the band comes from, with two more
-    // on each side for the resampler.
-    const double k = double(whole.height()) / shown.height(), kx = double(whole.width()) / shown.width();
+    const int turn = notes.orientation;
+    const QSize upright = UprightSize(whole, turn);
+    // The rows and columns of the upright decode the band comes from, with
+    // two more on each side for the resampler.
+    const double k = double(upright.height()) / shown.height();
+    const double kx = double(upright.width()) / shown.width();
     const int first = std::max(0, int(std::floor(rows.top * k)) - 2);
-    const int last = std::min(whole.height(), int(std::ceil(rows.Bottom() * k)) + 2);
+    const int last = std::min(upright.height(), int(std::ceil(rows.Bottom() * k)) + 2);
     const int left = std::max(0, int(std::floor(columns.top * kx)) - 2);
-    const int right = std::min(whole.width(), int(std::ceil(columns.Bottom() * kx)) + 2);
+    const int right = std::min(upright.width(), int(std::ceil(columns.Bottom() * kx)) + 2);
     if (last <= first || right <= left || !FitsBudget(QSize(right - left, last - first))) return {};
+    // That window of the upright page is a window of the stored one (its
+    // sides traded from 5 on): read as stored, then turned.
+    const QRect window = StoredRect(whole, turn, QRect(left, first, right - left, last - first));
+    if (window.isEmpty()) return {};
     Image strip;
-    strip.Pixels() = QImage(right - left, last - first, QImage::Format_RGB32);
+    strip.Pixels() = QImage(window.size(), QImage::Format_RGB32);
     if (strip.Pixels().isNull()) return {};
-    const bool decoded = jpeg ? DecodeJpegWindow(*data, whole, QPoint(left, first), strip.Pixels())
-                              : DecodePngWindow(*data, factor, QPoint(left, first), strip.Pixels());
+    const bool decoded = jpeg ? DecodeJpegWindow(*data, whole, window.topLeft(), strip.Pixels())
+                              : DecodePngWindow(*data, factor, window.topLeft(), strip.Pixels());
     if (!decoded) return {};
+    strip.Pixels() = Upright(strip.Pixels(), turn);
+    if (strip.Pixels().isNull()) return {};
+    ToSrgb(strip.Pixels(), notes);
     // Scaled by the page's own ratio: the strip's first row stands at
     // first/k, its first column at left/kx.
     const int shownRows = std::max(1, int(std::lround((last - first) / k)));

@@ -33,12 +33,13 @@ struct BandRows {
 // Of the columns likewise, from the page's left edge and the window's width.
 BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margin);
 
-// The shown rows and columns of the page (full: its size in the file;
+// The shown rows and columns of the page (full: its upright size in the file;
 // shown: its size in the strip), decoded from the part of the file they come
 // from (a JPEG at the smallest DCT scale as wide as shown, the rows above
 // skipped undecoded, the columns beside cropped; a PNG reduced by a whole
-// factor as it is read, the columns beside let go row by row) and scaled to
-// the shown size. Null when the file does not decode or its format has no
+// factor as it is read, the columns beside let go row by row), turned
+// upright and brought to sRGB as the whole page is, and scaled to the shown
+// size. Null when the file does not decode or its format has no
 // rows to read one by one.
 QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, BandRows columns,
                   int resizeMethod);

@@ -2,6 +2,9 @@
 
 #include "render/Image.h"
 #include "render/JpegDecode.h"
+#include "render/Orientation.h"
+#include "render/PageColour.h"
+#include "render/PageNotes.h"
 #include "render/PngDecode.h"
 #include "render/Scaling.h"
 
@@ -46,28 +49,36 @@ bool PlainFile(const QString& path) {
 namespace {
 
 // The page's full size from its header and, for a JPEG whose bytes are all
-// at hand, its picture at 1/8 scale. head is the file's start; whole its
+// at hand, its picture at 1/8 scale, both upright and the picture in sRGB
+// as the full decode will show it. head is the file's start; whole its
 // bytes when all of them were read.
 void ReadHeader(const QByteArray& head, const QByteArray* whole, QIODevice* other, QSize& full,
                 QImage& picture) {
     if (LooksLikeJpeg(head)) {
-        full = JpegSize(whole ? *whole : head);
-        const QSize eighth = full.isValid() ? JpegScaledSize(full, QSize(1, 1)) : QSize();
+        const QByteArray& bytes = whole ? *whole : head;
+        const PageNotes notes = ReadJpegNotes(bytes);
+        const QSize stored = JpegSize(bytes);
+        full = UprightSize(stored, notes.orientation);
+        const QSize eighth = stored.isValid() ? JpegScaledSize(stored, QSize(1, 1)) : QSize();
         // A header may claim any size: past a few megapixels at 1/8 the
         // preview is the tone, decided before anything is allocated.
         if (whole && eighth.isValid() && qint64(eighth.width()) * eighth.height() <= kMaxPreviewSourcePixels) {
             picture = QImage(eighth, QImage::Format_RGB32);
             if (!DecodeJpeg(*whole, picture)) picture = QImage();
+            picture = Upright(picture, notes.orientation);
+            ToSrgb(picture, notes);
         }
     } else if (LooksLikePng(head)) {
-        full = PngSize(head, nullptr);
-    } else if (other) {
-        full = QImageReader(other).size();
+        full = UprightSize(PngSize(head, nullptr), ReadPngNotes(head).orientation);
     } else {
         QBuffer buffer;
-        buffer.setData(head);
-        buffer.open(QIODevice::ReadOnly);
-        full = QImageReader(&buffer).size();
+        if (!other) {
+            buffer.setData(head);
+            buffer.open(QIODevice::ReadOnly);
+        }
+        QImageReader reader(other ? other : &buffer);
+        full = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90) full.transpose();
     }
 }
 
@@ -84,8 +95,11 @@ public:
         return true;
     }
     bool Frame(QIODevice& file, int image) override {
+        // Upright, as the full decode of that image will stand.
         QImageReader reader(&file);
-        if (reader.jumpToImage(image)) full_ = reader.size();
+        if (!reader.jumpToImage(image)) return true;
+        full_ = reader.size();
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90) full_.transpose();
         return true;
     }
     bool Drawn(QSize full, const Draw&) override {

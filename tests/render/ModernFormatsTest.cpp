@@ -155,11 +155,15 @@ TEST(ModernFormats, TheDecoderTellsItsWorkingMemoryWithTheSize) {
         const QByteArray avif = MadeBy(tree, "avifenc", c.args, "p.avif");
         QSize told;
         double working = -1;
-        EXPECT_FALSE(DecodeAvif(avif, [&](QSize size, double bytes) -> QImage* {
-            told = size;
-            working = bytes;
-            return nullptr; // refused: nothing is decoded
-        }));
+        PageNotes notes;
+        EXPECT_FALSE(DecodeAvif(
+            avif,
+            [&](QSize size, double bytes) -> QImage* {
+                told = size;
+                working = bytes;
+                return nullptr; // refused: nothing is decoded
+            },
+            notes));
         EXPECT_EQ(told, QSize(64, 48)) << c.args.join(' ').toStdString();
         EXPECT_DOUBLE_EQ(working, c.working) << c.args.join(' ').toStdString();
     }
@@ -171,10 +175,14 @@ TEST(ModernFormats, TheDecoderTellsItsWorkingMemoryWithTheSize) {
     Claim(avif, "ispe", 12, 16000);
     ASSERT_TRUE(FitsBudget(QSize(16000, 16000)));
     QSize offered;
-    DecodeAvif(avif, [&](QSize size, double bytes) -> QImage* {
-        if (FitsBudget(size, 4 + bytes)) offered = size;
-        return nullptr;
-    });
+    PageNotes notes;
+    DecodeAvif(
+        avif,
+        [&](QSize size, double bytes) -> QImage* {
+            if (FitsBudget(size, 4 + bytes)) offered = size;
+            return nullptr;
+        },
+        notes);
     EXPECT_FALSE(offered.isValid());
 }
 

@@ -12,12 +12,16 @@
 // One image of a test TIFF: a picture of one colour, uncompressed RGB, 8
 // bits a sample. claimed, when set, is the size its directory says instead
 // of the picture's (the strip holds the picture's pixels all the same);
-// subfile is its NewSubfileType (1: a reduced copy of another image).
+// subfile is its NewSubfileType (1: a reduced copy of another image);
+// picture, when set, is written instead of the colour, at its own size;
+// orientation, when set, is its Orientation tag (as EXIF numbers it).
 struct TiffImage {
     QSize size{8, 8};
     QColor colour = Qt::red;
     QSize claimed = {};
     quint32 subfile = 0;
+    QImage picture = {};
+    quint16 orientation = 0;
 };
 
 // A baseline TIFF as its writer lays it out: the header, then each image's
@@ -73,22 +77,27 @@ inline TiffFile MakeTiff(const std::vector<TiffImage>& images, bool bigEndian = 
     qsizetype pointer = 4; // where the offset of the next directory goes
     for (const TiffImage& image : images) {
         const qsizetype pixels = tiff.bytes.size();
-        for (int i = 0; i < image.size.width() * image.size.height(); ++i) {
-            tiff.bytes += char(image.colour.red());
-            tiff.bytes += char(image.colour.green());
-            tiff.bytes += char(image.colour.blue());
-        }
+        const QSize size = image.picture.isNull() ? image.size : image.picture.size();
+        for (int y = 0; y < size.height(); ++y)
+            for (int x = 0; x < size.width(); ++x) {
+                const QColor colour =
+                    image.picture.isNull() ? image.colour : image.picture.pixelColor(x, y);
+                tiff.bytes += char(colour.red());
+                tiff.bytes += char(colour.green());
+                tiff.bytes += char(colour.blue());
+            }
         if (tiff.bytes.size() % 2) tiff.bytes += '\0'; // a directory begins on a word
         const qsizetype bits = tiff.bytes.size();
         for (int i = 0; i < 3; ++i) append(8, 2);
         tiff.bytes += QByteArray(2, '\0');
-        const QSize said = image.claimed.isValid() ? image.claimed : image.size;
-        const quint32 stripBytes = quint32(image.size.width() * image.size.height() * 3);
+        const QSize said = image.claimed.isValid() ? image.claimed : size;
+        const quint32 stripBytes = quint32(size.width() * size.height() * 3);
         enum Type : quint16 { Short = 3, Long = 4 };
-        const struct {
+        struct Entry {
             quint16 tag, type;
             quint32 count, value;
-        } entries[] = {
+        };
+        std::vector<Entry> entries = {
             {254, Long, 1, image.subfile},
             {256, Long, 1, quint32(said.width())},
             {257, Long, 1, quint32(said.height())},
@@ -101,10 +110,13 @@ inline TiffFile MakeTiff(const std::vector<TiffImage>& images, bool bigEndian = 
             {279, Long, 1, stripBytes},
             {284, Short, 1, 1}, // samples interleaved
         };
+        // Entries are sorted by tag: the orientation goes after the strips' offsets.
+        if (image.orientation)
+            entries.insert(entries.begin() + 7, Entry{274, Short, 1, image.orientation});
         const qsizetype directory = tiff.bytes.size();
         tiff.Put(pointer, quint32(directory), 4);
         tiff.directories.push_back(directory);
-        append(quint32(std::size(entries)), 2);
+        append(quint32(entries.size()), 2);
         for (const auto& entry : entries) {
             append(entry.tag, 2);
             append(entry.type, 2);
