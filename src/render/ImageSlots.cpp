@@ -441,7 +441,14 @@ void ImageSlots::KeepSizeOnly(ImageSlot& slot) {
     slot.fitPending = false;
 }
 
+bool ImageSlots::ShowsPreview() const {
+    const bool nextShown = qint64(current_.Height()) + shownOffset_ < shownHeight_;
+    return current_.IsPreview() || (next_.IsPreview() && nextShown) || (previous_.IsPreview() && shownOffset_ > 0);
+}
+
 void ImageSlots::WantShown(int scrollOffset, int clientHeight) {
+    shownOffset_ = scrollOffset;
+    shownHeight_ = clientHeight;
     if (readAheadBudget_ > 0) {
         // The page above fell out of reach of a step back (its pixels go),
         // or came back into it (decoded on the worker).
@@ -551,6 +558,8 @@ std::unique_ptr<ImageSlots::Mailbox> ImageSlots::Launch(const Listing& list, int
 SlotsOutcome ImageSlots::ReloadSlots(const ImageList& images, const LoadParams& params,
                                      int scrollOffset, bool prefetch) {
     const PublishOnExit publish(*this);
+    shownOffset_ = scrollOffset;
+    shownHeight_ = params.fit.clientHeight;
     Listing list{images.Paths(), images.CurrentIndex(), {}, images.InBook()};
     Collect(list, false); // a finished page taken in, one no longer wanted let go
     // The process is ending: the paints left show what is held.

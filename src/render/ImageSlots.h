@@ -145,7 +145,8 @@ public:
     // Preview pictures made or on their way, for tests.
     int PictureCount() const { return shared_->pictures.Count(); }
     // A page in the window is shown as a preview while the worker decodes it.
-    bool ShowsPreview() const { return previous_.IsPreview() || current_.IsPreview() || next_.IsPreview(); }
+    // Pages beside it out of view kept as their size alone do not count.
+    bool ShowsPreview() const;
     // A worker runs, or too many whose results are no longer wanted still
     // run.
     bool PrefetchBusy() const { return worker_ || side_ || abandoned_.size() >= kMaxAbandoned; }
@@ -354,6 +355,8 @@ private:
     void StartBand(const ImageSlot& slot, BandRows rows, BandRows columns);
 
     ImageSlot previous_, current_, next_, ahead_;
+    // Where the window stood at the last paint (WantShown, ReloadSlots).
+    int shownOffset_ = 0, shownHeight_ = 0;
     ImageSlot arrived_; // the worker's last result, until it has its place
     bool needsReload_ = true;
     bool needsRefit_ = false;

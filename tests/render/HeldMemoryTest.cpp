@@ -259,6 +259,8 @@ TEST_P(HeldMemoryTest, ThePageAboveIsHeldWithinAStepBack) {
         EXPECT_EQ(ImageSlots::PreviousInReach(row.offset, params.fit), row.held);
         EXPECT_EQ(slots.HeldBytes(), ShownBytes() + (row.held ? 0 : SlotBytes(above)));
         EXPECT_LE(SlotBytes(above), row.held ? kShown : 4); // a tone's pixel
+        // Its size alone, out of view, is no page shown as a stand-in.
+        EXPECT_FALSE(slots.ShowsPreview());
     }
     EXPECT_EQ(slots.HereDecodeCount(), hereDecodes);
 }

@@ -661,7 +661,7 @@ TEST_F(PrefetchTest, APageBesideTheOneReadIsStretchedUntilDecodedForANewFit) {
     EXPECT_EQ(held.Current().ShownSize(), QSize(400, 120));
 
     held.HoldPrefetch(false);
-    for (int i = 0; i < 20 && held.ShowsPreview(); ++i) {
+    for (int i = 0; i < 20 && held.Next().IsPreview(); ++i) {
         if (held.NeedsReload()) Drop(held.ReloadSlots(list, params, 0, true));
         Drop(held.CollectPrefetch(list, true));
     }
