@@ -83,6 +83,7 @@ void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
     modes_->Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod,
                 d.tearThreshold);
+    modes_->SetBackdrop(BackdropFromNumber(d.backdrop));
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_->Strip().SetStoredOffset(d.scrollOffset);
     SetMoreFormats(d.moreFormats);
@@ -157,7 +158,7 @@ void Viewer::PaintScreenPixels(QPainter& painter, QSize client) {
 
 void Viewer::StoreModes() const {
     StoreViewModes(modes_->FitWidth(), modes_->FitHeight(), modes_->FitScreen(), input_.smoothScroll,
-                   input_.wheelMode, modes_->SingleImage(), MoreFormats());
+                   input_.wheelMode, modes_->SingleImage(), MoreFormats(), modes_->ResizeMethod());
 }
 
 bool Viewer::Run(Cmd command) {
@@ -460,7 +461,7 @@ void Viewer::ToggleMoreFormats() {
 void Viewer::ToggleBookPlaces() {
     BookPlaces& places = reader_->Places();
     places.SetEnabled(!places.Enabled());
-    StoreBookPlaces(places.Enabled());
+    StoreBookPlaces(places.Enabled(), modes_->ResizeMethod());
 }
 
 void Viewer::ToggleSmoothScroll() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "render/Backdrop.h"
+
 #include "book/Page.h"
 
 #include <QSize>
@@ -10,6 +12,7 @@ struct FitParams {
     int scalePercent = 100;
     int resizeMethod = 1; // OpenCV interpolation flag
     int clientWidth = 0, clientHeight = 0;
+    Backdrop backdrop = Backdrop::White; // under transparent parts, composed at the decode
     bool operator==(const FitParams&) const = default;
 };
 

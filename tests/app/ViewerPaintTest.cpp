@@ -284,6 +284,11 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(1200, 1600));
+    // The page below at this size too, before the count.
+    for (int i = 0; i < 100 && (viewer->Reading().Slots().NeedsReload() || viewer->Reading().Slots().PrefetchBusy()); ++i) {
+        Paint({250, 800});
+        viewer->Reading().SettlePrefetch();
+    }
     decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Run(Cmd::FitUserWidth);
     Paint({700, 800});
