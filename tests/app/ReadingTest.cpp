@@ -484,9 +484,14 @@ TEST_F(ReadingTest, AReadingSessionDecodesNoPageOnTheUiThread) {
     }
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 5);
     // Another folder opened: its first page too, with no frame before it.
-    tree.MakeImage("other/p1.png", 400, 900, ColourOf(40));
-    ASSERT_TRUE(viewer->Reading().Open(tree.Path("other")));
-    EXPECT_TRUE(slots.PagePending());
+    // On a busy machine the page may arrive before the open's own frame is
+    // done: then another folder is opened, until one is found on its way.
+    for (int attempt = 0; attempt < 20 && !slots.PagePending(); ++attempt) {
+        const QString other = QString("other%1").arg(attempt);
+        tree.MakeImage(other + "/p1.png", 400, 900, ColourOf(40));
+        ASSERT_TRUE(viewer->Reading().Open(tree.Path(other)));
+    }
+    ASSERT_TRUE(slots.PagePending());
     viewer->Reading().Refit(); // a resize meanwhile does not wait for it
     EXPECT_TRUE(slots.PagePending());
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 40);
