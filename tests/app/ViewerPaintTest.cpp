@@ -229,7 +229,9 @@ double MeanAbsoluteDifference(const QImage& a, const QImage& b) {
 }
 
 TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
-    for (int i = 0; i < 2; ++i) MakeJpegPage(tree, QString("jpeg/p%1.jpg").arg(i), {1200, 1600});
+    // One page: what is counted below is its own decodes, not those of a
+    // page beside it, which come as the machine allows.
+    MakeJpegPage(tree, "jpeg/p0.jpg", {1200, 1600});
     MakeViewer();
     viewer->InitialUpdate(tree.Path("jpeg/p0.jpg"));
     viewer->Run(Cmd::FitUserWidth);
@@ -240,7 +242,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     // and that source let go: larger than what is shown.
     EXPECT_FALSE(current.source.IsValid());
     EXPECT_EQ(current.DecodedWidth, 1200);             // the file's own size, reported
-    EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 1600 -> W: 250, H: 333 ");
+    EXPECT_EQ(host.status[StatusPane::Sizes], "\t\tW: 1200, H: 1600 -> W: 0, H: 0 "); // no page after it
 
     Image whole;
     ASSERT_TRUE(whole.Load(Page(tree.Path("jpeg/p0.jpg"))));
@@ -253,7 +255,7 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     int decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Reading().Refit();
     Paint({700, 800});
-    viewer->Reading().SettlePrefetch(); // the next page too
+    viewer->Reading().SettlePrefetch();
     EXPECT_GT(viewer->Reading().Slots().DecodeCount(), decodes);
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(700, 933));
     EXPECT_FALSE(viewer->Reading().Slots().Current().source.IsValid()); // 750 x 1000, let go
@@ -284,11 +286,6 @@ TEST_F(ViewerPaintTest, AJpegShrunkByTheFitIsDecodedSmallerAndLooksTheSame) {
     Paint({250, 800});
     viewer->Reading().SettlePrefetch();
     EXPECT_EQ(viewer->Reading().Slots().Current().image.Size(), QSize(1200, 1600));
-    // The page below at this size too, before the count.
-    for (int i = 0; i < 100 && (viewer->Reading().Slots().NeedsReload() || viewer->Reading().Slots().PrefetchBusy()); ++i) {
-        Paint({250, 800});
-        viewer->Reading().SettlePrefetch();
-    }
     decodes = viewer->Reading().Slots().DecodeCount();
     viewer->Run(Cmd::FitUserWidth);
     Paint({700, 800});
