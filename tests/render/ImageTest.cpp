@@ -147,11 +147,11 @@ TEST(Image, TransparencyLiesOnTheBackdrop) {
 // A GIF whose second colour is transparent: black ink beside it shows on
 // the default backdrop, and the clear pixel takes each backdrop's colour.
 TEST(Image, ATransparentGifLiesOnTheBackdrop) {
-    const QByteArray gif("GIF89a\x02\x00\x01\x00\x80\x00\x00"
-                         "\x00\x00\x00\xff\xff\xff"             // black, white
-                         "\x21\xf9\x04\x01\x00\x00\x01\x00" // white is transparent
-                         ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;",
-                         51);
+    static const char kGif[] = "GIF89a\x02\x00\x01\x00\x80\x00\x00"
+                               "\x00\x00\x00\xff\xff\xff"             // black, white
+                               "\x21\xf9\x04\x01\x00\x00\x01\x00" // white is transparent
+                               ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;";
+    const QByteArray gif(kGif, sizeof kGif - 1); // the bytes written, not the terminator
     TempTree tree;
     const QString path = tree.MakeFile("ink.gif", gif);
     const struct {
