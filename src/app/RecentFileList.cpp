@@ -51,5 +51,11 @@ void RecentFileList::Save() {
     pending_ = false;
     // QSettings writes the whole profile to a new file and renames it over
     // the old one (never half-written), at the end of the job.
-    ProfileSaves().Post([paths = paths_] { QSettings().setValue(QLatin1String(kKey), paths); });
+    // The job gets strings of its own: a string shared with the window's
+    // thread is counted inside Qt on both, a count the thread checker does
+    // not see.
+    QStringList paths;
+    paths.reserve(paths_.size());
+    for (const QString& path : paths_) paths.append(QString(path.constData(), path.size()));
+    ProfileSaves().Post([paths = std::move(paths)] { QSettings().setValue(QLatin1String(kKey), paths); });
 }
