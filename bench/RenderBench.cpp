@@ -2,7 +2,6 @@
 // that bounds it, measured in the same run.
 #include "common/SettingsPath.h"
 #include "imagelist/ImageList.h"
-#include "render/DecodeWorker.h"
 #include "render/ImageSlots.h"
 #include "render/JpegDecode.h"
 #include "render/StripPainter.h"
@@ -23,7 +22,6 @@
 #include <turbojpeg.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -203,33 +201,6 @@ void BM_ScrollPaintMemcpy(benchmark::State& state) {
     }
 }
 
-// An A4 scan shrunk to a 1280-pixel window: decoded whole, in linear light
-// and averaged by area, as a slot is made (BM_Shrink), beside a bare decode
-// of the same page and OpenCV's plain linear resize of its bytes.
-constexpr int kShrinkWidth = 1280;
-
-void BM_Shrink(benchmark::State& state) {
-    LoadParams params;
-    params.fit.fitWidth = true;
-    params.fit.clientWidth = kShrinkWidth;
-    params.fit.clientHeight = 900;
-    BufferPool pool;
-    std::atomic<int> decodes{0};
-    ImageSlot slot;
-    int i = 0;
-    for (auto _ : state) {
-        DecodeSlot(slot, {Page(PagePath(i++)), params}, {pool, decodes});
-        FitDecoded(slot, params.fit, &pool);
-        benchmark::DoNotOptimize(slot.image.Pixels().constBits());
-        state.counters["width"] = slot.image.Width();
-        GiveBackPixels(slot, pool);
-    }
-}
-
-void BM_ShrinkPrimitives(benchmark::State& state) {
-    TurnBarePages(state, kShrinkWidth, false);
-}
-
 const QImage& DoublePage() {
     static const QImage page = [] {
         QImage p(4960, 3508, QImage::Format_RGB32);
@@ -291,8 +262,6 @@ BENCHMARK(BM_PageTurnNarrowFullScale)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(24)
     ->ReportAggregatesOnly();
-BENCHMARK(BM_Shrink)->Unit(benchmark::kMillisecond)->Iterations(24)->ReportAggregatesOnly();
-BENCHMARK(BM_ShrinkPrimitives)->Unit(benchmark::kMillisecond)->Iterations(24)->ReportAggregatesOnly();
 BENCHMARK(BM_ScrollPaint)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
 BENCHMARK(BM_ScrollPaintMemcpy)->Unit(benchmark::kMicrosecond)->ReportAggregatesOnly();
 BENCHMARK(BM_Tear)->Unit(benchmark::kMillisecond)->ReportAggregatesOnly();

@@ -14,14 +14,13 @@ cmake --build "$here/build" --target folvane_bench >/dev/null
 
 csv=$(mktemp)
 trap 'rm -f "$csv"' EXIT
-"$here/build/bench/folvane_bench" --benchmark_filter='BM_PageTurn/|BM_PageTurnPrimitives|BM_Shrink/|BM_ShrinkPrimitives|BM_ScrollPaint|BM_Tear|BM_SortPathList|BM_CodeUnitSort|BM_ScanImageFiles|BM_OpenFolder|BM_BareReaddir' \
+"$here/build/bench/folvane_bench" --benchmark_filter='BM_PageTurn/|BM_PageTurnPrimitives|BM_ScrollPaint|BM_Tear|BM_SortPathList|BM_CodeUnitSort|BM_ScanImageFiles|BM_OpenFolder|BM_BareReaddir' \
   --benchmark_repetitions="${REPS:-15}" --benchmark_enable_random_interleaving=true \
   --benchmark_report_aggregates_only=true --benchmark_format=csv 2>/dev/null > "$csv"
 
 # name of the pair, folvane's benchmark, the primitive, the goal ("-": none;
 # opening a folder also sorts its pages, which a bare readdir does not)
 pairs="page-turn BM_PageTurn BM_PageTurnPrimitives 1.25
-shrink BM_Shrink BM_ShrinkPrimitives 1.25
 paint BM_ScrollPaint BM_ScrollPaintMemcpy 1.2
 tear BM_Tear BM_TearMemcpy 1.5
 tear-fresh BM_TearFresh BM_TearMemcpyFresh 1.5

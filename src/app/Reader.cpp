@@ -35,7 +35,7 @@ Reader::Reader(ViewHost& host, const ViewModes& modes, std::function<void(const 
 
 Reader::~Reader() {
     const QString current = Images().CurrentPath();
-    if (!current.isEmpty()) StoreLastPosition(current, strip_->LogicalOffset(), modes_.ResizeMethod());
+    if (!current.isEmpty()) StoreLastPosition(current, strip_->LogicalOffset());
     places_.Flush();
 }
 

@@ -45,7 +45,7 @@ MadeThumbnail MakeThumbnail(const Page& page, int edge, ThumbnailCache& desktop,
     }
     source.mtime = stamp.ModifiedSeconds();
     if (std::optional<QImage> kept = cache->Find(source, most)) {
-        ToOpaqueRgb32(*kept, Backdrop::White);
+        ToOpaqueRgb32(*kept);
         return {*kept, true};
     }
     Image image;

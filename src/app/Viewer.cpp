@@ -83,7 +83,6 @@ void Viewer::CopySettingsToView() {
     const DisplaySettings& d = displayRecord_;
     modes_->Load(d.fitWidth, d.fitHeight, d.fitScreen, d.singleImage, d.scalePercent, d.resizeMethod,
                 d.tearThreshold);
-    modes_->SetBackdrop(BackdropFromNumber(d.backdrop));
     input_ = {d.scrollStep, d.scrollOverlap, d.timerMs, d.smoothScroll, d.wheelMode};
     reader_->Strip().SetStoredOffset(d.scrollOffset);
     SetMoreFormats(d.moreFormats);
@@ -158,7 +157,7 @@ void Viewer::PaintScreenPixels(QPainter& painter, QSize client) {
 
 void Viewer::StoreModes() const {
     StoreViewModes(modes_->FitWidth(), modes_->FitHeight(), modes_->FitScreen(), input_.smoothScroll,
-                   input_.wheelMode, modes_->SingleImage(), MoreFormats(), modes_->ResizeMethod());
+                   input_.wheelMode, modes_->SingleImage(), MoreFormats());
 }
 
 bool Viewer::Run(Cmd command) {
@@ -461,7 +460,7 @@ void Viewer::ToggleMoreFormats() {
 void Viewer::ToggleBookPlaces() {
     BookPlaces& places = reader_->Places();
     places.SetEnabled(!places.Enabled());
-    StoreBookPlaces(places.Enabled(), modes_->ResizeMethod());
+    StoreBookPlaces(places.Enabled());
 }
 
 void Viewer::ToggleSmoothScroll() {

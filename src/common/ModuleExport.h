@@ -1,7 +1,7 @@
 #pragma once
 
-// The symbols a module gives the program (one, or a few calls of one
-// concern), exported whatever the module's default visibility.
+// The one symbol a module gives the program, exported whatever the
+// module's default visibility.
 #ifdef _WIN32
 #define FOLVANE_EXPORT __declspec(dllexport)
 #else

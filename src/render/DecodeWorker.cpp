@@ -1,6 +1,7 @@
 #include "render/DecodeWorker.h"
 
 #include "render/DecodeCancel.h"
+#include "render/JpegDecode.h"
 #include "render/PageBands.h"
 #include "render/Scaling.h"
 
@@ -130,22 +131,17 @@ bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& 
     bool tall = false;
     const auto minimum = [&params, &tall](QSize size) {
         tall = !TearsPage(size, params) && HeldAsBands(FittedSize(size, 1, params.fit), params.fit);
-        if (tall) return CoarseSize(size);
-        // Twice what the fit keeps: a decode reduced by a whole factor
-        // averages boxes of pixels, which leave fine lines banded unless the
-        // shrink's filter after it has room to smooth them.
-        const QSize least = MinimumDecodeSize(size, params);
-        return least == size ? size : (least * 2).boundedTo(size);
+        return tall ? CoarseSize(size) : MinimumDecodeSize(size, params);
     };
     const auto draw = [&params](QSize size) { return DrawSize(size, params); };
-    slot.image.SetBackdrop(params.fit.backdrop);
-    slot.image.SetWholeJpeg(true);
-    // A page the fit shrinks comes fitted out of its decode, when its
-    // format and resampling allow: the larger decode is never held beside
-    // the page shown.
-    const auto fitted = [&params, &tall](QSize size) -> Image::DecodeFit {
-        if (tall || TearsPage(size, params)) return {};
-        return {FittedSize(size, 1, params.fit), params.fit.resizeMethod};
+    // A page the fit shrinks by a nearest or linear resize comes fitted out
+    // of its decode: the larger decode is never held beside the page shown.
+    QSize fittedAsked;
+    const auto fitted = [&params, &tall, &fittedAsked](QSize size) -> Image::DecodeFit {
+        const int method = params.fit.resizeMethod;
+        if (tall || (method != kNearestResize && method != kLinearResize) || TearsPage(size, params)) return {};
+        fittedAsked = FittedSize(size, 1, params.fit);
+        return {fittedAsked, method};
     };
     if (!slot.image.Load(page, &tools.pool, minimum, &full, draw, fitted)) {
         EmptySlot(slot, tools.pool);
@@ -167,7 +163,9 @@ bool DecodeSlot(ImageSlot& slot, const PageRequest& request, const DecodeTools& 
     slot.TearFactor = tear && TearImage(slot.image, &tools.pool) ? 2 : 1;
     // Held for a later fit; a page that came fitted out of its decode has
     // no larger source to hold, as if it were let go.
-    if (!slot.image.CameFitted()) slot.source.Pixels() = slot.image.Pixels();
+    const bool cameFitted = fittedAsked.isValid() && slot.image.Size() == fittedAsked &&
+                            fittedAsked != JpegScaledSize(full, MinimumDecodeSize(full, params));
+    if (!cameFitted) slot.source.Pixels() = slot.image.Pixels();
     slot.path = page.path;
     slot.book = page.book;
     return true;

@@ -1,10 +1,8 @@
 #include "render/Image.h"
 
-#include "render/BmpChannels.h"
 #include "render/BufferPool.h"
 #include "render/DecodeCancel.h"
 #include "render/JpegDecode.h"
-#include "render/PageBands.h"
 #include "render/ModernDecode.h"
 #include "render/Orientation.h"
 #include "render/PageColour.h"
@@ -20,7 +18,6 @@
 
 #include <QImageReader>
 
-#include <algorithm>
 #include <cmath>
 
 QSize WithinBudget(QSize size) {
@@ -52,34 +49,20 @@ void InstallDecodeLimit() {
     QImageReader::setAllocationLimit(kDecodeLimitMiB);
 }
 
-void ToOpaqueRgb32(QImage& image, Backdrop backdrop) {
+void ToOpaqueRgb32(QImage& image) {
     if (image.isNull() || image.format() == QImage::Format_RGB32) return;
     if (!image.hasAlphaChannel()) {
         image.convertTo(QImage::Format_RGB32);
         return;
     }
-    // Premultiplied colours are the colours over black; the backdrop fills
-    // what they leave; then the alpha byte is set opaque as Format_RGB32
-    // requires.
+    // Premultiplied colours are the colours over black; then the alpha byte
+    // is set opaque as Format_RGB32 requires.
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull()) return;
     image.reinterpretAsFormat(QImage::Format_RGB32);
-    const int cell = CheckerCell(image.size());
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<quint32*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            const quint32 p = line[x], clear = 255 - (p >> 24);
-            if (clear == 0 || backdrop == Backdrop::Black) {
-                line[x] = p | 0xFF000000u;
-                continue;
-            }
-            const QRgb under = BackdropAt(backdrop, x, y, cell);
-            const auto over = [clear](quint32 top, int bottom) {
-                return std::min<quint32>(255, top + (quint32(bottom) * clear + 127) / 255);
-            };
-            line[x] = 0xFF000000u | over((p >> 16) & 0xFF, qRed(under)) << 16 |
-                      over((p >> 8) & 0xFF, qGreen(under)) << 8 | over(p & 0xFF, qBlue(under));
-        }
+        for (int x = 0; x < image.width(); ++x) line[x] |= 0xFF000000u;
     }
 }
 
@@ -142,7 +125,6 @@ private:
 bool Image::Load(const Page& page, BufferPool* pool, const MinimumSize& minimum,
                  QSize* fullSize, const MinimumSize& draw, const FitOnDecode& fitted) {
     scalable_ = false;
-    cameFitted_ = false;
     if (const std::shared_ptr<const Book> book = page.BookNow()) {
         FromBook into(*this, pool, minimum, fullSize, draw, fitted);
         if (book->Fetch(page.entry, kMaxEncodedBytes, into)) return true;
@@ -248,7 +230,7 @@ Image::DecodeOutcome Image::LoadPngReduced(const QByteArray& data, const PageNot
     // A page the fit shows whole is read by Qt's reader, as every format.
     if (factor == 1) return DecodeOutcome::NotHandled;
     TakeBuffer(QSize(full.width() / factor, full.height() / factor), QImage::Format_RGB32, pool);
-    if (pixels_.isNull() || !DecodePngReduced(data, pixels_, backdrop_) || !Finish(notes, pool))
+    if (pixels_.isNull() || !DecodePngReduced(data, pixels_) || !Finish(notes, pool))
         return DecodeOutcome::Refused;
     if (fullSize) *fullSize = UprightSize(full, turn);
     return DecodeOutcome::Decoded;
@@ -292,11 +274,8 @@ Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, const PageNotes& no
     // the budget is decoded at the largest DCT scale within it. The fit
     // asks for the upright page; the scale is the stored one's.
     const int turn = notes.orientation;
-    QSize size = full;
-    if (minimum) {
-        const QSize asked = UprightSize(minimum(UprightSize(full, turn)), turn);
-        if (!wholeJpeg_ || asked == CoarseSize(full)) size = JpegScaledSize(full, asked);
-    }
+    QSize size =
+        minimum ? JpegScaledSize(full, UprightSize(minimum(UprightSize(full, turn)), turn)) : full;
     if (!FitsBudget(size)) size = JpegLargestScale(full, [](QSize s) { return FitsBudget(s); });
     if (!size.isValid()) return DecodeOutcome::Refused;
     // The fit's size is the upright page's; the picture is scaled as stored
@@ -308,7 +287,6 @@ Image::DecodeOutcome Image::LoadJpeg(const QByteArray& data, const PageNotes& no
             TakeBuffer(shown, QImage::Format_RGB32, pool);
             if (!pixels_.isNull() && DecodeJpegFitted(data, size, pixels_, fittedBy)) {
                 if (!Finish(notes, pool)) return DecodeOutcome::Refused;
-                cameFitted_ = true;
                 if (fullSize) *fullSize = UprightSize(full, turn);
                 return DecodeOutcome::Decoded;
             }
@@ -330,7 +308,6 @@ constexpr int kOrientationOfTransformation[8] = {1, 2, 4, 3, 6, 7, 5, 8};
 
 bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize, int image,
                            const PageNotes* known) {
-    const QByteArray head = device.peek(kBmpHeaderBytes);
     QImageReader reader(&device);
     PrepareReader(reader);
     if (image > 0 && !reader.jumpToImage(image)) {
@@ -348,7 +325,6 @@ bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize,
     // libjpeg writes every row, padding a file cut short; other decoders
     // leave the rows they did not reach as the buffer held them.
     const bool writesEveryRow = reader.format() == "jpeg";
-    const bool bmp = reader.format() == "bmp";
     if (size.isValid()) {
         QImage::Format format = reader.imageFormat();
         if (format == QImage::Format_Invalid) format = QImage::Format_RGB32;
@@ -373,8 +349,7 @@ bool Image::LoadWithReader(QIODevice& device, BufferPool* pool, QSize* fullSize,
     // What the reader tagged is converted here, or left as sRGB: no tag stays.
     // (an unusable profile leaves an invalid tag, which counts as one).
     pixels_.setColorSpace(QColorSpace());
-    ToOpaqueRgb32(pixels_, backdrop_);
-    if (bmp) ExpandBmpChannels(head, pixels_);
+    ToOpaqueRgb32(pixels_);
     if (!Finish(notes, pool)) return false;
     if (fullSize) *fullSize = pixels_.size();
     return !pixels_.isNull();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "render/Backdrop.h"
-
 #include "book/Page.h"
 #include "render/PageNotes.h"
 
@@ -14,8 +12,7 @@
 class BufferPool;
 
 // A decoded picture as the viewer draws it: QImage::Format_RGB32, row 0 at
-// the top, transparent parts composited over its backdrop (white unless
-// set).
+// the top, transparent parts composited on black.
 class Image {
 public:
     // Decodes a page file, the format taken from its content (first frame
@@ -38,8 +35,8 @@ public:
     using MinimumSize = std::function<QSize(QSize full)>;
     // A JPEG for which fitted(its upright size) gives a size smaller than its
     // decode is scaled to it by that interpolation as it is decoded, a few
-    // rows at a time: the decode is never held whole (an invalid size, or
-    // an interpolation the fitted decode has not: decoded as above).
+    // rows at a time: the decode is never held whole (an invalid size:
+    // decoded as above).
     struct DecodeFit {
         QSize size;
         int interpolation = 0;
@@ -48,15 +45,6 @@ public:
     bool Load(const Page& page, BufferPool* pool = nullptr, const MinimumSize& minimum = {},
               QSize* fullSize = nullptr, const MinimumSize& draw = {}, const FitOnDecode& fitted = {});
     bool Scalable() const { return scalable_; }
-    // Whether the last load came out of its decode at fitted's size.
-    bool CameFitted() const { return cameFitted_; }
-    // What the transparent parts of the pages loaded from now on lie on.
-    void SetBackdrop(Backdrop backdrop) { backdrop_ = backdrop; }
-    // A JPEG is decoded at its own size whatever minimum allows, but for a
-    // coarse stand-in (CoarseSize): its DCT scaling averages the bytes, so
-    // a screen of fine dots darkens; the fit's shrink averages light (its
-    // rows streamed into it when the load is fitted).
-    void SetWholeJpeg(bool whole) { wholeJpeg_ = whole; }
     bool IsValid() const { return !pixels_.isNull(); }
     int Width() const { return pixels_.width(); }
     int Height() const { return pixels_.height(); }
@@ -97,9 +85,6 @@ private:
 
     QImage pixels_;
     bool scalable_ = false;
-    bool cameFitted_ = false;
-    Backdrop backdrop_ = Backdrop::White;
-    bool wholeJpeg_ = false;
 };
 
 // The encoded bytes of a page file or of an entry of an archive book,
@@ -119,5 +104,5 @@ bool FitsBudget(QSizeF size, double bytesPerPixel);
 QSize WithinBudget(QSize size);
 void InstallDecodeLimit();
 
-// Makes any decoded image Format_RGB32, compositing alpha over the backdrop.
-void ToOpaqueRgb32(QImage& image, Backdrop backdrop);
+// Makes any decoded image Format_RGB32, compositing alpha on black.
+void ToOpaqueRgb32(QImage& image);

@@ -89,12 +89,11 @@ void ImageSlots::StartBand(const ImageSlot& slot, BandRows rows, BandRows column
     ++bandDecodes_;
     shared_->ringing.fetch_add(1, std::memory_order_relaxed);
     RunOnDecodePool([job = job.get(), shared = shared_.get(),
-                     full = QSize(slot.DecodedWidth, slot.DecodedHeight), method = lastFit_.resizeMethod,
-                     backdrop = lastFit_.backdrop] {
+                     full = QSize(slot.DecodedWidth, slot.DecodedHeight), method = lastFit_.resizeMethod] {
         const CancelScope scope(&job->cancel);
         try {
             job->band.pixels = DecodeBand(PageIn(job->band.book, job->band.path), full, job->band.page,
-                                          job->band.rows, job->band.columns, method, backdrop);
+                                          job->band.rows, job->band.columns, method);
         } catch (...) {
             job->band.pixels = QImage(); // out of memory: the stand-in stays
         }

@@ -282,15 +282,17 @@ bool RunDecode(jpeg_decompress_struct& cinfo, ErrorJump& error, MemorySource& so
     return true;
 }
 
-// The rows of a decode at whole scaled to the target's size by the nearest
-// pixel as they come, a chunk at a time: across by the resampler, down by
-// the row a nearest resize takes. Only a chunk of the decode is ever held.
-class NearestRows final : public RowSink {
+// The rows of a decode at whole scaled to the target's size as they come,
+// a chunk at a time: across by the resampler, down as the resampler would
+// (the nearest row, or a linear blend of the two about each target row's
+// centre). Only a few rows of the decode are ever held.
+class FittedRows final : public RowSink {
 public:
-    NearestRows(QSize whole, QImage& target, FolvaneResizeFunction resize)
-        : whole_(whole), target_(target), resize_(resize), scale_(double(whole.height()) / target.height()),
+    FittedRows(QSize whole, QImage& target, FolvaneResizeFunction resize, int interpolation)
+        : whole_(whole), target_(target), resize_(resize), interpolation_(interpolation),
+          scale_(double(whole.height()) / target.height()),
           rows_(whole.width(), kChunk, QImage::Format_RGB32),
-          across_(target.width(), kChunk, QImage::Format_RGB32) {}
+          across_(target.width(), kChunk + 1, QImage::Format_RGB32) {}
 
     bool Ready() const { return !rows_.isNull() && !across_.isNull(); }
     uchar* Row(int y) override { return rows_.scanLine(y - first_); }
@@ -305,95 +307,54 @@ private:
     // among its threads, few enough to stay a fraction of the page.
     static constexpr int kChunk = 128;
 
-    // The chunk's count rows across to the target's width, then every
-    // target row whose source row is among them.
+    // The chunk's count rows across to the target's width, after the row
+    // kept from the chunk before (across_'s first), then every target row
+    // whose two source rows are now at hand.
     bool Scale(int count) {
         const std::size_t stride = std::size_t(across_.bytesPerLine());
         if (!resize_(rows_.constBits(), rows_.width(), count, std::size_t(rows_.bytesPerLine()),
-                     across_.bits(), across_.width(), count, stride, kNearestResize))
+                     across_.scanLine(1), across_.width(), count, stride, interpolation_))
             return false;
+        const int last = first_ + count - 1; // the last source row at hand
         for (; next_ < target_.height(); ++next_) {
-            const int from = std::clamp(int(std::floor(next_ * scale_)), 0, whole_.height() - 1);
-            if (from >= first_ + count) break;
-            std::memcpy(target_.scanLine(next_), across_.constScanLine(from - first_), stride);
+            const bool nearest = interpolation_ == kNearestResize;
+            double at = nearest ? next_ * scale_ : (next_ + 0.5) * scale_ - 0.5;
+            int top = std::min(int(std::floor(at)), whole_.height() - 1);
+            if (top < 0 || nearest) at = top = std::max(top, 0);
+            const int bottom = nearest ? top : std::min(top + 1, whole_.height() - 1);
+            if (bottom > last) break;
+            const int weight = std::clamp(int(std::lround((at - top) * 2048)), 0, 2048);
+            Blend(RowAt(top), RowAt(bottom), weight, target_.scanLine(next_));
         }
+        // The chunk's last row stays for the first target row of the next.
+        std::memcpy(across_.scanLine(0), across_.scanLine(count), stride);
         first_ += count;
         return true;
+    }
+    const uchar* RowAt(int y) const { return across_.constScanLine(y - first_ + 1); }
+    // Vectorized, as -O2 leaves it not: a blend runs over every byte of the page.
+#if defined(__GNUC__) && !defined(__clang__)
+    __attribute__((optimize("O3")))
+#endif
+    void Blend(const uchar* top, const uchar* bottom, int weight, uchar* out) const {
+        const int n = target_.width() * 4;
+        if (weight == 0 || top == bottom) {
+            std::memcpy(out, top, std::size_t(n)); // the nearest row, or a row on the source's
+            return;
+        }
+        const auto a = std::uint16_t(2048 - weight), b = std::uint16_t(weight);
+        for (int i = 0; i < n; ++i) out[i] = uchar((std::uint32_t(top[i]) * a + std::uint32_t(bottom[i]) * b + 1024) >> 11);
     }
 
     QSize whole_;
     QImage& target_;
     FolvaneResizeFunction resize_;
+    int interpolation_;
     double scale_;
     QImage rows_;   // the chunk of decoded rows, from first_ on
-    QImage across_; // the chunk at the target's width
+    QImage across_; // the row before first_, then the chunk, at the target's width
     int first_ = 0;
     int next_ = 0; // the next target row to make
-};
-
-// The rows of a decode at whole shrunk to the target's size as they come,
-// as the resampler's whole shrink makes it (in linear light, its filter
-// widened by the shrink): the rows are handed over a chunk at a time, and
-// only those the next target rows still read are kept.
-class ShrunkRows final : public RowSink {
-public:
-    ShrunkRows(QSize whole, QImage& target, FolvaneShrinkRowsFunction shrink, int interpolation)
-        : whole_(whole), target_(target), shrink_(shrink), interpolation_(interpolation),
-          rows_(whole.width(), kChunk, QImage::Format_RGB32) {}
-
-    // Whether the rows can be held and the resampler shrinks by the
-    // interpolation (asked with no rows yet, it makes none).
-    bool Ready() {
-        int next = 0;
-        return !rows_.isNull() && Shrink(0, next) == 0;
-    }
-    uchar* Row(int y) override { return rows_.scanLine(y - first_); }
-    bool Written(int y) override {
-        held_ = y + 1 - first_;
-        if (held_ < rows_.height() && y + 1 < whole_.height()) return true;
-        int next = 0;
-        const int made = Shrink(held_, next);
-        if (made < 0) return false;
-        made_ += made;
-        if (y + 1 == whole_.height()) return made_ == target_.height();
-        // The rows the next target rows read move to the top; when they
-        // fill the chunk (a filter as tall as it), the chunk grows.
-        const int keep = first_ + held_ - next;
-        const std::size_t stride = std::size_t(rows_.bytesPerLine());
-        if (keep == rows_.height()) {
-            QImage larger(rows_.width(), 2 * rows_.height(), QImage::Format_RGB32);
-            if (larger.isNull()) return false;
-            std::memcpy(larger.bits(), rows_.constBits(), stride * std::size_t(keep));
-            rows_ = std::move(larger);
-        } else if (keep > 0) {
-            std::memmove(rows_.bits(), rows_.constScanLine(next - first_), stride * std::size_t(keep));
-        }
-        first_ = next;
-        held_ = keep;
-        return true;
-    }
-    qint64 Bytes() const override { return rows_.sizeInBytes(); }
-
-private:
-    // Source rows per call of the resampler: enough for it to share the
-    // target rows they make among its threads, few enough to stay a
-    // fraction of the page.
-    static constexpr int kChunk = 256;
-
-    int Shrink(int rows, int& next) {
-        return shrink_(rows_.constBits(), whole_.width(), whole_.height(), first_, rows,
-                       std::size_t(rows_.bytesPerLine()), target_.bits(), target_.width(), target_.height(),
-                       made_, std::size_t(target_.bytesPerLine()), interpolation_, &next);
-    }
-
-    QSize whole_;
-    QImage& target_;
-    FolvaneShrinkRowsFunction shrink_;
-    int interpolation_;
-    QImage rows_;   // decoded rows first_.. (held_ of them) from its top
-    int first_ = 0;
-    int held_ = 0;
-    int made_ = 0; // the target rows made
 };
 
 // Decodes rows firstRow..lastRow of the file at whole into sink.
@@ -438,16 +399,11 @@ bool DecodeJpegWindow(const QByteArray& data, QSize whole, QPoint first, QImage&
 
 bool DecodeJpegFitted(const QByteArray& data, QSize whole, QImage& target, int interpolation) {
     if (target.isNull() || target.format() != QImage::Format_RGB32 || whole.isEmpty() ||
+        (interpolation != kNearestResize && interpolation != kLinearResize) ||
         target.width() > whole.width() || target.height() > whole.height())
         return false;
-    if (interpolation == kNearestResize) {
-        const FolvaneResizeFunction resize = LoadResizeModule();
-        if (!resize) return false;
-        NearestRows sink(whole, target, resize);
-        return sink.Ready() && DecodeInto(data, whole, 0, whole.height(), sink);
-    }
-    const FolvaneShrinkRowsFunction shrink = LoadShrinkRows();
-    if (!shrink) return false;
-    ShrunkRows sink(whole, target, shrink, interpolation);
+    const FolvaneResizeFunction resize = LoadResizeModule();
+    if (!resize) return false;
+    FittedRows sink(whole, target, resize, interpolation);
     return sink.Ready() && DecodeInto(data, whole, 0, whole.height(), sink);
 }

@@ -33,12 +33,11 @@ bool DecodeJpegRows(const QByteArray& data, QSize whole, int firstRow, QImage& t
 // The same for a window of the decode at whole whose top left is first:
 // target's columns only are kept, a row at a time.
 bool DecodeJpegWindow(const QByteArray& data, QSize whole, QPoint first, QImage& target);
-// The interpolation flag whose fitted decode takes the nearest pixels.
-inline constexpr int kNearestResize = 0;
+// The interpolation flags a fitted decode scales by.
+inline constexpr int kNearestResize = 0, kLinearResize = 1;
 // The file decoded at whole (full or one of its DCT scales) and scaled to
-// target's size, no larger, as a resize by interpolation would scale it: a
-// nearest one by its pixels, every other the resampler averages by its
-// shrink in linear light. A few rows at a time, so that the decode is never
+// target's size, no larger, as a resize by interpolation (nearest or
+// linear) would scale it; a few rows at a time, so that the decode is never
 // held whole beside the target. False when the file is refused, the
-// resampler has no such shrink or cannot be loaded.
+// interpolation is another or the resampler cannot be loaded.
 bool DecodeJpegFitted(const QByteArray& data, QSize whole, QImage& target, int interpolation);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "render/Backdrop.h"
-
 #include "book/Page.h"
 
 #include <QSize>
@@ -12,7 +10,6 @@ struct FitParams {
     int scalePercent = 100;
     int resizeMethod = 1; // OpenCV interpolation flag
     int clientWidth = 0, clientHeight = 0;
-    Backdrop backdrop = Backdrop::White; // under transparent parts, composed at the decode
     bool operator==(const FitParams&) const = default;
 };
 

@@ -50,7 +50,7 @@ BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margi
 }
 
 QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, BandRows columns,
-                  int resizeMethod, Backdrop backdrop) {
+                  int resizeMethod) {
     if (shown.isEmpty() || full.isEmpty() || rows.rows <= 0 || rows.top < 0 ||
         rows.Bottom() > shown.height() || columns.rows <= 0 || columns.top < 0 ||
         columns.Bottom() > shown.width())
@@ -97,7 +97,7 @@ QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, Band
     strip.Pixels() = QImage(window.size(), QImage::Format_RGB32);
     if (strip.Pixels().isNull()) return {};
     const bool decoded = jpeg ? DecodeJpegWindow(*data, whole, window.topLeft(), strip.Pixels())
-                              : DecodePngWindow(*data, factor, window.topLeft(), strip.Pixels(), backdrop);
+                              : DecodePngWindow(*data, factor, window.topLeft(), strip.Pixels());
     if (!decoded) return {};
     strip.Pixels() = Upright(strip.Pixels(), turn);
     if (strip.Pixels().isNull()) return {};

@@ -41,6 +41,5 @@ BandRows RowsNearWindow(int pageTop, int pageHeight, int clientHeight, int margi
 // upright and brought to sRGB as the whole page is, and scaled to the shown
 // size. Null when the file does not decode or its format has no
 // rows to read one by one.
-// Transparent parts lie over the backdrop.
 QImage DecodeBand(const Page& page, QSize full, QSize shown, BandRows rows, BandRows columns,
-                  int resizeMethod, Backdrop backdrop);
+                  int resizeMethod);

@@ -133,7 +133,7 @@ void DressPreview(ImageSlot& slot, QImage picture) {
     // A larger one is stretched by the painter, pixel by pixel.
     const QSize shown = slot.previewSize;
     if (!slot.previewTone && qint64(shown.width()) * shown.height() <= kMaxScaledPreviewPixels)
-        ResizeSlotImage(slot.image, shown.width(), shown.height(), kLinear, nullptr, slot.TearFactor);
+        ResizeSlotImage(slot.image, shown.width(), shown.height(), kLinear, nullptr);
 }
 
 QImage PreviewTone() {

@@ -1,7 +1,6 @@
 #include "render/PngDecode.h"
 
 #include "render/DecodeCancel.h"
-#include "render/LightTables.h"
 
 #include <png.h>
 
@@ -59,60 +58,52 @@ bool ReadHeader(Png& p, png_uint_32& width, png_uint_32& height, int& interlace)
     return true;
 }
 
-// Rows of BGRA bytes, each pixel put over the backdrop (as a page decoded
-// whole is) and summed block by block into sums in linear light, written
-// out as each band of factor rows completes; the backdrop's squares are
-// those of the reduced page, whose row firstRow is target's first.
+// Rows of BGRA bytes, summed block by block into sums and written out as
+// each band of factor rows completes.
 // The rows done are counted in done, so that a file cut short keeps them.
-// An opaque file's alpha is 255 throughout: its rows skip the backdrop.
+// Premultiplied as they are summed: the colours over black. An opaque
+// file's alpha is 255 throughout: its sums skip the products and are
+// brought to the same scale at the end.
 template <bool kOpaque>
-void SumRow(const png_byte* row, int outWidth, unsigned factor, int firstColumn, int y, Backdrop backdrop,
-            int cell, const LightTables& light, float* sums) {
+void SumRow(const png_byte* row, int outWidth, unsigned factor, int firstColumn, quint64* sums) {
     for (int x = 0; x < outWidth; ++x) {
         const png_byte* in = row + (std::size_t(x) + unsigned(firstColumn)) * factor * 4;
-        float* sum = sums + std::size_t(x) * 3;
-        if constexpr (kOpaque) {
-            for (unsigned i = 0; i < factor; ++i, in += 4) {
-                sum[0] += light.toLinear[in[0]];
-                sum[1] += light.toLinear[in[1]];
-                sum[2] += light.toLinear[in[2]];
-            }
-        } else {
-            const QRgb under = BackdropAt(backdrop, firstColumn + x, y, cell);
-            const unsigned below[3] = {unsigned(qBlue(under)), unsigned(qGreen(under)),
-                                       unsigned(qRed(under))};
-            for (unsigned i = 0; i < factor; ++i, in += 4) {
-                const unsigned a = in[3];
-                for (int c = 0; c < 3; ++c) {
-                    const unsigned over = a == 255 ? in[c] : (in[c] * a + below[c] * (255 - a) + 127) / 255;
-                    sum[c] += light.toLinear[over];
-                }
+        quint64* sum = sums + std::size_t(x) * 4;
+        for (unsigned i = 0; i < factor; ++i, in += 4) {
+            if constexpr (kOpaque) {
+                sum[0] += in[0];
+                sum[1] += in[1];
+                sum[2] += in[2];
+            } else {
+                sum[0] += quint64(in[0]) * in[3];
+                sum[1] += quint64(in[1]) * in[3];
+                sum[2] += quint64(in[2]) * in[3];
             }
         }
     }
 }
 
 bool ReadRows(Png& p, QImage& target, unsigned factor, int firstColumn, bool opaque, png_byte* row,
-              float* sums, volatile int& done, Backdrop backdrop, int firstRow, int cell) {
+              quint64* sums, volatile int& done) {
     if (setjmp(png_jmpbuf(p.png))) return false;
-    const LightTables& light = Light();
     const int outWidth = target.width();
-    const float scale = 1.0f / (float(factor) * float(factor));
+    const quint64 scale = quint64(factor) * factor * 255, alpha = opaque ? 255 : 1;
     for (int y = 0; y < target.height(); ++y) {
         if (DecodeCancelled()) return false;
-        std::memset(sums, 0, std::size_t(outWidth) * 3 * sizeof(float));
+        std::memset(sums, 0, std::size_t(outWidth) * 4 * sizeof(quint64));
         for (unsigned band = 0; band < factor; ++band) {
             png_read_row(p.png, row, nullptr);
             if (opaque)
-                SumRow<true>(row, outWidth, factor, firstColumn, firstRow + y, backdrop, cell, light, sums);
+                SumRow<true>(row, outWidth, factor, firstColumn, sums);
             else
-                SumRow<false>(row, outWidth, factor, firstColumn, firstRow + y, backdrop, cell, light, sums);
+                SumRow<false>(row, outWidth, factor, firstColumn, sums);
         }
         auto* out = reinterpret_cast<quint32*>(target.scanLine(y));
         for (int x = 0; x < outWidth; ++x) {
-            const float* sum = sums + std::size_t(x) * 3;
-            out[x] = 0xff000000u | quint32(light.Srgb(sum[2] * scale)) << 16 |
-                     quint32(light.Srgb(sum[1] * scale)) << 8 | quint32(light.Srgb(sum[0] * scale));
+            const quint64* sum = sums + std::size_t(x) * 4;
+            out[x] = 0xff000000u | quint32((sum[2] * alpha + scale / 2) / scale) << 16 |
+                     quint32((sum[1] * alpha + scale / 2) / scale) << 8 |
+                     quint32((sum[0] * alpha + scale / 2) / scale);
         }
         done = y + 1;
     }
@@ -156,16 +147,15 @@ QSize PngSize(const QByteArray& data, bool* interlaced) {
     return QSize(int(width), int(height));
 }
 
-bool DecodePngReduced(const QByteArray& data, QImage& target, Backdrop backdrop) {
-    return DecodePngRows(data, 0, target, backdrop, true);
+bool DecodePngReduced(const QByteArray& data, QImage& target) {
+    return DecodePngRows(data, 0, target, true);
 }
 
-bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, Backdrop backdrop, bool whole) {
-    return DecodePngWindow(data, 0, QPoint(0, firstRow), target, backdrop, whole);
+bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole) {
+    return DecodePngWindow(data, 0, QPoint(0, firstRow), target, whole);
 }
 
-bool DecodePngWindow(const QByteArray& data, int factorAsked, QPoint first, QImage& target, Backdrop backdrop,
-                     bool whole) {
+bool DecodePngWindow(const QByteArray& data, int factorAsked, QPoint first, QImage& target, bool whole) {
     const int firstRow = first.y(), firstColumn = first.x();
     if (target.isNull() || target.format() != QImage::Format_RGB32 || firstRow < 0 || firstColumn < 0 ||
         factorAsked < 0)
@@ -184,12 +174,10 @@ bool DecodePngWindow(const QByteArray& data, int factorAsked, QPoint first, QIma
     bool opaque = false;
     if (!ToBgra(p, width, opaque)) return false;
     std::vector<png_byte> row(std::size_t(width) * 4);
-    std::vector<float> sums(std::size_t(target.width()) * 3);
-    const int cell = CheckerCell(QSize(int(width / factor), int(rows)));
+    std::vector<quint64> sums(std::size_t(target.width()) * 4);
     volatile int done = 0;
     if (SkipRows(p, quint64(firstRow) * factor, row.data()) &&
-        ReadRows(p, target, factor, firstColumn, opaque, row.data(), sums.data(), done, backdrop, firstRow,
-                 cell))
+        ReadRows(p, target, factor, firstColumn, opaque, row.data(), sums.data(), done))
         return true;
     // Cut short or damaged: the rows read stay, the rest is black, as in
     // every other format; nothing read at all, or a stopped decode, is no

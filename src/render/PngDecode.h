@@ -1,7 +1,5 @@
 #pragma once
 
-#include "render/Backdrop.h"
-
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
@@ -20,18 +18,14 @@ bool LooksLikePng(const QByteArray& head);
 QSize PngSize(const QByteArray& data, bool* interlaced);
 // Decodes into target, a Format_RGB32 image of full's size divided by a
 // whole factor (rounded down, at least 1), each pixel the mean of its
-// block in linear light, transparency over the backdrop. A file cut short
-// or damaged keeps the rows read, the rest black; false when not one row
-// could be read.
-bool DecodePngReduced(const QByteArray& data, QImage& target, Backdrop backdrop);
+// block, transparency on black. A file cut short or damaged keeps the rows
+// read, the rest black; false when not one row could be read.
+bool DecodePngReduced(const QByteArray& data, QImage& target);
 // The same for the output rows firstRow.. only, target as wide as the
 // reduced page (whole: target is the whole reduced page). The rows above
 // are read and let go.
-// The backdrop's squares are counted from the reduced page's top left.
-bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, Backdrop backdrop,
-                   bool whole = false);
+bool DecodePngRows(const QByteArray& data, int firstRow, QImage& target, bool whole = false);
 // The same for a window of the page reduced by factor (0: the factor that
 // makes it as wide as target) whose top left is first; the columns beside
 // it are read and let go.
-bool DecodePngWindow(const QByteArray& data, int factor, QPoint first, QImage& target, Backdrop backdrop,
-                     bool whole = false);
+bool DecodePngWindow(const QByteArray& data, int factor, QPoint first, QImage& target, bool whole = false);

@@ -12,9 +12,3 @@ FolvaneResizeFunction LoadResizeModule() {
     }();
     return resize;
 }
-
-FolvaneShrinkRowsFunction LoadShrinkRows() {
-    static const FolvaneShrinkRowsFunction shrink =
-        reinterpret_cast<FolvaneShrinkRowsFunction>(LoadModuleSymbol("folvane_resize", kShrinkRowsSymbol));
-    return shrink;
-}

@@ -55,28 +55,18 @@ FitTarget ScreenBoxTarget(int w, int h, int clientWidth, int clientHeight, int t
     return {double(clientWidth), std::trunc(H / W * clientWidth)};
 }
 
-void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool,
-                     int pieces) {
+void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool) {
     const int w = TargetPixels(width), h = TargetPixels(height);
     // A target beyond the budget is refused before anything is allocated.
     if (!image.IsValid() || w == 0 || h == 0 || !FitsBudget(QSize(w, h))) return;
-    const QImage& from = image.Pixels();
-    // Halves of one row or less are resampled as one image.
-    if (pieces != 2 || from.height() % 2 != 0 || h < 2) pieces = 1;
     QImage target = pool ? pool->Take(QSize(w, h)) : QImage(w, h, QImage::Format_RGB32);
     if (target.isNull()) return; // too large to allocate
     const FolvaneResizeFunction resize = LoadResizeModule();
-    // Piece k: source rows [k * from / pieces, ...), target rows from k * h / pieces.
-    bool done = resize != nullptr;
-    for (int k = 0; k < pieces && done; ++k) {
-        const int sourceTop = k * from.height() / pieces, sourceRows = from.height() / pieces;
-        const int targetTop = k * h / pieces, targetRows = (k + 1) * h / pieces - targetTop;
-        // The alpha byte is resampled from opaque pixels, so stays opaque.
-        done = resize(from.constScanLine(sourceTop), from.width(), sourceRows,
-                      std::size_t(from.bytesPerLine()), target.scanLine(targetTop), w, targetRows,
-                      std::size_t(target.bytesPerLine()), resizeType) != 0;
-    }
-    if (!done) {
+    const QImage& from = image.Pixels();
+    // The alpha byte is resampled from opaque pixels, so stays opaque.
+    if (!resize || !resize(from.constBits(), from.width(), from.height(),
+                           std::size_t(from.bytesPerLine()), target.bits(), w, h,
+                           std::size_t(target.bytesPerLine()), resizeType)) {
         if (pool) pool->Give(std::move(target));
         return;
     }
@@ -115,7 +105,7 @@ QSize FitSteps(QSize size, int tearFactor, const FitParams& p, Resample resample
 
 void FitSlotImage(Image& image, int tearFactor, const FitParams& p, BufferPool* pool) {
     FitSteps(image.Size(), tearFactor, p, [&](FitTarget t) {
-        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool, tearFactor);
+        ResizeSlotImage(image, t.width, t.height, p.resizeMethod, pool);
         return image.Size();
     });
 }

@@ -13,12 +13,9 @@ void FitSlotImage(Image& image, int tearFactor, const FitParams& params, BufferP
 // The size FitSlotImage gives an image of that size, without resampling.
 QSize FittedSize(QSize size, int tearFactor, const FitParams& params);
 // Resamples image to the target size (truncated) with the OpenCV
-// interpolation flag as given; a shrink averages in linear light with every
-// flag but the nearest pixel's. A torn image (pieces 2) is resampled half by
-// half, so that no row of the result mixes the halves. Leaves the image as
-// it was when the size is empty or too large, or OpenCV refuses the flag.
-void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool,
-                     int pieces = 1);
+// interpolation flag as given. Leaves the image as it was when the size is
+// empty or too large, or OpenCV refuses the flag.
+void ResizeSlotImage(Image& image, double width, double height, int resizeType, BufferPool* pool);
 
 // The target sizes of the three steps, for an image of width w and height h.
 struct FitTarget {

@@ -106,7 +106,7 @@ void FitDecoded(ImageSlot& slot, const FitParams& fit, BufferPool* pool) {
     }
     const QSize fitted = FittedSize(nominal, slot.TearFactor, fit);
     if (fitted != slot.image.Size())
-        ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool, slot.TearFactor);
+        ResizeSlotImage(slot.image, fitted.width(), fitted.height(), fit.resizeMethod, pool);
 }
 
 void DropSource(ImageSlot& slot, BufferPool& pool) {

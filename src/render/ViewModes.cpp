@@ -59,6 +59,5 @@ LoadParams ViewModes::ParamsFor(QSize client) const {
     p.tearIfWider = tearIfWider_;
     p.tearAlways = tearAlways_;
     p.tearThreshold = tearThreshold_;
-    p.fit.backdrop = backdrop_;
     return p;
 }

@@ -21,9 +21,6 @@ public:
     bool TearIfWider() const { return tearIfWider_; }
     bool TearAlways() const { return tearAlways_; }
     int ScalePercent() const { return scalePercent_; }
-    int ResizeMethod() const { return resizeMethod_; }
-    // What transparent parts of the pages lie on, from config.ini.
-    void SetBackdrop(Backdrop backdrop) { backdrop_ = backdrop; }
 
     void ToggleFitWidth();
     void ToggleFitHeight();
@@ -54,5 +51,4 @@ private:
     int scalePercent_ = 100, savedScale_ = 100;
     int resizeMethod_ = 1;
     int tearThreshold_ = 1300;
-    Backdrop backdrop_ = Backdrop::White;
 };

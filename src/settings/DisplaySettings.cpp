@@ -11,17 +11,16 @@ QString Flag(bool on) {
     return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
-// Every store: load the whole file, set its own keys, write it all back;
-// change is told whether the store makes the file.
+// Every store: load the whole file, set its own keys, write it all back.
 template <typename Change> void StoreDisplayKeys(Change change) {
     const QString path = ConfigFilePath();
     IniFile ini;
-    const bool existed = ini.Load(path);
+    ini.Load(path);
     IniSection& section = ini.GetOrAddSection(QString::fromLatin1(kDisplaySection));
     auto set = [&section](const char* key, const QString& value) {
         section.GetOrAddEntry(QString::fromLatin1(key)).value = value;
     };
-    change(set, !existed);
+    change(set);
     ini.Save(path);
 }
 
@@ -53,8 +52,6 @@ void LoadDisplaySettings(DisplaySettings& record) {
         record.wheelMode = SettingInteger(text("mw"));
         record.moreFormats = SettingFlag(text("moreformats"));
         record.bookPlaces = text("bookplaces").isEmpty() || SettingFlag(text("bookplaces"));
-        const QString backdrop = text("transparency").trimmed();
-        record.backdrop = backdrop.isEmpty() ? DisplaySettings().backdrop : SettingInteger(backdrop);
         const QString readAhead = text("ReadAheadMB").trimmed();
         // Only a number counts: text that is none is not read as 0, off.
         record.readAheadMB = readAhead.isEmpty() || !readAhead.front().isDigit()
@@ -68,7 +65,7 @@ void LoadDisplaySettings(DisplaySettings& record) {
 }
 
 void StoreDisplaySettings(const DisplaySettings& record) {
-    StoreDisplayKeys([&record](auto set, bool) {
+    StoreDisplayKeys([&record](auto set) {
         set("srcollstep", FormatSettingNumber(record.scrollStep));
         set("hp_threshold", FormatSettingNumber(record.tearThreshold));
         set("scale_value", FormatSettingNumber(record.scalePercent));
@@ -79,15 +76,9 @@ void StoreDisplaySettings(const DisplaySettings& record) {
     });
 }
 
-// The resampling in force, into a file the store makes.
-template <typename Set> void SetResizeIfNew(Set set, bool makesFile, int resizeMethod) {
-    if (makesFile) set("resize_type", FormatSettingNumber(resizeMethod));
-}
-
 void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
-                    bool singleImage, bool moreFormats, int resizeMethod) {
-    StoreDisplayKeys([&](auto set, bool makesFile) {
-        SetResizeIfNew(set, makesFile, resizeMethod);
+                    bool singleImage, bool moreFormats) {
+    StoreDisplayKeys([&](auto set) {
         set("fit_w", Flag(fitWidth));
         set("fit_h", Flag(fitHeight));
         set("fit_s", Flag(fitScreen));
@@ -98,17 +89,13 @@ void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothSc
     });
 }
 
-void StoreBookPlaces(bool on, int resizeMethod) {
-    StoreDisplayKeys([&](auto set, bool makesFile) {
-        SetResizeIfNew(set, makesFile, resizeMethod);
-        set("bookplaces", Flag(on));
-    });
+void StoreBookPlaces(bool on) {
+    StoreDisplayKeys([on](auto set) { set("bookplaces", Flag(on)); });
 }
 
-void StoreLastPosition(const QString& path, int offset, int resizeMethod) {
-    StoreDisplayKeys([&](auto set, bool makesFile) {
+void StoreLastPosition(const QString& path, int offset) {
+    StoreDisplayKeys([&](auto set) {
         set("currentimgpath", path);
         set("soffset", FormatSettingNumber(offset));
-        SetResizeIfNew(set, makesFile, resizeMethod);
     });
 }

@@ -21,9 +21,6 @@ struct DisplaySettings {
     int readAheadMB = -1;
     // Every book's place is kept (key bookplaces; on when missing).
     bool bookPlaces = true;
-    // What transparent parts of a page lie on (key transparency): 0 black,
-    // 1 white (when missing, or out of range), 2 a checkerboard.
-    int backdrop = 1;
 };
 
 inline constexpr int kMaxReadAheadMB = 16384;
@@ -31,10 +28,7 @@ inline const char* const kDisplaySection = "displaysetting";
 
 void LoadDisplaySettings(DisplaySettings& record);
 void StoreDisplaySettings(const DisplaySettings& record);
-// resizeMethod of these three stores: the resampling in force, written too
-// when the store makes the file, so that the next start reads it back
-// rather than the nearest pixel a file without the key gives.
 void StoreViewModes(bool fitWidth, bool fitHeight, bool fitScreen, bool smoothScroll, int wheelMode,
-                    bool singleImage, bool moreFormats, int resizeMethod);
-void StoreLastPosition(const QString& path, int offset, int resizeMethod);
-void StoreBookPlaces(bool on, int resizeMethod);
+                    bool singleImage, bool moreFormats);
+void StoreLastPosition(const QString& path, int offset);
+void StoreBookPlaces(bool on);

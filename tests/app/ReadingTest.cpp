@@ -511,7 +511,7 @@ struct HeavyJumpRow {
     const char* settings;
     QSize shown;
     QPoint probe;  // where the page shows in colour once it is in
-    QColor colour; // WrittenPng's red half, or its blue half over the black backdrop the row sets
+    QColor colour; // WrittenPng's red half, or its blue half over black
 };
 
 void PrintTo(const HeavyJumpRow& row, std::ostream* out) {
@@ -556,8 +556,8 @@ INSTANTIATE_TEST_SUITE_P(
         HeavyJumpRow{"window", "fit_s=1\r\nfit_w=0\r\nfit_h=0\r\n", {400, 400}, {80, 300}, QColor(200, 0, 0)},
         HeavyJumpRow{"width", "fit_s=0\r\nfit_w=1\r\nfit_h=0\r\n", {400, 400}, {80, 200}, QColor(200, 0, 0)},
         HeavyJumpRow{"height", "fit_s=0\r\nfit_w=0\r\nfit_h=1\r\n", {600, 600}, {20, 300}, QColor(200, 0, 0)},
-        HeavyJumpRow{"actual", "fit_s=0\r\nfit_w=0\r\nfit_h=0\r\nscale_value=100\r\ntransparency=0\r\n",
-                     {2400, 2400}, {300, 300}, QColor(0, 0, 100)}),
+        HeavyJumpRow{"actual", "fit_s=0\r\nfit_w=0\r\nfit_h=0\r\nscale_value=100\r\n", {2400, 2400},
+                     {300, 300}, QColor(0, 0, 100)}),
     [](const testing::TestParamInfo<HeavyJumpRow>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -25,31 +25,6 @@ TEST_F(ViewerResumeTest, ResumesTheLastImageAtTheLastOffset) {
     EXPECT_EQ(viewer->Reading().Scroll().Offset(), -250);
 }
 
-// A first run ends with no config.ini: its exit store makes the file and
-// writes the resampling in force, so the second start is linear as the
-// first was, not the nearest pixel a file without the key gives. A file
-// there before keeps every key it had, and gains none.
-TEST_F(ViewerResumeTest, TheSecondStartKeepsTheResampling) {
-    const QString page = tree.MakeImage("book/p1.png");
-    for (const bool fileBefore : {false, true}) {
-        SCOPED_TRACE(fileBefore ? "a file without the key" : "no file");
-        QFile::remove(SettingsFilePath(kConfigFileName));
-        if (fileBefore) WriteConfig("[displaysetting]\r\nfit_w=1\r\n");
-        MakeViewer();
-        EXPECT_EQ(viewer->Modes().ParamsFor({10, 10}).fit.resizeMethod, fileBefore ? 0 : 1);
-        viewer->InitialUpdate(page);
-        viewer.reset();
-        EXPECT_EQ(ReadConfig().contains("resize_type="), !fileBefore);
-        EXPECT_TRUE(ReadConfig().contains("currentimgpath="));
-        if (fileBefore) {
-            EXPECT_TRUE(ReadConfig().contains("fit_w=1\r\n"));
-        }
-        MakeViewer();
-        EXPECT_EQ(viewer->Modes().ParamsFor({10, 10}).fit.resizeMethod, fileBefore ? 0 : 1);
-        viewer.reset();
-    }
-}
-
 // A stored offset far out of range is brought back to the page when it first
 // shows: at least a row of it in the window.
 TEST_F(ViewerResumeTest, AnOffsetOutOfRangeIsBroughtToThePage) {

@@ -261,7 +261,6 @@ TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
         const QString path = tree.MakeFile("page.png", png);
         [[maybe_unused]] const long before = PeakRssKiB();
         Image image;
-        image.SetBackdrop(Backdrop::Black);
         QSize full;
         const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
         ASSERT_TRUE(image.Load(Page(path), nullptr, minimum, &full)) << c.width;
@@ -274,7 +273,6 @@ TEST(HugePng, ReadRowByRowAtTheFactorTheFitOrTheBudgetNeeds) {
 #endif
         if (c.decoded != QSize(int(c.width), int(c.height)) && c.width < 10000) {
             Image cut;
-            cut.SetBackdrop(Backdrop::Black);
             ASSERT_TRUE(cut.Load(Page(tree.MakeFile("cut.png", png.left(png.size() / 2))), nullptr, minimum));
             EXPECT_EQ(cut.Size(), c.decoded);
             EXPECT_TRUE(Close(cut.Pixels().pixel(2, 2), qRgb(200, 0, 0)));
@@ -300,7 +298,6 @@ TEST(HugeJpeg, DecodedAtTheScaleTheFitNeedsOrTheBudgetAllows) {
         const QString path = tree.MakeFile("huge.jpg", JpegClaiming(c.width, c.height));
         [[maybe_unused]] const long before = PeakRssKiB();
         Image image;
-        image.SetBackdrop(Backdrop::Black);
         QSize full;
         const Image::MinimumSize minimum = [&](QSize) { return c.minimum.isValid() ? c.minimum : QSize(c.width, c.height); };
         ASSERT_TRUE(image.Load(Page(path), nullptr, minimum, &full)) << c.width << "x" << c.height;

@@ -19,9 +19,7 @@
 namespace {
 
 // WrittenPng's colours as drawn: its left half red, its right half blue at
-// half opacity over the black backdrop the fixture sets (not the default,
-// so that bands decoded on the worker show they were given the fit's);
-// noise between an eighth and a quarter across.
+// half opacity over black; noise between an eighth and a quarter across.
 const QColor kRed(200, 0, 0), kBlueOnBlack(0, 0, 100);
 constexpr int kHeavySide = 2400;
 
@@ -41,7 +39,6 @@ protected:
     void SetUp() override {
         params.fit.clientWidth = kClient.width();
         params.fit.clientHeight = kClient.height();
-        params.fit.backdrop = Backdrop::Black;
     }
     QString Heavy(const QString& name = "book/p2.png") {
         return tree.MakeFile(name, WrittenPng(kHeavySide, kHeavySide, false));

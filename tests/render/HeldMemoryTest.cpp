@@ -135,11 +135,8 @@ TEST(FittedJpegDecode, MatchesTheWholeDecodeResized) {
         {{450, 650}, 1},   // the DCT scale's own height
         {{300, 433}, 0.6}, // cut short
     };
-    // Nearest picks the very rows; every flag that averages shrinks as the
-    // whole resize does, a rounding apart at most. (OpenCV's flags: linear,
-    // cubic, area, Lanczos.)
-    for (const auto& [interpolation, most] :
-         {std::pair{kNearestResize, 0}, std::pair{1, 1}, std::pair{2, 1}, std::pair{3, 1}, std::pair{4, 1}})
+    // Nearest picks the very rows; linear blends them a rounding apart.
+    for (const auto& [interpolation, most] : {std::pair{kNearestResize, 0}, std::pair{kLinearResize, 1}})
         for (const auto& c : cases) {
             SCOPED_TRACE(interpolation);
             SCOPED_TRACE(c.fitted.width());
@@ -164,9 +161,9 @@ TEST(FittedJpegDecode, MatchesTheWholeDecodeResized) {
             EXPECT_LE(worst, most);
         }
     QImage larger(1000, 1400, QImage::Format_RGB32);
-    EXPECT_FALSE(DecodeJpegFitted(bytes, page.size(), larger, 1)) << "never enlarged";
+    EXPECT_FALSE(DecodeJpegFitted(bytes, page.size(), larger, kLinearResize)) << "never enlarged";
     QImage smaller(300, 433, QImage::Format_RGB32);
-    EXPECT_FALSE(DecodeJpegFitted(bytes, page.size(), smaller, 6)) << "a flag with no shrink of its own";
+    EXPECT_FALSE(DecodeJpegFitted(bytes, page.size(), smaller, 2)) << "a cubic resize is the resampler's alone";
 }
 
 // Pages of 900x600 fitted to a window 200 wide: decoded at a quarter

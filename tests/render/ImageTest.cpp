@@ -9,8 +9,6 @@
 #include <turbojpeg.h>
 
 #include <atomic>
-#include <optional>
-#include <set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -92,7 +90,6 @@ TEST(Image, FirstFrameOpaqueOnBlack) {
     const QString renamed = tree.MakeFile("alpha.bmp", Encoded(rgba, "PNG"));
     for (const QString& path : {png, renamed}) {
         Image image;
-        image.SetBackdrop(Backdrop::Black);
         ASSERT_TRUE(image.Load(Page(path)));
         EXPECT_EQ(image.Pixels().format(), QImage::Format_RGB32);
         EXPECT_EQ(image.Pixels().pixel(0, 0), 0xFF000000u); // transparent: black
@@ -100,115 +97,6 @@ TEST(Image, FirstFrameOpaqueOnBlack) {
         const QColor half = image.Pixels().pixelColor(2, 2);
         EXPECT_NEAR(half.red(), 100, 2);
         EXPECT_NEAR(half.green(), 50, 2);
-    }
-}
-
-// Black ink on a transparent page shows on the default backdrop (white),
-// read whole (a PNG, a TIFF) or shrunk as it is read (a PNG reduced by a
-// whole factor); each backdrop lies where the page is clear, the ink stays ink.
-TEST(Image, TransparencyLiesOnTheBackdrop) {
-    TempTree tree;
-    QImage ink(64, 64, QImage::Format_ARGB32);
-    ink.fill(Qt::transparent);
-    for (int y = 0; y < 64; ++y)
-        for (int x = 0; x < 64; ++x)
-            if (x >= 16 && x < 32) ink.setPixelColor(x, y, Qt::black); // a broad black stroke
-    const QString png = tree.MakeFile("ink.png", Encoded(ink, "PNG"));
-    const QString tiff = tree.MakeFile("ink.tif", Encoded(ink, "TIFF"));
-    const auto reduced = [](QSize full) { return full / 4; };
-    const struct {
-        const char* name;
-        QString path;
-        Image::MinimumSize minimum;
-    } files[] = {{"png", png, {}}, {"png reduced", png, reduced}, {"tiff", tiff, {}}};
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        Image image;
-        ASSERT_TRUE(image.Load(Page(f.path), nullptr, f.minimum));
-        const int k = 64 / image.Width(); // the decode's reduction
-        EXPECT_EQ(image.Pixels().pixel(20 / k, 8 / k), qRgb(0, 0, 0)); // ink
-        EXPECT_EQ(image.Pixels().pixel(48 / k, 8 / k), qRgb(255, 255, 255)); // clear: white
-        for (const Backdrop backdrop : {Backdrop::Black, Backdrop::White, Backdrop::Checker}) {
-            Image on;
-            on.SetBackdrop(backdrop);
-            ASSERT_TRUE(on.Load(Page(f.path), nullptr, f.minimum));
-            EXPECT_EQ(on.Pixels().pixel(20 / k, 8 / k), qRgb(0, 0, 0));
-            std::set<QRgb> clear;
-            for (int y = 0; y < on.Height(); ++y)
-                for (int x = 48 / k; x < on.Width(); ++x) clear.insert(on.Pixels().pixel(x, y));
-            const std::set<QRgb> expected[] = {{qRgb(0, 0, 0)}, {qRgb(255, 255, 255)},
-                                               {qRgb(255, 255, 255), qRgb(204, 204, 204)}};
-            if (backdrop == Backdrop::Checker && on.Height() < 2 * CheckerCell(on.Size())) continue;
-            EXPECT_EQ(clear, expected[int(backdrop)]) << int(backdrop);
-        }
-    }
-}
-
-// A GIF whose second colour is transparent: black ink beside it shows on
-// the default backdrop, and the clear pixel takes each backdrop's colour.
-TEST(Image, ATransparentGifLiesOnTheBackdrop) {
-    static const char kGif[] = "GIF89a\x02\x00\x01\x00\x80\x00\x00"
-                               "\x00\x00\x00\xff\xff\xff"             // black, white
-                               "\x21\xf9\x04\x01\x00\x00\x01\x00" // white is transparent
-                               ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;";
-    const QByteArray gif(kGif, sizeof kGif - 1); // the bytes written, not the terminator
-    TempTree tree;
-    const QString path = tree.MakeFile("ink.gif", gif);
-    const struct {
-        std::optional<Backdrop> backdrop; // none: the default
-        QRgb clear;
-    } rows[] = {{{}, qRgb(255, 255, 255)},
-                {Backdrop::Black, qRgb(0, 0, 0)},
-                {Backdrop::White, qRgb(255, 255, 255)}};
-    for (const auto& r : rows) {
-        Image image;
-        if (r.backdrop) image.SetBackdrop(*r.backdrop);
-        ASSERT_TRUE(image.Load(Page(path)));
-        ASSERT_EQ(image.Size(), QSize(2, 1));
-        EXPECT_EQ(image.Pixels().pixel(0, 0), qRgb(0, 0, 0)); // the ink
-        EXPECT_EQ(image.Pixels().pixel(1, 0), r.clear);
-    }
-}
-
-// A 16-bit BMP: its 5- and 6-bit channels widened by repeating their top
-// bits, so white stays white, with bit fields (5-6-5) and without (5-5-5).
-TEST(Image, SixteenBitBmpChannelsAreWidenedToFullBytes) {
-    const auto bmp = [](quint32 compression, const std::vector<quint16>& pixels, bool withMasks) {
-        QByteArray b;
-        const auto put = [&b](quint32 v, int bytes) {
-            for (int i = 0; i < bytes; ++i) b.append(char((v >> (8 * i)) & 0xFF));
-        };
-        const int width = int(pixels.size()), rowBytes = (width * 2 + 3) / 4 * 4;
-        const quint32 offset = 14 + 40 + (withMasks ? 12 : 0);
-        b.append("BM");
-        put(offset + quint32(rowBytes), 4);
-        put(0, 4);
-        put(offset, 4);
-        put(40, 4); put(quint32(width), 4); put(1, 4); put(1, 2); put(16, 2); put(compression, 4);
-        put(quint32(rowBytes), 4); put(2835, 4); put(2835, 4); put(0, 4); put(0, 4);
-        if (withMasks) { put(0xF800, 4); put(0x07E0, 4); put(0x001F, 4); }
-        for (const quint16 p : pixels) put(p, 2);
-        while (b.size() < qsizetype(offset) + rowBytes) b.append('\0');
-        return b;
-    };
-    const struct {
-        const char* name;
-        QByteArray bytes;
-        std::vector<QRgb> expected;
-    } files[] = {
-        {"5-6-5", bmp(3, {0xFFFF, 0x0000, 0x8410, 0xF800, 0x07E0}, true),
-         {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(132, 130, 132), qRgb(255, 0, 0), qRgb(0, 255, 0)}},
-        {"5-5-5", bmp(0, {0x7FFF, 0x0000, 0x4210, 0x001F}, false),
-         {qRgb(255, 255, 255), qRgb(0, 0, 0), qRgb(132, 132, 132), qRgb(0, 0, 255)}},
-    };
-    TempTree tree;
-    for (const auto& f : files) {
-        SCOPED_TRACE(f.name);
-        Image image;
-        ASSERT_TRUE(image.Load(Page(tree.MakeFile("p.bmp", f.bytes))));
-        ASSERT_EQ(image.Width(), int(f.expected.size()));
-        for (int x = 0; x < image.Width(); ++x)
-            EXPECT_EQ(image.Pixels().pixel(x, 0), f.expected[std::size_t(x)]) << x;
     }
 }
 

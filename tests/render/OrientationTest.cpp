@@ -150,7 +150,7 @@ TEST(Orientation, EveryOrientationStandsUprightOnEveryPath) {
                 // upright page, and the scaled picture stands upright.
                 const auto fitted = [&asked](QSize size) {
                     asked = size;
-                    return Image::DecodeFit{size / 2, 1}; // linear
+                    return Image::DecodeFit{size / 2, kLinearResize};
                 };
                 asked = {};
                 ASSERT_TRUE(image.Load(page, nullptr, {}, &full, {}, fitted));
@@ -170,7 +170,7 @@ TEST(Orientation, EveryOrientationStandsUprightOnEveryPath) {
             for (const BandRows columns : {BandRows{0, upright.width()}, BandRows{3, 18}})
                 for (int top = 0; top < upright.height(); top += 8) {
                     const BandRows rows{top, std::min(8, upright.height() - top)};
-                    const QImage band = DecodeBand(page, upright, upright, rows, columns, 1, Backdrop::White);
+                    const QImage band = DecodeBand(page, upright, upright, rows, columns, 1);
                     ASSERT_EQ(band.size(), QSize(columns.rows, rows.rows))
                         << "band at " << top << ", columns from " << columns.top;
                     for (int y = 0; y < rows.rows; ++y)

@@ -70,59 +70,45 @@ TEST(PageRows, ABandHoldsTheRowsOfTheWholeDecode) {
     }
     for (const int factor : {1, 4}) {
         QImage all(64 / factor, 640 / factor, QImage::Format_RGB32);
-        ASSERT_TRUE(DecodePngRows(png, 0, all, Backdrop::Black, true));
+        ASSERT_TRUE(DecodePngRows(png, 0, all, true));
         QImage band(64 / factor, 7, QImage::Format_RGB32);
         const int first = all.height() / 2 + 3;
-        ASSERT_TRUE(DecodePngRows(png, first, band, Backdrop::Black));
+        ASSERT_TRUE(DecodePngRows(png, first, band));
         EXPECT_EQ(band, all.copy(0, first, all.width(), 7)) << factor;
     }
     // A file cut in its first third: a band in the last third is black.
     QImage band(64, 10, QImage::Format_RGB32);
     ASSERT_TRUE(DecodeJpegRows(jpeg.left(jpeg.size() / 3), QSize(64, 640), 600, band));
     EXPECT_EQ(band.pixel(30, 5), qRgb(0, 0, 0));
-    ASSERT_TRUE(DecodePngRows(png.left(png.size() / 3), 600, band, Backdrop::Black));
+    ASSERT_TRUE(DecodePngRows(png.left(png.size() / 3), 600, band));
     EXPECT_EQ(band.pixel(30, 5), qRgb(0, 0, 0));
 }
 
 // A window of the decode, rows and columns, holds the pixels the whole
 // decode has there: a PNG whole and reduced, a JPEG at full and reduced DCT
-// scales from a column that is no block's edge; a half-transparent PNG over
-// the checkerboard keeps the squares of the whole page, not squares counted
-// from the window's corner.
+// scales from a column that is no block's edge.
 TEST(PageRows, AWindowHoldsThePixelsOfTheWholeDecode) {
     QImage page(640, 320, QImage::Format_RGB32);
     for (int y = 0; y < page.height(); ++y)
         for (int x = 0; x < page.width(); ++x)
             page.setPixel(x, y, BlockColour(y / kBlock * 7 + x / kBlock));
-    QImage clear = page.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < clear.height(); ++y)
-        for (int x = 0; x < clear.width(); ++x)
-            if ((x / 3 + y / 5) % 2) clear.setPixel(x, y, clear.pixel(x, y) & 0x40ffffffu);
-    const QByteArray jpeg = Encoded(page, "JPEG", 95), png = Encoded(page, "PNG"),
-                     clearPng = Encoded(clear, "PNG");
+    const QByteArray jpeg = Encoded(page, "JPEG", 95), png = Encoded(page, "PNG");
     const struct {
         bool jpeg;
-        bool clear; // the half-transparent PNG, over the checkerboard
         int factor; // of the page's size
         QPoint first;
         int tolerance;
-    } cases[] = {{false, false, 1, {0, 0}, 0},   {false, false, 1, {333, 41}, 0},
-                 {false, false, 4, {37, 11}, 0}, {false, true, 1, {333, 41}, 0},
-                 {false, true, 2, {101, 7}, 0},  {false, true, 4, {37, 11}, 0},
-                 {true, false, 1, {333, 41}, 2}, {true, false, 2, {101, 7}, 2},
-                 {true, false, 1, {0, 300}, 2}};
+    } cases[] = {{false, 1, {0, 0}, 0},  {false, 1, {333, 41}, 0}, {false, 4, {37, 11}, 0},
+                 {true, 1, {333, 41}, 2}, {true, 2, {101, 7}, 2},  {true, 1, {0, 300}, 2}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << (c.jpeg ? "JPEG" : c.clear ? "clear PNG" : "PNG") << " /"
-                                        << c.factor << " at " << c.first.x() << "," << c.first.y());
+        SCOPED_TRACE(testing::Message() << (c.jpeg ? "JPEG" : "PNG") << " /" << c.factor << " at "
+                                        << c.first.x() << "," << c.first.y());
         const QSize whole = page.size() / c.factor;
-        const QByteArray& file = c.clear ? clearPng : png;
-        const Backdrop backdrop = c.clear ? Backdrop::Checker : Backdrop::Black;
         QImage all(whole, QImage::Format_RGB32);
-        ASSERT_TRUE(c.jpeg ? DecodeJpeg(jpeg, all)
-                           : DecodePngWindow(file, c.factor, {0, 0}, all, backdrop, true));
+        ASSERT_TRUE(c.jpeg ? DecodeJpeg(jpeg, all) : DecodePngWindow(png, c.factor, {0, 0}, all, true));
         QImage window(60, 20, QImage::Format_RGB32);
         ASSERT_TRUE(c.jpeg ? DecodeJpegWindow(jpeg, whole, c.first, window)
-                           : DecodePngWindow(file, c.factor, c.first, window, backdrop));
+                           : DecodePngWindow(png, c.factor, c.first, window));
         int worst = 0;
         for (int y = 0; y < window.height(); ++y)
             for (int x = 0; x < window.width(); ++x)
@@ -132,7 +118,7 @@ TEST(PageRows, AWindowHoldsThePixelsOfTheWholeDecode) {
     }
     // Past the right edge: refused, not read beside the buffer.
     QImage window(60, 20, QImage::Format_RGB32);
-    EXPECT_FALSE(DecodePngWindow(png, 1, {600, 0}, window, Backdrop::Black));
+    EXPECT_FALSE(DecodePngWindow(png, 1, {600, 0}, window));
     EXPECT_FALSE(DecodeJpegWindow(jpeg, page.size(), {600, 0}, window));
 }
 

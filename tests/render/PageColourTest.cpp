@@ -331,8 +331,7 @@ TEST(PageColour, APngShowsItsGammaAndPrimariesInSrgb) {
         ASSERT_TRUE(half.Load(page, nullptr, reduced));
         ASSERT_EQ(half.Size(), patches.size() / 2);
         const QImage band =
-            DecodeBand(page, patches.size(), patches.size(), {4, 8}, {0, patches.width()}, 1,
-                       Backdrop::White);
+            DecodeBand(page, patches.size(), patches.size(), {4, 8}, {0, patches.width()}, 1);
         ASSERT_EQ(band.size(), QSize(patches.width(), 8));
         if (unchanged) {
             EXPECT_EQ(whole.Pixels(), patches);

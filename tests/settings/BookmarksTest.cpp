@@ -166,7 +166,7 @@ TEST_F(SettingsFolderTest, ASettingsFileThatIsALinkIsLeftAlone) {
         const char* file;
         std::function<bool()> change; // whether it says it was stored
     } files[] = {
-        {kConfigFileName, [] { StoreLastPosition("/books/p2.png", -40, 1); return false; }},
+        {kConfigFileName, [] { StoreLastPosition("/books/p2.png", -40); return false; }},
         {kBookmarkFileName, [] { return AddBookmark("mine", "/books/p2.png", 0) == BookmarkOutcome::Done; }},
     };
     for (const auto& f : files) {

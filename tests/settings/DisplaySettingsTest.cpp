@@ -9,7 +9,6 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
-#include <functional>
 #include <limits>
 
 namespace {
@@ -65,7 +64,6 @@ double Field(const DisplaySettings& r, const std::string& what) {
     if (what == "offset") return r.scrollOffset;
     if (what == "scale") return r.scalePercent;
     if (what == "readahead") return r.readAheadMB;
-    if (what == "backdrop") return r.backdrop;
     ADD_FAILURE() << what;
     return 0;
 }
@@ -101,20 +99,17 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldCase{"ReadAheadMB=-7\n", "readahead", -1},
                       FieldCase{"ReadAheadMB=1e300\n", "readahead", kMaxReadAheadMB},
                       FieldCase{"ReadAheadMB= \n", "readahead", -1},
-                      FieldCase{"ReadAheadMB=lots\n", "readahead", -1},
-                      // White when missing: black ink on nothing must show.
-                      FieldCase{"mw=4\n", "backdrop", 1}, FieldCase{"transparency=0\n", "backdrop", 0},
-                      FieldCase{"transparency=2\n", "backdrop", 2}));
+                      FieldCase{"ReadAheadMB=lots\n", "readahead", -1}));
 
 TEST_F(DisplaySettingsTest, LargeOffsetsKeepSixSignificantDigits) {
-    StoreLastPosition("/b/p.png", 1234567, 1);
+    StoreLastPosition("/b/p.png", 1234567);
     EXPECT_TRUE(ReadConfig().contains("soffset=1.23457e+06\r\n"));
     DisplaySettings r;
     LoadDisplaySettings(r);
     EXPECT_EQ(r.scrollOffset, 1234570);
     EXPECT_EQ(r.currentImagePath, "/b/p.png");
 
-    StoreLastPosition("/b/p.png", -999999, 1);
+    StoreLastPosition("/b/p.png", -999999);
     LoadDisplaySettings(r);
     EXPECT_EQ(r.scrollOffset, -999999);
 }
@@ -125,7 +120,7 @@ TEST_F(DisplaySettingsTest, StoresKeepEverythingElse) {
     DisplaySettings r;
     LoadDisplaySettings(r);
     EXPECT_FALSE(r.moreFormats); // 0 when missing
-    StoreViewModes(true, false, false, true, 2, false, true, 1);
+    StoreViewModes(true, false, false, true, 2, false, true);
     EXPECT_EQ(ReadConfig(),
               QByteArray("[displaysetting]\r\nbSmoothShift=1\r\ncurrentimgpath=/b/p.png\r\n"
                          "fit_h=0\r\nfit_s=0\r\nfit_w=1\r\nmoreformats=1\r\nmw=2\r\nscale_value=80\r\n"
@@ -148,39 +143,10 @@ TEST_F(DisplaySettingsTest, StoresKeepEverythingElse) {
     EXPECT_TRUE(ReadConfig().contains("[keysetting]\r\nsu=87\r\n"));
 }
 
-// A store into a missing file (the exit store, a mode command, the book
-// places toggle) holds its keys and the resampling in force, which the next
-// load reads back; into a file without that key it adds none, and that file
-// still reads as nearest.
-TEST_F(DisplaySettingsTest, AStoreIntoAMissingFileHoldsItsKeysAndTheResampling) {
-    const struct {
-        const char* name;
-        std::function<void()> store;
-        const char* written;
-    } stores[] = {
-        {"exit", [] { StoreLastPosition("/b/p.png", 5, 2); },
-         "[displaysetting]\r\ncurrentimgpath=/b/p.png\r\nresize_type=2\r\nsoffset=5\r\n"},
-        {"modes", [] { StoreViewModes(true, false, false, false, 0, false, false, 2); },
-         "[displaysetting]\r\nbSmoothShift=0\r\nfit_h=0\r\nfit_s=0\r\nfit_w=1\r\nmoreformats=0\r\nmw=0\r\n"
-         "resize_type=2\r\nsinImg=0\r\n"},
-        {"book places", [] { StoreBookPlaces(false, 2); },
-         "[displaysetting]\r\nbookplaces=0\r\nresize_type=2\r\n"},
-    };
-    DisplaySettings r;
-    for (const auto& s : stores) {
-        SCOPED_TRACE(s.name);
-        QFile::remove(ConfigPath());
-        s.store();
-        EXPECT_EQ(ReadConfig(), QByteArray(s.written));
-        LoadDisplaySettings(r);
-        EXPECT_EQ(r.resizeMethod, 2);
-    }
-
-    WriteConfig("[displaysetting]\r\nsoffset=1\r\n");
-    StoreLastPosition("/b/p.png", 5, 2);
-    EXPECT_EQ(ReadConfig(), QByteArray("[displaysetting]\r\ncurrentimgpath=/b/p.png\r\nsoffset=5\r\n"));
-    LoadDisplaySettings(r);
-    EXPECT_EQ(r.resizeMethod, 0);
+TEST_F(DisplaySettingsTest, AStoreIntoAMissingFileHoldsOnlyItsKeys) {
+    StoreLastPosition("/b/p.png", 5);
+    EXPECT_EQ(ReadConfig(),
+              QByteArray("[displaysetting]\r\ncurrentimgpath=/b/p.png\r\nsoffset=5\r\n"));
 }
 
 struct FormatCase {
@@ -257,7 +223,7 @@ TEST(SettingNumbers, IgnoreTheUserLocale) {
 TEST_F(DisplaySettingsTest, AStoreAfterAHandEditInLatin1KeepsEveryKey) {
     WriteConfig("[displaysetting]\r\ncurrentimgpath=/livres/\xe9t\xe9/p1.png\r\nsoffset=-40\r\n"
                 "[keysetting]\r\nsd=65\r\n");
-    StoreViewModes(true, false, false, false, 0, false, false, 1);
+    StoreViewModes(true, false, false, false, 0, false, false);
     const QByteArray stored = ReadConfig();
     EXPECT_TRUE(stored.contains("currentimgpath=/livres/\xe9t\xe9/p1.png\r\n"));
     EXPECT_TRUE(stored.contains("soffset=-40\r\n"));
