@@ -23,12 +23,13 @@ public:
     void Drain();
 
 private:
-    void Run(std::stop_token stop);
+    void Run();
 
     std::mutex mutex_;
-    std::condition_variable_any wake_;
+    std::condition_variable wake_;
     std::condition_variable idle_;
     std::deque<std::function<void()>> jobs_;
-    bool running_ = false; // a job is under way, out of the queue
-    std::jthread thread_;  // last: stopped and joined first
+    bool running_ = false;  // a job is under way, out of the queue
+    bool stopping_ = false; // the destructor waits for the queue to empty
+    std::thread thread_;    // joined by the destructor
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/RunApart.h"
+
 #include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
@@ -85,10 +87,9 @@ private:
         if (program.isEmpty())
             program = QStandardPaths::findExecutable(tool, {"/sbin", "/usr/sbin"});
         if (program.isEmpty()) return false;
-        QProcess process;
-        process.start(program, arguments);
-        return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        // Apart from QProcess, whose fork hides this thread's locks from the
+        // thread checker once the store's own threads run.
+        return RunApart(program, arguments) == 0;
     }
 
     QTemporaryDir dir_;
