@@ -11,6 +11,7 @@
 #include "common/Paths.h"
 
 #include "support/JpegMaker.h"
+#include "support/PngMaker.h"
 #include "support/RunApart.h"
 #include "support/TempTree.h"
 #include "support/TiffMaker.h"
@@ -78,28 +79,11 @@ void ExpectTurnedChart(const QImage& shown, int orientation, double scale, int t
 
 // The chart as a PNG with an eXIf chunk, by libpng.
 QByteArray PngWithExif(const QImage& chart, const QByteArray& exif) {
-    QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))
-                ->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(chart.width()), png_uint_32(chart.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!exif.isEmpty())
-        png_set_eXIf_1(png, info, png_uint_32(exif.size()),
-                       reinterpret_cast<png_bytep>(const_cast<char*>(exif.constData())));
-    png_write_info(png, info);
-    const QImage rgb = chart.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y) png_write_row(png, rgb.constScanLine(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    return RgbPng(chart, [&exif](png_structp png, png_infop info) {
+        if (!exif.isEmpty())
+            png_set_eXIf_1(png, info, png_uint_32(exif.size()),
+                           reinterpret_cast<png_bytep>(const_cast<char*>(exif.constData())));
+    });
 }
 
 // Each of the eight orientations, in JPEG's APP1 (in both byte orders) and

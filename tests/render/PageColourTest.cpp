@@ -4,6 +4,7 @@
 #include "render/PageNotes.h"
 
 #include "support/JpegMaker.h"
+#include "support/PngMaker.h"
 #include "support/RunApart.h"
 #include "support/TempTree.h"
 
@@ -266,35 +267,20 @@ TEST(PageColour, AGreyJpegShowsItsProfilesTones) {
 // patches.
 QByteArray PngWithChunks(const QImage& image, double gamma, const Space* chromaticities,
                          bool srgbChunk) {
-    QByteArray out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))
-                ->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
-    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (gamma > 0) png_set_gAMA(png, info, gamma);
-    if (const Space* s = chromaticities)
-        png_set_cHRM(png, info, s->white[0], s->white[1], s->red[0], s->red[1], s->green[0],
-                     s->green[1], s->blue[0], s->blue[1]);
-    png_write_info(png, info);
+    const auto chunks = [&](png_structp png, png_infop info) {
+        if (gamma > 0) png_set_gAMA(png, info, gamma);
+        if (const Space* s = chromaticities)
+            png_set_cHRM(png, info, s->white[0], s->white[1], s->red[0], s->red[1], s->green[0],
+                         s->green[1], s->blue[0], s->blue[1]);
+    };
     // Written as a chunk of its own: libpng refuses to write an sRGB chunk
     // that another chunk contradicts, as a file may still hold one.
-    if (srgbChunk) {
+    const auto written = [srgbChunk](png_structp png, png_infop) {
+        if (!srgbChunk) return;
         const png_byte intent = PNG_sRGB_INTENT_PERCEPTUAL;
         png_write_chunk(png, reinterpret_cast<png_const_bytep>("sRGB"), &intent, 1);
-    }
-    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
-    for (int y = 0; y < rgb.height(); ++y) png_write_row(png, rgb.constScanLine(y));
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    };
+    return RgbPng(image, chunks, written);
 }
 
 // A PNG whose values are linear light (gAMA 1.0), with sRGB's primaries or

@@ -1,10 +1,38 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include <png.h>
 
+#include <functional>
 #include <vector>
+
+// A PNG of image's colours (8-bit RGB), written row by row by libpng. chunks,
+// when given, sets chunks of its own before the header is written (gAMA,
+// cHRM, eXIf); written, after it (a chunk written raw).
+using PngChunks = std::function<void(png_structp, png_infop)>;
+inline QByteArray RgbPng(const QImage& image, const PngChunks& chunks = {}, const PngChunks& written = {}) {
+    QByteArray out;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
+        },
+        nullptr);
+    png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (chunks) chunks(png, info);
+    png_write_info(png, info);
+    if (written) written(png, info);
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB888);
+    for (int y = 0; y < rgb.height(); ++y) png_write_row(png, rgb.constScanLine(y));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return out;
+}
 
 // A PNG written row by row by libpng: left half red (noise in its second
 // quarter), right half half-transparent blue, a two-colour palette of one bit a pixel, so that a
