@@ -344,20 +344,23 @@ TEST_F(ReadingTest, AScrollOntoAPageOnItsWayMovesOverItsStandIn) {
     Start(0, "srcollstep=100\r\n");
     const ImageSlots& slots = viewer->Reading().Slots();
     host.onRepaint = [this] { lastFrame = PaintOnce(host.clientSize); };
-    // A jump past what is decoded ahead. On a busy machine the page may
-    // arrive before the frame that asks for it is done: then the jump is
-    // made again from the first page, until the page is found on its way.
-    for (int attempt = 0; attempt < 20 && !slots.PagePending(); ++attempt) {
+    // A jump past what is decoded ahead, then a scroll. On a busy machine
+    // the page may arrive before the jump's frame is done, or before the
+    // scroll: then both are made again from the first page, until the
+    // scroll finds the page on its way.
+    bool overStandIn = false;
+    for (int attempt = 0; attempt < 20 && !overStandIn; ++attempt) {
         if (attempt > 0) {
             viewer->Reading().ShowImageAt(0, 0);
             Settle();
         }
         viewer->Reading().ShowImageAt(4, 0);
+        if (!slots.PagePending()) continue;
+        viewer->ScrollDown();
+        overStandIn = slots.Current().IsPreview();
     }
-    ASSERT_TRUE(slots.PagePending());
-    viewer->ScrollDown();
+    ASSERT_TRUE(overStandIn);
     EXPECT_FALSE(slots.PagePending());
-    EXPECT_TRUE(slots.Current().IsPreview());
     EXPECT_EQ(slots.Current().Height(), 900);
     EXPECT_EQ(Offset(), -100);
     EXPECT_EQ(PageAt(Paint(host.clientSize), 200, 5), 4); // arrived, where its stand-in was
