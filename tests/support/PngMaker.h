@@ -8,6 +8,16 @@
 #include <functional>
 #include <vector>
 
+// libpng's output appended to out.
+inline void WriteInto(png_structp png, QByteArray& out) {
+    png_set_write_fn(
+        png, &out,
+        [](png_structp p, png_bytep data, png_size_t n) {
+            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
+        },
+        nullptr);
+}
+
 // A PNG of image's colours (8-bit RGB), written row by row by libpng. chunks,
 // when given, sets chunks of its own before the header is written (gAMA,
 // cHRM, eXIf); written, after it (a chunk written raw).
@@ -16,12 +26,7 @@ inline QByteArray RgbPng(const QImage& image, const PngChunks& chunks = {}, cons
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
+    WriteInto(png, out);
     png_set_IHDR(png, info, png_uint_32(image.width()), png_uint_32(image.height()), 8, PNG_COLOR_TYPE_RGB,
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (chunks) chunks(png, info);
@@ -41,12 +46,7 @@ inline QByteArray WrittenPng(quint32 width, quint32 height, bool interlaced) {
     QByteArray out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(
-        png, &out,
-        [](png_structp p, png_bytep data, png_size_t n) {
-            static_cast<QByteArray*>(png_get_io_ptr(p))->append(reinterpret_cast<const char*>(data), qsizetype(n));
-        },
-        nullptr);
+    WriteInto(png, out);
     png_set_compression_level(png, 1);
     png_set_IHDR(png, info, width, height, 1, PNG_COLOR_TYPE_PALETTE,
                  interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
